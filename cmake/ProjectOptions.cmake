@@ -1,0 +1,14 @@
+# One interface target carries the language level and the warning policy;
+# every target of our own links it.
+add_library(qv_options INTERFACE)
+target_compile_features(qv_options INTERFACE cxx_std_20)
+target_compile_options(qv_options INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wnull-dereference
+    $<$<BOOL:${QV_WERROR}>:-Werror>)
+target_compile_definitions(qv_options INTERFACE QT_NO_FOREACH)
+
+if(QV_SANITIZE)
+    target_compile_options(qv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
+endif()
