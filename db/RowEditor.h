@@ -1,0 +1,72 @@
+#pragma once
+
+#include "db/ClasseTipo.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace qv::db {
+
+class Connection;
+class Result;
+
+// Edits one row of one table and applies it at once: an appended row gets
+// the table's column defaults when it is appended (a serial key is known
+// before the row is written); an edited row sends only the columns assigned.
+class RowEditor {
+public:
+    struct Coluna {
+        QString nome;
+        unsigned tipo = 0;
+        ClasseTipo classe = ClasseTipo::Outro;
+        bool chavePrimaria = false;
+        QString padrao; // default expression as the catalog holds it
+    };
+
+    RowEditor(Connection& conexao, QString tabela);
+
+    const QString& tabela() const { return tabela_; }
+    const std::vector<Coluna>& colunas();
+    int indice(const QString& nome);
+
+    // A new row holding the table's defaults.
+    void insere();
+    // Edit a row read from this table (columns matched by name).
+    void edita(const Result& origem, int linha = 0);
+    bool ativo() const { return estado_ != Estado::Inativo; }
+    bool emInsercao() const { return estado_ == Estado::Insercao; }
+
+    QVariant valor(const QString& nome);
+    QVariant valor(int coluna) const;
+    void define(const QString& nome, const QVariant& valor);
+    void define(int coluna, const QVariant& valor);
+    void limpa(const QString& nome) { define(nome, QVariant()); }
+    bool alterada(int coluna) const;
+    bool algumaAlterada() const;
+
+    // INSERT for an appended row, UPDATE of the assigned columns for an edited
+    // one; afterwards the editor holds the row as stored, ready for editing.
+    void aplica();
+    // Deletes the edited row, found by its primary key.
+    void apaga();
+    void cancela();
+
+private:
+    enum class Estado { Inativo, Insercao, Edicao };
+    void carregaMetadados();
+    void carregaLinha(const Result& origem, int linha);
+    QString condicaoChave(std::vector<QVariant>& parametros, int primeiro) const;
+    int indiceObrigatorio(const QString& nome);
+
+    Connection& conexao_;
+    QString tabela_;
+    std::vector<Coluna> colunas_;
+    bool metadadosCarregados_ = false;
+    Estado estado_ = Estado::Inativo;
+    std::vector<QVariant> valores_;
+    std::vector<QVariant> chaveOriginal_;
+    std::vector<bool> alteradas_;
+};
+
+} // namespace qv::db

@@ -1,0 +1,89 @@
+#include "db/RowSource.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/SqlLexer.h"
+
+#include <QRegularExpression>
+
+namespace qv::db {
+
+namespace {
+// Key words that end a WHERE condition at the statement's own level.
+bool fechaWhere(QStringView palavra) {
+    static const char* const kPalavras[] = {"group", "having", "order", "limit", "offset",
+                                            "window", "for", "union", "intersect", "except",
+                                            "fetch"};
+    for (const char* p : kPalavras)
+        if (palavra.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+} // namespace
+
+RowSource::RowSource(Connection& conexao, QString sql, QString colunaChave)
+    : conexao_(conexao), sql_(std::move(sql)), colunaChave_(std::move(colunaChave)) {
+    static const QRegularExpression kNome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    if (!colunaChave_.isEmpty() && !kNome.match(colunaChave_).hasMatch())
+        throw UsageError(QStringLiteral("Coluna chave inválida: %1").arg(colunaChave_));
+}
+
+RowSource::Trecho RowSource::localizaWhere() const {
+    SqlLexer lexer(sql_);
+    int nivel = 0;
+    Trecho t;
+    qsizetype fimCodigo = 0; // end of the last token that is not blank, comment or ';'
+    for (SqlLexer::Token tok = lexer.Next(); tok.kind != SqlLexer::Kind::End; tok = lexer.Next()) {
+        const QStringView texto = lexer.Text(tok);
+        if (tok.kind == SqlLexer::Kind::Symbol) {
+            if (texto == u"(") ++nivel;
+            if (texto == u")") --nivel;
+        }
+        if (tok.kind == SqlLexer::Kind::Word && nivel == 0) {
+            if (t.inicio < 0 && texto.compare(QLatin1String("where"), Qt::CaseInsensitive) == 0) {
+                t.inicio = tok.begin;
+                continue;
+            }
+            if (fechaWhere(texto)) {
+                if (t.inicio < 0) t.inicio = tok.begin;
+                t.fim = tok.begin;
+                return t;
+            }
+        }
+        if (tok.kind != SqlLexer::Kind::Space && tok.kind != SqlLexer::Kind::Comment &&
+            !(tok.kind == SqlLexer::Kind::Symbol && texto == u";"))
+            fimCodigo = tok.end;
+    }
+    if (t.inicio < 0) t.inicio = fimCodigo;
+    t.fim = fimCodigo;
+    return t;
+}
+
+QString RowSource::sqlSemWhere() const {
+    const Trecho t = localizaWhere();
+    QString r = sql_.left(t.inicio);
+    if (t.fim < sql_.size()) r += QLatin1Char(' ') + sql_.mid(t.fim);
+    return r;
+}
+
+QString RowSource::sqlComChave(long long chave) const {
+    if (colunaChave_.isEmpty()) throw UsageError(QStringLiteral("Fonte de linhas sem coluna chave"));
+    const Trecho t = localizaWhere();
+    // The key is a whole number written as digits: nothing else reaches the text.
+    QString r = sql_.left(t.inicio);
+    if (!r.isEmpty() && !r.back().isSpace()) r += QLatin1Char(' ');
+    r += QStringLiteral("where %1 = %2 ").arg(colunaChave_).arg(chave);
+    r += sql_.mid(t.fim);
+    return r;
+}
+
+Result RowSource::abre(const Params& parametros) const { return conexao_.executa(sql_, parametros); }
+
+Result RowSource::abreTudo(const Params& parametros) const {
+    return conexao_.executa(sqlSemWhere(), parametros);
+}
+
+Result RowSource::abrePorChave(long long chave, const Params& parametros) const {
+    return conexao_.executa(sqlComChave(chave), parametros);
+}
+
+} // namespace qv::db

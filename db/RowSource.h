@@ -1,0 +1,43 @@
+#pragma once
+
+#include "db/Params.h"
+#include "db/Result.h"
+
+#include <QString>
+
+namespace qv::db {
+
+class Connection;
+
+// A stored SELECT that can be opened as written, whole (its WHERE condition
+// removed) or by key (its WHERE condition replaced by "key = value"). The key
+// filter goes before GROUP BY, ORDER BY and the like; a qualified key column
+// such as c.codcliente works.
+class RowSource {
+public:
+    RowSource(Connection& conexao, QString sql, QString colunaChave = {});
+
+    const QString& sql() const { return sql_; }
+    const QString& colunaChave() const { return colunaChave_; }
+
+    Result abre(const Params& parametros = {}) const;
+    Result abreTudo(const Params& parametros = {}) const;
+    Result abrePorChave(long long chave, const Params& parametros = {}) const;
+
+    // The statements the two forms send; kept public for the exporters' logs.
+    QString sqlSemWhere() const;
+    QString sqlComChave(long long chave) const;
+
+private:
+    struct Trecho {
+        qsizetype inicio = -1; // where the WHERE clause starts (or where one would go)
+        qsizetype fim = -1;    // end of the WHERE condition
+    };
+    Trecho localizaWhere() const;
+
+    Connection& conexao_;
+    QString sql_;
+    QString colunaChave_;
+};
+
+} // namespace qv::db

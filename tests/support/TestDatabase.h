@@ -1,0 +1,45 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/ConnectionParams.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace qv::test {
+
+// Where the throw-away server of scripts/pg-test-cluster.sh listens
+// (QV_TEST_PG* variables, defaults for a local run).
+db::ConnectionParams parametrosServidor(const QString& banco = QStringLiteral("postgres"));
+
+// Creates an empty database with a unique name and returns the name.
+QString criaBanco(const QString& prefixo);
+void apagaBanco(const QString& nome);
+
+// Restarts the server in place; false when this run does not own the server.
+bool reiniciaServidor();
+
+// Base for tests against the real server: each test gets a database of its
+// own, dropped afterwards. Without a server the test fails under CI=true and
+// is skipped elsewhere.
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    db::ConnectionParams parametros() const { return parametrosServidor(banco_); }
+    db::Connection& conexao() { return *conexao_; }
+    // A further database for the same test (a terminal, say), dropped with it.
+    QString bancoExtra(const QString& prefixo);
+    const QString& banco() const { return banco_; }
+
+private:
+    QString banco_;
+    QStringList extras_;
+    std::unique_ptr<db::Connection> conexao_;
+};
+
+} // namespace qv::test
