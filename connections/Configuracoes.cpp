@@ -1,0 +1,126 @@
+#include "connections/Configuracoes.h"
+
+#include "connections/ArquivoIni.h"
+#include "connections/Descriptografa.h"
+#include "platform/ProgramPaths.h"
+
+#include <limits>
+
+namespace qv {
+
+namespace {
+
+constexpr char kPadraoSenha[] = "K27VARNELT58";
+
+constexpr std::array<DefinicaoAjuste, 11> kAjustes{{
+    {Ajuste::BdHost, "bd", "host", "127.0.0.1"},
+    {Ajuste::BdNome, "bd", "nome", "quorvante"},
+    {Ajuste::DadosBancoLogin, "dadosbanco", "login", "postgres"},
+    {Ajuste::DadosBancoSenha, "dadosbanco", "senha", kPadraoSenha},
+    {Ajuste::DadosBancoPorta, "dadosbanco", "porta", "5432"},
+    {Ajuste::DadosBancoCriptografada, "dadosbanco", "criptografada", ""},
+    {Ajuste::PdvLogin, "pdv", "login", "postgres"},
+    {Ajuste::PdvSenha, "pdv", "senha", kPadraoSenha},
+    {Ajuste::PdvPorta, "pdv", "porta", "5432"},
+    {Ajuste::PdvCriptografada, "pdv", "criptografada", ""},
+    {Ajuste::ConexaoTempoLimite, "conexao", "tempolimite", "10"},
+}};
+
+QString le(const ArquivoIni& ini, Ajuste ajuste)
+{
+    const DefinicaoAjuste& d = definicao(ajuste);
+    return ini.ler(QString::fromLatin1(d.secao), QString::fromLatin1(d.chave),
+                   QString::fromLatin1(d.padrao));
+}
+
+CredenciaisBanco leCredenciais(const ArquivoIni& ini, Ajuste login, Ajuste senha, Ajuste porta,
+                               Ajuste criptografada)
+{
+    CredenciaisBanco c{le(ini, login), le(ini, senha), le(ini, porta)};
+    // Exactly "SIM": "sim" or "S" leave the password as written.
+    if (le(ini, criptografada) == QLatin1String("SIM"))
+        c.senha = Descriptografa(c.senha, QString::fromLatin1(kChaveSenha));
+    return c;
+}
+
+int tempoLimite(const ArquivoIni& ini)
+{
+    try {
+        const int segundos = converteInteiro(le(ini, Ajuste::ConexaoTempoLimite));
+        return segundos > 0 ? segundos : kTempoLimitePadrao;
+    } catch (const ErroConversao&) {
+        return kTempoLimitePadrao;
+    }
+}
+
+} // namespace
+
+const std::array<DefinicaoAjuste, 11>& tabelaAjustes()
+{
+    return kAjustes;
+}
+
+const DefinicaoAjuste& definicao(Ajuste ajuste)
+{
+    for (const DefinicaoAjuste& d : kAjustes) {
+        if (d.ajuste == ajuste)
+            return d;
+    }
+    throw std::logic_error("ajuste sem definição");
+}
+
+Configuracoes lerConfiguracoes(const ArquivoIni& ini)
+{
+    Configuracoes c;
+    c.host = le(ini, Ajuste::BdHost);
+    c.nome = le(ini, Ajuste::BdNome);
+    c.central = leCredenciais(ini, Ajuste::DadosBancoLogin, Ajuste::DadosBancoSenha,
+                              Ajuste::DadosBancoPorta, Ajuste::DadosBancoCriptografada);
+    c.pdv = leCredenciais(ini, Ajuste::PdvLogin, Ajuste::PdvSenha, Ajuste::PdvPorta,
+                          Ajuste::PdvCriptografada);
+    c.tempoLimite = tempoLimite(ini);
+    return c;
+}
+
+Configuracoes lerConfiguracoes(const ProgramPaths& caminhos)
+{
+    return lerConfiguracoes(ArquivoIni(caminhos.arquivoIni()));
+}
+
+ErroConversao::ErroConversao(const QString& mensagem)
+    : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem)
+{
+}
+
+int converteInteiro(const QString& texto)
+{
+    const auto erro = [&texto] {
+        return ErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    };
+    qsizetype i = 0;
+    bool negativo = false;
+    if (i < texto.size() && (texto.at(i) == u'+' || texto.at(i) == u'-')) {
+        negativo = texto.at(i) == u'-';
+        ++i;
+    }
+    if (i >= texto.size())
+        throw erro();
+    // Accumulated as a negative number so that the int minimum fits.
+    long long valor = 0;
+    for (; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            throw erro();
+        valor = valor * 10 - (c - u'0');
+        if (valor < std::numeric_limits<int>::min())
+            throw erro();
+    }
+    if (!negativo) {
+        valor = -valor;
+        if (valor > std::numeric_limits<int>::max())
+            throw erro();
+    }
+    return static_cast<int>(valor);
+}
+
+} // namespace qv

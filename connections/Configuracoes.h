@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <stdexcept>
+
+namespace qv {
+
+class ArquivoIni;
+class ProgramPaths;
+
+// Every setting of arquivo.ini, in one place: nothing else reads that file.
+enum class Ajuste {
+    BdHost,
+    BdNome,
+    DadosBancoLogin,
+    DadosBancoSenha,
+    DadosBancoPorta,
+    DadosBancoCriptografada,
+    PdvLogin,
+    PdvSenha,
+    PdvPorta,
+    PdvCriptografada,
+    ConexaoTempoLimite,
+};
+
+struct DefinicaoAjuste {
+    Ajuste ajuste;
+    const char* secao;
+    const char* chave;
+    const char* padrao;
+};
+
+const std::array<DefinicaoAjuste, 11>& tabelaAjustes();
+const DefinicaoAjuste& definicao(Ajuste ajuste);
+
+inline constexpr int kTempoLimitePadrao = 10;
+// Key of the scrambled passwords ("criptografada=SIM").
+inline constexpr char kChaveSenha[] = "JWQ";
+
+// A user name, its password (already unscrambled) and the port as written;
+// the caller converts the port with converteInteiro and reports a bad one.
+struct CredenciaisBanco {
+    QString login;
+    QString senha;
+    QString porta;
+};
+
+struct Configuracoes {
+    QString host;                 // [bd] host
+    QString nome;                 // [bd] nome
+    CredenciaisBanco central;     // [dadosbanco]
+    CredenciaisBanco pdv;         // [pdv], the terminals' databases
+    int tempoLimite = kTempoLimitePadrao; // [conexao] tempolimite, seconds, > 0
+};
+
+Configuracoes lerConfiguracoes(const ArquivoIni& ini);
+Configuracoes lerConfiguracoes(const ProgramPaths& caminhos);
+
+// A text that is not a whole number; the message is the one shown to the user.
+class ErroConversao : public std::runtime_error {
+public:
+    explicit ErroConversao(const QString& mensagem);
+    QString mensagem() const { return mensagem_; }
+
+private:
+    QString mensagem_;
+};
+
+// Optional '+' or '-' and decimal digits, within int range; anything else
+// throws ErroConversao("'<texto>' is not a valid integer value").
+int converteInteiro(const QString& texto);
+
+} // namespace qv

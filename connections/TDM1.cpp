@@ -1,0 +1,102 @@
+#include "connections/TDM1.h"
+
+#include "app/LogArquivo.h"
+#include "app/UserInterface.h"
+#include "connections/TDMConexao.h"
+#include "db/DbError.h"
+#include "schema/TDMAtualizacao.h"
+
+namespace qv {
+
+namespace {
+QString mensagemDe(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->mensagem();
+    if (const auto* c = dynamic_cast<const ErroConversao*>(&e)) return c->mensagem();
+    if (const auto* a = dynamic_cast<const ErroAtualizacao*>(&e)) return a->mensagem();
+    return QString::fromUtf8(e.what());
+}
+} // namespace
+
+TDM1::TDM1(ProgramPaths caminhos, LogArquivo& log, UserInterface& ui, TDMConexao& conexao)
+    : ZConnection1(QStringLiteral("ZConnection1")), ConPDV(QStringLiteral("ConPDV")),
+      QListaCaixa(ZConnection1), caminhos_(std::move(caminhos)), log_(log), ui_(ui), conexao_(conexao),
+      configuracoes_(lerConfiguracoes(caminhos_)) {
+    ZConnection1.defineModoDesconectado(true);
+    ConPDV.defineModoDesconectado(true);
+}
+
+bool TDM1::ConectaBanco() {
+    try {
+        configuracoes_ = lerConfiguracoes(caminhos_);
+        db::ConnectionParams p;
+        p.servidor = configuracoes_.host;
+        p.senha = configuracoes_.central.senha;
+        p.usuario = configuracoes_.central.login;
+        p.banco = configuracoes_.nome;
+        p.porta = converteInteiro(configuracoes_.central.porta);
+        p.tempoLimiteSegundos = configuracoes_.tempoLimite;
+        ZConnection1.desconecta();
+        ZConnection1.defineParametros(p);
+        ZConnection1.conecta();
+        conexao_.AtivarDB(0, ZConnection1);
+        AtualizaBanco(ZConnection1, ui_);
+        return true;
+    } catch (const std::exception& e) {
+        ui_.MostraAlerta(mensagemDe(e), TTipoAlerta::TAPressioneESC);
+        ui_.MostraAlerta(QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!"),
+                         TTipoAlerta::TAPressioneESC);
+        return false;
+    }
+}
+
+bool TDM1::ConectaBancoPDV(const QString& ip, const QString& banco) {
+    try {
+        ConPDV.desconecta();
+        db::ConnectionParams p;
+        p.servidor = ip;
+        p.senha = configuracoes_.pdv.senha;
+        p.usuario = configuracoes_.pdv.login;
+        p.banco = banco;
+        p.porta = converteInteiro(configuracoes_.pdv.porta);
+        p.tempoLimiteSegundos = configuracoes_.tempoLimite;
+        ConPDV.defineParametros(p);
+        ConPDV.conecta();
+        return true;
+    } catch (const std::exception& e) {
+        log_.GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + ip + QStringLiteral(" NOMEDB: ") + banco,
+                      mensagemDe(e));
+        return false;
+    }
+}
+
+void TDM1::AtualizaBancosPDV() {
+    QListaCaixa.Refresh();
+    QListaCaixa.First();
+    while (!QListaCaixa.Eof()) {
+        const TRegistroCaixa& caixa = QListaCaixa.atual();
+        if (ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
+            ui_.MostraStatus(QStringLiteral("Atualizando Banco de Dados"));
+            AtualizaBanco(ConPDV, ui_);
+        }
+        QListaCaixa.Next();
+    }
+    ui_.MostraStatus(QString());
+}
+
+void TDM1::AtualizaDataHoraExportacao(long long codcaixa) {
+    ZConnection1.executa(QStringLiteral("update caixa set datahoraexportacao=now() where codcaixa=:codcaixa;"),
+                         {{QStringLiteral("codcaixa"), codcaixa}});
+}
+
+void TDM1::AtualizaDataHoraImportacao(long long codcaixa) {
+    ZConnection1.executa(QStringLiteral("update caixa set datahoraimportacao=now() where codcaixa=:codcaixa;"),
+                         {{QStringLiteral("codcaixa"), codcaixa}});
+}
+
+int TDM1::LeTempoSincronismo() {
+    const db::Result r = ZConnection1.executa(QStringLiteral("select * from configuracao2"));
+    if (r.linhas() == 0) return 0;
+    return int(r.valor(0, QStringLiteral("temposincronismopdv")).toLongLong());
+}
+
+} // namespace qv

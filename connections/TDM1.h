@@ -1,0 +1,55 @@
+#pragma once
+
+#include "connections/Configuracoes.h"
+#include "connections/TListaCaixa.h"
+#include "db/Connection.h"
+#include "platform/ProgramPaths.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace qv {
+
+class LogArquivo;
+class TDMConexao;
+class UserInterface;
+
+// The central connection, the single terminal connection that the cycles
+// point at one terminal after another, and the terminal list.
+class TDM1 {
+public:
+    TDM1(ProgramPaths caminhos, LogArquivo& log, UserInterface& ui, TDMConexao& conexao);
+
+    db::Connection ZConnection1;
+    db::Connection ConPDV;
+    TListaCaixa QListaCaixa;
+
+    db::Connection& GetConn() { return ZConnection1; }
+    const Configuracoes& configuracoes() const { return configuracoes_; }
+
+    // Reads arquivo.ini, connects the central database, sets up the second
+    // central connection and brings the central schema up to date. Reports
+    // its failures itself; true when every step succeeded.
+    bool ConectaBanco();
+    // Points ConPDV at a terminal's database; false (and one log entry) when
+    // it cannot be reached.
+    bool ConectaBancoPDV(const QString& ip, const QString& banco);
+    // Schema update of every reachable terminal database, at start-up.
+    void AtualizaBancosPDV();
+
+    void AtualizaDataHoraExportacao(long long codcaixa);
+    void AtualizaDataHoraImportacao(long long codcaixa);
+
+    // "select * from configuracao2", first row's temposincronismopdv (ms);
+    // an empty field reads as 0.
+    int LeTempoSincronismo();
+
+private:
+    ProgramPaths caminhos_;
+    LogArquivo& log_;
+    UserInterface& ui_;
+    TDMConexao& conexao_;
+    Configuracoes configuracoes_;
+};
+
+} // namespace qv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace qv {
+
+namespace db {
+class Connection;
+}
+
+// One offline terminal of the list.
+struct TRegistroCaixa {
+    long long codcaixa = 0;
+    QString numerocaixa;
+    QString ip;
+    bool pdvoffline = false;
+    QString nomedb;
+    QDateTime datahoraexportacao; // invalid until the first export
+    QDateTime datahoraimportacao; // invalid until the first import
+};
+
+// The terminal list: read-only rows of the central database with a cursor
+// that the cycles walk and the main window's grid follows.
+class TListaCaixa {
+public:
+    explicit TListaCaixa(db::Connection& central) : central_(central) {}
+
+    static QString sql();
+
+    // Reads the list again; the cursor goes to the first row.
+    void Refresh();
+    void Close();
+    bool aberta() const { return aberta_; }
+
+    const std::vector<TRegistroCaixa>& registros() const { return registros_; }
+    void First();
+    void Next();
+    bool Eof() const { return !aberta_ || posicao_ >= registros_.size(); }
+    // The current row; only valid while !Eof().
+    const TRegistroCaixa& atual() const;
+    size_t posicao() const { return posicao_; }
+
+    // Told whenever the rows or the cursor change (the window's grid listens).
+    void defineAoMudar(std::function<void()> aoMudar) { aoMudar_ = std::move(aoMudar); }
+
+private:
+    void avisa() const;
+    db::Connection& central_;
+    std::vector<TRegistroCaixa> registros_;
+    size_t posicao_ = 0;
+    bool aberta_ = false;
+    std::function<void()> aoMudar_;
+};
+
+} // namespace qv

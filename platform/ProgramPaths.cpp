@@ -1,0 +1,102 @@
+#include "platform/ProgramPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace qv {
+
+namespace {
+
+constexpr QLatin1String kOpcaoPasta("--pasta");
+constexpr QLatin1String kOpcaoPastaIgual("--pasta=");
+
+QStringList paraLista(int argc, const char* const* argv)
+{
+    QStringList lista;
+    for (int i = 0; i < argc && argv != nullptr; ++i) {
+        if (argv[i] != nullptr)
+            lista.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return lista;
+}
+
+} // namespace
+
+ProgramPaths::ProgramPaths(const QString& pasta, const QString& nomeBase)
+    : pasta_(QDir::cleanPath(QDir(pasta).absolutePath())), nomeBase_(nomeBase)
+{
+    if (!pasta_.endsWith(QLatin1Char('/')))
+        pasta_ += QLatin1Char('/');
+}
+
+std::optional<QString> ProgramPaths::pastaInformada(const QStringList& argumentos)
+{
+    std::optional<QString> pasta;
+    for (qsizetype i = 1; i < argumentos.size(); ++i) {
+        const QString& argumento = argumentos.at(i);
+        QString valor;
+        if (argumento == kOpcaoPasta) {
+            if (i + 1 >= argumentos.size())
+                break;
+            valor = argumentos.at(++i);
+        } else if (argumento.startsWith(kOpcaoPastaIgual)) {
+            valor = argumento.mid(kOpcaoPastaIgual.size());
+        } else {
+            continue;
+        }
+        if (!valor.isEmpty())
+            pasta = valor;
+    }
+    return pasta;
+}
+
+std::optional<QString> ProgramPaths::pastaInformada(int argc, const char* const* argv)
+{
+    return pastaInformada(paraLista(argc, argv));
+}
+
+QString ProgramPaths::pastaDoExecutavel()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return QCoreApplication::applicationDirPath();
+#ifdef Q_OS_LINUX
+    // Before the application object exists (early start-up, tools).
+    const QFileInfo executavel(QStringLiteral("/proc/self/exe"));
+    if (executavel.exists())
+        return QFileInfo(executavel.symLinkTarget()).absolutePath();
+#endif
+    return QDir::currentPath();
+}
+
+ProgramPaths ProgramPaths::daLinhaDeComando(const QStringList& argumentos)
+{
+    return ProgramPaths(pastaInformada(argumentos).value_or(pastaDoExecutavel()));
+}
+
+ProgramPaths ProgramPaths::daLinhaDeComando(int argc, const char* const* argv)
+{
+    return daLinhaDeComando(paraLista(argc, argv));
+}
+
+QString ProgramPaths::arquivoLog() const
+{
+    return pasta_ + nomeBase_ + QStringLiteral(".log");
+}
+
+QString ProgramPaths::arquivoLogRotacionado() const
+{
+    return arquivoLog() + QStringLiteral(".1");
+}
+
+QString ProgramPaths::pastaFotos() const
+{
+    return pasta_ + QStringLiteral("LOG");
+}
+
+QString ProgramPaths::arquivoIni() const
+{
+    return pasta_ + QStringLiteral("arquivo.ini");
+}
+
+} // namespace qv

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qv {
+
+// Where the program keeps its files: the log beside it, the rotated log, the
+// screenshot folder and the settings file. The folder is the executable's own
+// unless the command line names another one with --pasta.
+class ProgramPaths {
+public:
+    static constexpr const char* kNomeBase = "QuorvanteRevezezidiDAR";
+
+    // pasta: the program folder; a relative path is taken from the current
+    // directory. Stored absolute, with a trailing '/'.
+    explicit ProgramPaths(const QString& pasta,
+                          const QString& nomeBase = QString::fromLatin1(kNomeBase));
+
+    // The folder from --pasta when given, the executable's folder otherwise.
+    static ProgramPaths daLinhaDeComando(const QStringList& argumentos);
+    static ProgramPaths daLinhaDeComando(int argc, const char* const* argv);
+
+    // The value of "--pasta DIR" or "--pasta=DIR" (the last one wins); nothing
+    // when absent or empty. argumentos[0] is the program name, as in
+    // QCoreApplication::arguments().
+    static std::optional<QString> pastaInformada(const QStringList& argumentos);
+    static std::optional<QString> pastaInformada(int argc, const char* const* argv);
+
+    static QString pastaDoExecutavel();
+
+    QString pasta() const { return pasta_; }
+    QString nomeBase() const { return nomeBase_; }
+    QString arquivoLog() const;             // <pasta><nome>.log
+    QString arquivoLogRotacionado() const;  // <pasta><nome>.log.1
+    QString pastaFotos() const;             // <pasta>LOG
+    QString arquivoIni() const;             // <pasta>arquivo.ini
+
+private:
+    QString pasta_;
+    QString nomeBase_;
+};
+
+} // namespace qv

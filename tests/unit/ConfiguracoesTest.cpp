@@ -1,0 +1,201 @@
+#include "connections/ArquivoIni.h"
+#include "connections/Configuracoes.h"
+#include "platform/ProgramPaths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qv {
+namespace {
+
+std::string s(const QString& texto)
+{
+    return texto.toStdString();
+}
+
+TEST(ArquivoIni, RegrasDeLeitura)
+{
+    const struct {
+        const char* descricao;
+        QByteArray conteudo;
+        const char* secao;
+        const char* chave;
+        std::string esperado;
+    } casos[] = {
+        {"simples", "[bd]\nhost=10.0.0.5\n", "bd", "host", "10.0.0.5"},
+        {"caixa das letras", "[BD]\nHOST=10.0.0.5\n", "bd", "host", "10.0.0.5"},
+        {"caixa na consulta", "[bd]\nhost=10.0.0.5\n", "Bd", "HoSt", "10.0.0.5"},
+        {"CR LF e brancos", "[bd]\r\n  host = 10.0.0.5 \t\r\n", "bd", "host", "10.0.0.5"},
+        {"BOM", "\xEF\xBB\xBF[bd]\r\nhost=x\r\n", "bd", "host", "x"},
+        {"valor com =", "[dadosbanco]\nsenha=a=b==c\n", "dadosbanco", "senha", "a=b==c"},
+        {"valor com brancos internos", "[bd]\nnome=loja  central\n", "bd", "nome", "loja  central"},
+        {"aspas ficam", "[bd]\nnome=\"x\"\n", "bd", "nome", "\"x\""},
+        {"comentarios", "; c\n# c\n[bd]\n;host=errado\n#host=errado\nhost=certo\n", "bd", "host", "certo"},
+        {"valor vazio", "[bd]\nhost=\n", "bd", "host", ""},
+        {"chave ausente", "[bd]\nnome=x\n", "bd", "host", "padrao"},
+        {"secao ausente", "[outra]\nhost=x\n", "bd", "host", "padrao"},
+        {"chave de outra secao", "[bd]\n[dadosbanco]\nhost=x\n", "bd", "host", "padrao"},
+        {"chave fora de secao", "host=x\n[bd]\n", "bd", "host", "padrao"},
+        {"linha sem =", "[bd]\nhost\n", "bd", "host", "padrao"},
+        {"chave vazia", "[bd]\n=x\n", "bd", "", "padrao"},
+        {"primeira chave vale", "[bd]\nhost=primeiro\nhost=segundo\n", "bd", "host", "primeiro"},
+        {"primeira secao vale", "[bd]\nnome=a\n[bd]\nhost=b\n", "bd", "host", "padrao"},
+        {"secao com brancos, sem fim de linha", "[ bd ]\nhost=x", "bd", "host", "x"},
+        {"secao sem ]", "[bd\nhost=x\n", "bd", "host", "x"},
+        {"UTF-8", "[dadosbanco]\nsenha=S\xC3\xA3o\n", "dadosbanco", "senha", "S\xC3\xA3o"},
+        {"ANSI", "[dadosbanco]\nsenha=S\xE3o\n", "dadosbanco", "senha", "S\xC3\xA3o"},
+        {"vazio", "", "bd", "host", "padrao"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        const ArquivoIni ini = ArquivoIni::doConteudo(c.conteudo);
+        EXPECT_EQ(s(ini.ler(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave),
+                            QStringLiteral("padrao"))),
+                  c.esperado);
+    }
+}
+
+class ConfiguracoesTest : public ::testing::Test {
+protected:
+    QTemporaryDir pasta;
+    ProgramPaths caminhos{pasta.path()};
+
+    void escreveIni(const QByteArray& conteudo)
+    {
+        QFile ini(caminhos.arquivoIni());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ASSERT_EQ(ini.write(conteudo), conteudo.size());
+    }
+};
+
+TEST_F(ConfiguracoesTest, SemArquivoValemOsPadroes)
+{
+    ASSERT_TRUE(pasta.isValid());
+    const Configuracoes c = lerConfiguracoes(caminhos);
+    EXPECT_EQ(s(c.host), "127.0.0.1");
+    EXPECT_EQ(s(c.nome), "quorvante");
+    for (const CredenciaisBanco* cred : {&c.central, &c.pdv}) {
+        EXPECT_EQ(s(cred->login), "postgres");
+        EXPECT_EQ(s(cred->senha), "K27VARNELT58");
+        EXPECT_EQ(s(cred->porta), "5432");
+    }
+    EXPECT_EQ(c.tempoLimite, 10);
+}
+
+TEST_F(ConfiguracoesTest, CadaChaveVaiParaOSeuCampo)
+{
+    ASSERT_TRUE(pasta.isValid());
+    escreveIni("[BD]\r\nHost=servidor\r\nNome=loja\r\n"
+               "[DadosBanco]\r\nLogin=central\r\nSenha=s1\r\nPorta=5433\r\n"
+               "[PDV]\r\nLOGIN=caixa\r\nSENHA=s2\r\nPORTA=5434\r\n"
+               "[Conexao]\r\nTempoLimite=25\r\n");
+    const Configuracoes c = lerConfiguracoes(caminhos);
+    EXPECT_EQ(s(c.host), "servidor");
+    EXPECT_EQ(s(c.nome), "loja");
+    EXPECT_EQ(s(c.central.login), "central");
+    EXPECT_EQ(s(c.central.senha), "s1");
+    EXPECT_EQ(s(c.central.porta), "5433");
+    EXPECT_EQ(s(c.pdv.login), "caixa");
+    EXPECT_EQ(s(c.pdv.senha), "s2");
+    EXPECT_EQ(s(c.pdv.porta), "5434");
+    EXPECT_EQ(c.tempoLimite, 25);
+}
+
+TEST(Configuracoes, SoSIMExatoDesembaralhaASenha)
+{
+    // "926825%" is the scrambled form of "segredo" with the key JWQ.
+    const struct {
+        const char* criptografada;
+        std::string esperada;
+    } casos[] = {
+        {"SIM", "segredo"},
+        {"  SIM  ", "segredo"}, // the file's blanks around a value never count
+        {"sim", "926825%"},
+        {"Sim", "926825%"},
+        {"S", "926825%"},
+        {"NAO", "926825%"},
+        {"", "926825%"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.criptografada);
+        const QByteArray valor(c.criptografada);
+        // Each section follows its own flag: only one of them is marked each time.
+        const Configuracoes central = lerConfiguracoes(ArquivoIni::doConteudo(
+            "[dadosbanco]\nsenha=926825%\ncriptografada=" + valor
+            + "\n[pdv]\nsenha=926825%\n"));
+        EXPECT_EQ(s(central.central.senha), c.esperada);
+        EXPECT_EQ(s(central.pdv.senha), "926825%");
+
+        const Configuracoes pdv = lerConfiguracoes(ArquivoIni::doConteudo(
+            "[dadosbanco]\nsenha=926825%\n[pdv]\nsenha=926825%\ncriptografada=" + valor + "\n"));
+        EXPECT_EQ(s(pdv.pdv.senha), c.esperada);
+        EXPECT_EQ(s(pdv.central.senha), "926825%");
+    }
+}
+
+TEST(Configuracoes, TempoLimiteSoAceitaNumeroPositivo)
+{
+    const struct {
+        QByteArray conteudo;
+        int esperado;
+    } casos[] = {
+        {"", 10},
+        {"[conexao]\ntempolimite=15\n", 15},
+        {"[conexao]\ntempolimite=+7\n", 7},
+        {"[conexao]\ntempolimite=1\n", 1},
+        {"[conexao]\ntempolimite=0\n", 10},
+        {"[conexao]\ntempolimite=-5\n", 10},
+        {"[conexao]\ntempolimite=\n", 10},
+        {"[conexao]\ntempolimite=abc\n", 10},
+        {"[conexao]\ntempolimite=3x\n", 10},
+        {"[conexao]\ntempolimite=99999999999\n", 10},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.conteudo.toStdString());
+        EXPECT_EQ(lerConfiguracoes(ArquivoIni::doConteudo(c.conteudo)).tempoLimite, c.esperado);
+    }
+}
+
+TEST(Configuracoes, ConversaoDePortaAceitaSoInteiroDecimal)
+{
+    const struct {
+        QString texto;
+        int valor;
+    } validos[] = {
+        {QStringLiteral("5432"), 5432},
+        {QStringLiteral("+5432"), 5432},
+        {QStringLiteral("-1"), -1},
+        {QStringLiteral("0"), 0},
+        {QStringLiteral("007"), 7},
+        {QStringLiteral("2147483647"), 2147483647},
+        {QStringLiteral("-2147483648"), -2147483647 - 1},
+    };
+    for (const auto& c : validos)
+        EXPECT_EQ(converteInteiro(c.texto), c.valor) << s(c.texto);
+
+    const QString invalidos[] = {
+        QStringLiteral("54x2"), QString(), QStringLiteral("+"), QStringLiteral("-"),
+        QStringLiteral(" 5432"), QStringLiteral("5432 "), QStringLiteral("2147483648"),
+        QStringLiteral("-2147483649"), QStringLiteral("99999999999999999999"),
+        QStringLiteral("0x10"), QStringLiteral("$10"), QStringLiteral("5.0"),
+        QStringLiteral("+-5"), QString(QChar(0x0665)), // an Arabic-Indic digit
+    };
+    for (const QString& texto : invalidos) {
+        SCOPED_TRACE(s(texto));
+        try {
+            converteInteiro(texto);
+            ADD_FAILURE() << "accepted";
+        } catch (const ErroConversao& e) {
+            const std::string esperada = "'" + s(texto) + "' is not a valid integer value";
+            EXPECT_EQ(s(e.mensagem()), esperada);
+            EXPECT_EQ(std::string(e.what()), esperada);
+        }
+    }
+}
+
+} // namespace
+} // namespace qv

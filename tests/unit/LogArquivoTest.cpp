@@ -1,0 +1,325 @@
+#include "app/LiberarMemoria.h"
+#include "app/LogArquivo.h"
+#include "platform/Clock.h"
+#include "platform/ProgramPaths.h"
+#include "support/RecordingUserInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace qv {
+namespace {
+
+const std::string kSeparador = std::string(70, '-') + "\r\n";
+const std::string kDataHora = "Data / Hora : 12/12/2026 10:15:03\r\n";
+constexpr qint64 k25MB = 25 * 1024 * 1024;
+
+class RelogioFixo final : public Clock {
+public:
+    QDateTime agora() const override { return QDateTime(QDate(2026, 12, 12), QTime(10, 15, 3)); }
+};
+
+std::string ler(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return "<ausente>";
+    return arquivo.readAll().toStdString();
+}
+
+void criaArquivo(const QString& caminho, qint64 tamanho, const QByteArray& inicio = {})
+{
+    QFile arquivo(caminho);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(inicio);
+    ASSERT_TRUE(arquivo.resize(tamanho)); // sparse: fast even for 25 MB
+}
+
+// Notes what the log file held when the alert went up.
+class InterfaceQueLeOLog : public RecordingUserInterface {
+public:
+    QString arquivoLog;
+    std::string logNoAlerta;
+
+    bool MostraAlerta(const QString& texto, TTipoAlerta tipo, const QString& cancelar,
+                      const QString& confirmar) override
+    {
+        logNoAlerta = ler(arquivoLog);
+        return RecordingUserInterface::MostraAlerta(texto, tipo, cancelar, confirmar);
+    }
+};
+
+class LogArquivoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        ui.arquivoLog = caminhos.arquivoLog();
+    }
+
+    std::string conteudo() const { return ler(caminhos.arquivoLog()); }
+
+    QTemporaryDir pasta;
+    ProgramPaths caminhos{pasta.path()};
+    RelogioFixo relogio;
+    InterfaceQueLeOLog ui;
+    LogArquivo log{caminhos, relogio, &ui};
+};
+
+TEST_F(LogArquivoTest, GravaLogAcrescentaDuasLinhas)
+{
+    log.GravaLog(QStringLiteral("ConectaBancoPDV IP: 192.168.0.21 NOMEDB: pdv02"),
+                 QStringLiteral("could not connect to server"));
+    log.GravaLog(QStringLiteral("RecebeVenda"), QStringLiteral("Não foi possível gravar"));
+
+    EXPECT_EQ(conteudo(),
+              "ConectaBancoPDV IP: 192.168.0.21 NOMEDB: pdv02 12/12/2026 10:15:03:"
+              "could not connect to server\r\n"
+                  + kSeparador
+                  + "RecebeVenda 12/12/2026 10:15:03:N\xC3\xA3o foi poss\xC3\xADvel gravar\r\n"
+                  + kSeparador);
+    EXPECT_TRUE(ui.chamadas.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(caminhos.pastaFotos())); // only error entries make it
+}
+
+TEST_F(LogArquivoTest, GravaLogErroCompletoSemFotoNemAlerta)
+{
+    log.GravaLogErro(QStringLiteral("ConexaoBanco"), QStringLiteral("caixa"),
+                     QStringLiteral("AtivarDB"), QStringLiteral("senha inválida"), false, false);
+
+    EXPECT_EQ(conteudo(), kSeparador + kDataHora
+                              + "Modulo      : ConexaoBanco\r\n"
+                                "Tabela      : caixa\r\n"
+                                "Fun\xC3\xA7\xC3\xA3o      : AtivarDB\r\n"
+                                "Erro        : senha inv\xC3\xA1lida\r\n"
+                              + kSeparador);
+    EXPECT_TRUE(ui.chamadas.isEmpty());
+    EXPECT_TRUE(QFileInfo(caminhos.pastaFotos()).isDir());
+}
+
+TEST_F(LogArquivoTest, LinhasOpcionaisSoComTextoVisivel)
+{
+    const struct {
+        const char* modulo;
+        const char* tabela;
+        const char* funcao;
+        std::string linhas;
+    } casos[] = {
+        {"   ", "", "", ""},
+        {"\t\r\n", "\x01", " \x1F ", ""},
+        {" Funcoes ", "", "", "Modulo      :  Funcoes \r\n"},
+        {"", "\tcaixa", "", "Tabela      : \tcaixa\r\n"},
+        {"", "", "LiberarMemoria ", "Fun\xC3\xA7\xC3\xA3o      : LiberarMemoria \r\n"},
+        {"M", "T", "F", "Modulo      : M\r\nTabela      : T\r\nFun\xC3\xA7\xC3\xA3o      : F\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        QFile::remove(caminhos.arquivoLog());
+        log.GravaLogErro(QString::fromUtf8(c.modulo), QString::fromUtf8(c.tabela),
+                         QString::fromUtf8(c.funcao), QStringLiteral("e"), false, false);
+        EXPECT_EQ(conteudo(), kSeparador + kDataHora + c.linhas + "Erro        : e\r\n" + kSeparador);
+    }
+}
+
+TEST_F(LogArquivoTest, ErroDeConexaoComFotoEAlerta)
+{
+    const QString erro = QStringLiteral("Erro de Conexão com o Banco de Dados\r\nconnection refused");
+    log.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"), erro, true, true);
+
+    const QString foto = pasta.path() + QStringLiteral("/LOG/_12-12-2026_10-15-03.bmp");
+    const std::string esperado = kSeparador + kDataHora
+                                 + "Fun\xC3\xA7\xC3\xA3o      : Conexao Banco de Dados\r\n"
+                                   "Foto        : " + foto.toStdString() + "\r\n"
+                                   "Erro        : Erro de Conex\xC3\xA3o com o Banco de Dados\r\n"
+                                   "connection refused\r\n"
+                                 + kSeparador;
+    EXPECT_EQ(conteudo(), esperado);
+
+    ASSERT_EQ(ui.capturas.size(), 1);
+    EXPECT_EQ(ui.capturas.front().toStdString(), foto.toStdString());
+    EXPECT_TRUE(ler(foto).starts_with("BM"));
+
+    ASSERT_EQ(ui.alertas.size(), 1u);
+    EXPECT_EQ(ui.alertas.front().texto.toStdString(), erro.toStdString());
+    EXPECT_EQ(ui.alertas.front().tipo, TTipoAlerta::TAPressioneESC);
+    // The entry is complete on disk before the user is interrupted.
+    EXPECT_EQ(ui.logNoAlerta, esperado);
+}
+
+TEST_F(LogArquivoTest, FalhaDaFotoSoTiraALinhaFoto)
+{
+    const struct {
+        const char* caso;
+        bool sucesso;
+        bool lanca;
+    } casos[] = {
+        {"captura responde false", false, false},
+        {"captura lanca excecao", true, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(caminhos.arquivoLog());
+        ui.alertas.clear();
+        ui.capturas.clear();
+        ui.capturaTemSucesso = c.sucesso;
+        ui.capturaLancaExcecao = c.lanca;
+
+        EXPECT_NO_THROW(log.GravaLogErro(QStringLiteral("Exporta"), QString(), QString(),
+                                         QStringLiteral("falhou"), true, true));
+        EXPECT_EQ(conteudo(), kSeparador + kDataHora + "Modulo      : Exporta\r\n"
+                                  + "Erro        : falhou\r\n" + kSeparador);
+        EXPECT_EQ(ui.capturas.size(), 1);
+        EXPECT_EQ(ui.alertas.size(), 1u);
+    }
+}
+
+TEST_F(LogArquivoTest, SemInterfaceNaoMostraNemFotografa)
+{
+    LogArquivo semInterface{caminhos, relogio, nullptr};
+    semInterface.GravaLogErro(QStringLiteral("M"), QString(), QString(), QStringLiteral("e"), true, true);
+    EXPECT_EQ(conteudo(),
+              kSeparador + kDataHora + "Modulo      : M\r\nErro        : e\r\n" + kSeparador);
+    EXPECT_TRUE(QDir(caminhos.pastaFotos()).isEmpty());
+}
+
+TEST_F(LogArquivoTest, GravaLogErroCriaAsPastasQueFaltam)
+{
+    const ProgramPaths aninhados{pasta.path() + QStringLiteral("/a/b")};
+    LogArquivo emPastaNova{aninhados, relogio, &ui};
+
+    EXPECT_THROW(emPastaNova.GravaLog(QStringLiteral("c"), QStringLiteral("m")), ErroLog);
+
+    emPastaNova.GravaLogErro(QStringLiteral("M"), QString(), QString(), QStringLiteral("e"), false, false);
+    EXPECT_TRUE(QFileInfo(aninhados.pastaFotos()).isDir());
+    EXPECT_EQ(ler(aninhados.arquivoLog()),
+              kSeparador + kDataHora + "Modulo      : M\r\nErro        : e\r\n" + kSeparador);
+}
+
+TEST_F(LogArquivoTest, GravaLogErroRodaOArquivoAPartirDe20MiB)
+{
+    const std::string entrada = kSeparador + kDataHora + "Erro        : e\r\n" + kSeparador;
+    const struct {
+        qint64 tamanho;
+        bool roda;
+    } casos[] = {
+        {LogArquivo::kTamanhoRotacao - 1, false},
+        {20971520, true},
+        {k25MB, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tamanho);
+        criaArquivo(caminhos.arquivoLog(), c.tamanho, "velho");
+        criaArquivo(caminhos.arquivoLogRotacionado(), 6, "antigo");
+
+        log.GravaLogErro(QString(), QString(), QString(), QStringLiteral("e"), false, false);
+
+        const QFileInfo rodado(caminhos.arquivoLogRotacionado());
+        const QFileInfo atual(caminhos.arquivoLog());
+        if (c.roda) {
+            EXPECT_EQ(rodado.size(), c.tamanho);
+            EXPECT_TRUE(ler(rodado.filePath()).starts_with("velho"));
+            EXPECT_EQ(conteudo(), entrada);
+        } else {
+            EXPECT_EQ(ler(rodado.filePath()), "antigo");
+            EXPECT_EQ(atual.size(), c.tamanho + static_cast<qint64>(entrada.size()));
+            EXPECT_TRUE(conteudo().ends_with(entrada));
+        }
+    }
+}
+
+TEST_F(LogArquivoTest, GravaLogNuncaRoda)
+{
+    criaArquivo(caminhos.arquivoLog(), k25MB, "velho");
+    log.GravaLog(QStringLiteral("ExportaProduto"), QStringLiteral("erro"));
+
+    const std::string entrada = "ExportaProduto 12/12/2026 10:15:03:erro\r\n" + kSeparador;
+    EXPECT_FALSE(QFileInfo::exists(caminhos.arquivoLogRotacionado()));
+    EXPECT_EQ(QFileInfo(caminhos.arquivoLog()).size(), k25MB + static_cast<qint64>(entrada.size()));
+    EXPECT_TRUE(conteudo().ends_with(entrada));
+}
+
+TEST_F(LogArquivoTest, FalhaAoRodarEIgnorada)
+{
+    criaArquivo(caminhos.arquivoLog(), k25MB, "velho");
+    // A rotated "file" that cannot be removed: a folder with something in it.
+    ASSERT_TRUE(QDir().mkpath(caminhos.arquivoLogRotacionado() + QStringLiteral("/dentro")));
+
+    EXPECT_NO_THROW(log.GravaLogErro(QString(), QString(), QString(), QStringLiteral("e"), false, false));
+    const std::string entrada = kSeparador + kDataHora + "Erro        : e\r\n" + kSeparador;
+    EXPECT_TRUE(conteudo().ends_with(entrada));
+    EXPECT_EQ(QFileInfo(caminhos.arquivoLog()).size(), k25MB + static_cast<qint64>(entrada.size()));
+}
+
+TEST_F(LogArquivoTest, ArquivoQueNaoAbreLevantaErroParaQuemChamou)
+{
+    const struct {
+        const char* caso;
+        QString pastaDoPrograma;
+        bool logEhPasta;
+    } casos[] = {
+        {"pasta do programa e um arquivo", pasta.path() + QStringLiteral("/arquivo"), false},
+        {"log e uma pasta", pasta.path() + QStringLiteral("/outra"), true},
+    };
+    ASSERT_TRUE(QFile(pasta.path() + QStringLiteral("/arquivo")).open(QIODevice::WriteOnly));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const ProgramPaths ruins{c.pastaDoPrograma};
+        if (c.logEhPasta) {
+            ASSERT_TRUE(QDir().mkpath(ruins.arquivoLog()));
+        }
+        LogArquivo logRuim{ruins, relogio, &ui};
+        ui.chamadas.clear();
+
+        try {
+            logRuim.GravaLog(QStringLiteral("c"), QStringLiteral("m"));
+            ADD_FAILURE() << "GravaLog did not throw";
+        } catch (const ErroLog& e) {
+            EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(ruins.arquivoLog())))
+                << e.what();
+        }
+        EXPECT_THROW(logRuim.GravaLogErro(QStringLiteral("M"), QString(), QString(),
+                                          QStringLiteral("e"), true, true),
+                     ErroLog);
+        // Nothing shown or captured for an entry that was never written.
+        EXPECT_TRUE(ui.chamadas.isEmpty()) << ui.chamadas.join(QLatin1Char(';')).toStdString();
+    }
+}
+
+TEST_F(LogArquivoTest, LiberarMemoriaSemErroSoProcessaMensagens)
+{
+    LiberarMemoria(log, ui);
+    EXPECT_EQ(ui.chamadas, QStringList{QStringLiteral("ProcessaMensagens")});
+    EXPECT_FALSE(QFileInfo::exists(caminhos.arquivoLog()));
+}
+
+TEST_F(LogArquivoTest, LiberarMemoriaRegistraEMostraAFalha)
+{
+    LiberarMemoria(log, ui, [] { throw std::runtime_error("Acesso negado."); });
+
+    EXPECT_EQ(conteudo(), kSeparador + kDataHora
+                              + "Modulo      : Funcoes\r\n"
+                                "Fun\xC3\xA7\xC3\xA3o      : LiberarMemoria\r\n"
+                                "Erro        : Acesso negado.\r\n"
+                              + kSeparador);
+    EXPECT_EQ(ui.chamadas, (QStringList{QStringLiteral("MostraAlerta(Acesso negado.)"),
+                                        QStringLiteral("ProcessaMensagens")}));
+    ASSERT_EQ(ui.alertas.size(), 1u);
+    EXPECT_EQ(ui.alertas.front().tipo, TTipoAlerta::TAPressioneESC);
+}
+
+TEST_F(LogArquivoTest, LiberarMemoriaProcessaMensagensMesmoSemConseguirRegistrar)
+{
+    ASSERT_TRUE(QDir().mkpath(caminhos.arquivoLog())); // the log cannot be opened
+    EXPECT_THROW(LiberarMemoria(log, ui, [] { throw std::runtime_error("falhou"); }), ErroLog);
+    EXPECT_EQ(ui.chamadas, QStringList{QStringLiteral("ProcessaMensagens")});
+}
+
+} // namespace
+} // namespace qv

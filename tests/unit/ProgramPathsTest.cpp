@@ -1,0 +1,134 @@
+#include "platform/ProgramPaths.h"
+#include "platform/SingleInstanceGuard.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace qv {
+namespace {
+
+std::string s(const QString& texto)
+{
+    return texto.toStdString();
+}
+
+TEST(ProgramPaths, CaminhosDerivadosDaPasta)
+{
+    for (const char* pasta : {"/loja/sync", "/loja/sync/", "/loja//sync/./"}) {
+        SCOPED_TRACE(pasta);
+        const ProgramPaths caminhos{QString::fromLatin1(pasta)};
+        EXPECT_EQ(s(caminhos.pasta()), "/loja/sync/");
+        EXPECT_EQ(s(caminhos.nomeBase()), "QuorvanteRevezezidiDAR");
+        EXPECT_EQ(s(caminhos.arquivoLog()), "/loja/sync/QuorvanteRevezezidiDAR.log");
+        EXPECT_EQ(s(caminhos.arquivoLogRotacionado()), "/loja/sync/QuorvanteRevezezidiDAR.log.1");
+        EXPECT_EQ(s(caminhos.pastaFotos()), "/loja/sync/LOG");
+        EXPECT_EQ(s(caminhos.arquivoIni()), "/loja/sync/arquivo.ini");
+    }
+}
+
+TEST(ProgramPaths, PastaRelativaViraAbsoluta)
+{
+    const ProgramPaths caminhos{QStringLiteral("relativa/sub")};
+    EXPECT_EQ(s(caminhos.pasta()), s(QDir::currentPath() + QStringLiteral("/relativa/sub/")));
+}
+
+TEST(ProgramPaths, OpcaoPastaNaLinhaDeComando)
+{
+    const struct {
+        QStringList argumentos;
+        std::optional<std::string> esperada;
+    } casos[] = {
+        {{"prog"}, std::nullopt},
+        {{"prog", "--pasta", "/dados/loja"}, "/dados/loja"},
+        {{"prog", "--pasta=/dados/loja"}, "/dados/loja"},
+        {{"prog", "--outra", "x", "--pasta", "/a b/c"}, "/a b/c"},
+        {{"prog", "--pasta", "/primeira", "--pasta=/segunda"}, "/segunda"},
+        {{"prog", "--pasta"}, std::nullopt},
+        {{"prog", "--pasta="}, std::nullopt},
+        {{"prog", "--pastas", "/x"}, std::nullopt},
+        {{"--pasta", "/x"}, std::nullopt}, // the first element is the program's name
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(s(c.argumentos.join(QLatin1Char(' '))));
+        const std::optional<QString> pasta = ProgramPaths::pastaInformada(c.argumentos);
+        ASSERT_EQ(pasta.has_value(), c.esperada.has_value());
+        if (pasta) {
+            EXPECT_EQ(s(*pasta), *c.esperada);
+        }
+    }
+}
+
+TEST(ProgramPaths, LinhaDeComandoDoMain)
+{
+    const char* const argv[] = {"prog", "--pasta", "/dados/loja"};
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando(3, argv).pasta()), "/dados/loja/");
+
+    const char* const semOpcao[] = {"prog"};
+    const ProgramPaths padrao = ProgramPaths::daLinhaDeComando(1, semOpcao);
+    // Without --pasta the files go beside the running executable.
+    EXPECT_TRUE(QFileInfo::exists(padrao.pasta() + QStringLiteral("unit_tests"))) << s(padrao.pasta());
+}
+
+class SingleInstanceGuardTest : public ::testing::Test {
+protected:
+    QTemporaryDir pasta;
+    const QString nome = QStringLiteral("GuardaDeTeste");
+
+    std::unique_ptr<SingleInstanceGuard> novaGuarda()
+    {
+        return std::make_unique<SingleInstanceGuard>(nome, pasta.path());
+    }
+};
+
+TEST_F(SingleInstanceGuardTest, SegundaInstanciaVeAPrimeiraEnquantoElaVive)
+{
+    ASSERT_TRUE(pasta.isValid());
+    auto primeira = novaGuarda();
+    EXPECT_FALSE(primeira->jaExiste());
+    EXPECT_TRUE(novaGuarda()->jaExiste());
+
+    primeira.reset();
+    EXPECT_FALSE(novaGuarda()->jaExiste());
+}
+
+TEST_F(SingleInstanceGuardTest, TravaAntigaDeInstanciaVivaContinuaValendo)
+{
+    ASSERT_TRUE(pasta.isValid());
+    auto primeira = novaGuarda();
+    ASSERT_FALSE(primeira->jaExiste());
+
+    // The program runs for days; the lock's age must not make it look abandoned.
+    QFile trava(primeira->arquivoTrava());
+    ASSERT_TRUE(trava.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(trava.setFileTime(QDateTime::currentDateTime().addDays(-2),
+                                  QFileDevice::FileModificationTime));
+    trava.close();
+
+    EXPECT_TRUE(novaGuarda()->jaExiste());
+}
+
+TEST_F(SingleInstanceGuardTest, TravaDeProcessoMortoNaoImpedeNovoInicio)
+{
+    ASSERT_TRUE(pasta.isValid());
+    // What a killed instance leaves behind: its process id no longer exists.
+    QFile trava(QDir(pasta.path()).absoluteFilePath(nome + QStringLiteral(".lock")));
+    ASSERT_TRUE(trava.open(QIODevice::WriteOnly));
+    trava.write("2147483646\nQuorvanteRevezezidiDAR\n\n");
+    trava.close();
+
+    auto guarda = novaGuarda();
+    EXPECT_FALSE(guarda->jaExiste());
+    EXPECT_TRUE(novaGuarda()->jaExiste());
+}
+
+} // namespace
+} // namespace qv
