@@ -1,0 +1,25 @@
+#include "app/LinhaDeComando.h"
+
+#include "app/Aplicacao.h"
+#include "app/ConsoleUserInterface.h"
+#include "platform/ProgramPaths.h"
+
+#include <cstdio>
+
+namespace qv {
+
+bool EhLinhaDeComando(const QStringList& argumentos) {
+    return argumentos.contains(QStringLiteral("--atualizar-bancos"));
+}
+
+int ExecutaLinhaDeComando(const QStringList& argumentos) {
+    const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
+    ConsoleUserInterface ui(QStringLiteral("AtualizarBancos"));
+    Aplicacao aplicacao(caminhos, ui);
+    ui.defineLog(&aplicacao.log());
+    const bool ok = aplicacao.AtualizaBancos();
+    std::fprintf(stdout, "%s\n", ok ? "Bancos de dados atualizados." : "Falha ao atualizar os bancos de dados.");
+    return ok ? 0 : 1;
+}
+
+} // namespace qv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+namespace qv {
+
+// Whether the arguments ask for a step that runs without a window.
+bool EhLinhaDeComando(const QStringList& argumentos);
+
+// Runs that step and returns the process exit code.
+int ExecutaLinhaDeComando(const QStringList& argumentos);
+
+} // namespace qv

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+namespace qv {
+
+// Creates the data modules and the main window and runs the event loop.
+int ExecutaJanelaPrincipal(const QStringList& argumentos);
+
+} // namespace qv
