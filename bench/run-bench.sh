@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks against a throw-away PostgreSQL.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+BUILD="${QV_BUILD_DIR:-build}"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" -j"$(nproc)" --target schema_bench
+bash scripts/pg-test-cluster.sh start
+trap 'bash scripts/pg-test-cluster.sh stop' EXIT
+set -a
+eval "$(bash scripts/pg-test-cluster.sh env)"
+set +a
+"$BUILD/bench/schema_bench"

@@ -1,0 +1,169 @@
+// Schema update run and script runner against psql -f on the same SQL, in
+// the same run. Needs the throw-away server (QV_TEST_PG* variables).
+#include "app/UserInterface.h"
+#include "db/Connection.h"
+#include "db/Identificador.h"
+#include "db/ScriptRunner.h"
+#include "db/SqlSplitter.h"
+#include "db/DbError.h"
+#include "schema/TAtualizacaoBanco.h"
+#include "schema/TDMAtualizacao.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class SemTela : public qv::UserInterface {
+public:
+    void MostraStatus(const QString&) override {}
+    void IniciaProgresso(int) override {}
+    void AvancaProgresso() override {}
+    void ProcessaMensagens() override {}
+    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override { return false; }
+    bool SolicitaLiberacao(const QString&, const QString&) override { return false; }
+    void MostraErroPadrao(const QString&) override {}
+    bool CapturaTela(const QString&) override { return false; }
+};
+
+QString ambiente(const char* nome, const char* padrao) {
+    const QByteArray v = qgetenv(nome);
+    return v.isEmpty() ? QString::fromLatin1(padrao) : QString::fromLocal8Bit(v);
+}
+
+qv::db::ConnectionParams servidor(const QString& banco) {
+    qv::db::ConnectionParams p;
+    p.servidor = ambiente("QV_TEST_PGHOST", "127.0.0.1");
+    p.porta = ambiente("QV_TEST_PGPORT", "5432").toInt();
+    p.usuario = ambiente("QV_TEST_PGUSER", "postgres");
+    p.senha = ambiente("QV_TEST_PGPASSWORD", "K27VARNELT58");
+    p.banco = banco;
+    return p;
+}
+
+qv::db::Connection& admin() {
+    static qv::db::Connection c = [] {
+        qv::db::Connection a;
+        a.defineParametros(servidor(QStringLiteral("postgres")));
+        return a;
+    }();
+    return c;
+}
+
+QString novoBanco() {
+    const QString nome = QStringLiteral("qvbench_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
+    admin().executaSimples(QStringLiteral("create database ") + qv::db::citaIdentificador(nome));
+    return nome;
+}
+
+void apaga(const QString& nome) {
+    admin().executaSimples(QStringLiteral("drop database if exists %1 with (force)").arg(qv::db::citaIdentificador(nome)));
+}
+
+double psql(const QString& banco, const QString& arquivo) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), servidor(banco).senha);
+    p.setProcessEnvironment(env);
+    const auto s = servidor(banco);
+    QElapsedTimer t;
+    t.start();
+    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), s.servidor,
+                                     QStringLiteral("-p"), QString::number(s.porta), QStringLiteral("-U"), s.usuario,
+                                     QStringLiteral("-d"), banco, QStringLiteral("-f"), arquivo});
+    p.waitForFinished(-1);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (p.exitCode() != 0) std::fprintf(stderr, "psql failed: %s\n", p.readAllStandardError().constData());
+    return ms;
+}
+
+double mediana(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs each measurement `rodadas` times on a fresh database, alternating.
+void compara(const char* nome, int rodadas, const std::function<double(const QString&)>& nosso,
+             const std::function<double(const QString&)>& baseline) {
+    std::vector<double> a, b;
+    for (int i = 0; i < rodadas; ++i) {
+        for (int lado = 0; lado < 2; ++lado) {
+            const QString banco = novoBanco();
+            (lado == 0 ? a : b).push_back(lado == 0 ? nosso(banco) : baseline(banco));
+            apaga(banco);
+        }
+    }
+    const double ma = mediana(a), mb = mediana(b);
+    std::printf("%-44s %10.1f ms %10.1f ms %8.2fx\n", nome, ma, mb, ma / mb);
+}
+
+} // namespace
+
+int main() {
+    const int rodadas = ambiente("QV_BENCH_ROUNDS", "5").toInt();
+    try {
+        admin().executa(QStringLiteral("select 1"));
+    } catch (const qv::db::DbError& e) {
+        std::fprintf(stderr, "no server: %s\n", e.what());
+        return 1;
+    }
+    QTemporaryDir pasta;
+    SemTela ui;
+    const qv::TAtualizacaoBanco catalogo;
+    // The same SQL for psql: every script, in order, one file.
+    const QString catalogoSql = pasta.filePath(QStringLiteral("catalogo.sql"));
+    {
+        QFile f(catalogoSql);
+        f.open(QIODevice::WriteOnly);
+        for (const QString& s : catalogo.TotasAtualizacoes()) f.write((s + QStringLiteral("\n;\n")).toUtf8());
+    }
+    QString insercoes = QStringLiteral("create table itens (n int primary key, descricao text, preco double precision);\n");
+    for (int i = 0; i < 10000; ++i)
+        insercoes += QStringLiteral("insert into itens values (%1, 'item %1; ''especial''', %2);\n").arg(i).arg(i * 0.5);
+    const QString insercoesSql = pasta.filePath(QStringLiteral("insercoes.sql"));
+    {
+        QFile f(insercoesSql);
+        f.open(QIODevice::WriteOnly);
+        f.write(insercoes.toUtf8());
+    }
+
+    std::printf("%d rounds, median; baseline is psql -f on the same SQL over the same loopback TCP\n", rodadas);
+    std::printf("%-44s %13s %13s %9s\n", "measurement", "ours", "psql -f", "ratio");
+    compara("empty database to current schema", rodadas,
+            [&](const QString& banco) {
+                qv::db::Connection c;
+                c.defineParametros(servidor(banco));
+                QElapsedTimer t;
+                t.start();
+                qv::TDMAtualizacao modulo(ui, catalogo);
+                modulo.AtualizaBanco(c);
+                return double(t.nsecsElapsed()) / 1e6;
+            },
+            [&](const QString& banco) { return psql(banco, catalogoSql); });
+    compara("10,000 single-row inserts as one script", rodadas,
+            [&](const QString& banco) {
+                qv::db::Connection c;
+                c.defineParametros(servidor(banco));
+                c.conecta();
+                QElapsedTimer t;
+                t.start();
+                qv::db::ScriptRunner(c).executa(insercoes);
+                return double(t.nsecsElapsed()) / 1e6;
+            },
+            [&](const QString& banco) { return psql(banco, insercoesSql); });
+
+    QElapsedTimer t;
+    t.start();
+    size_t n = 0;
+    for (int i = 0; i < 20; ++i) n += qv::db::SplitSqlScript(insercoes).size();
+    const double ms = double(t.nsecsElapsed()) / 1e6 / 20;
+    std::printf("%-44s %10.2f ms (%zu statements, %.0f MB/s, no server)\n", "splitter alone on that script", ms, n / 20,
+                double(insercoes.size() * 2) / 1e6 / (ms / 1e3));
+    return 0;
+}
