@@ -12,3 +12,9 @@ if(QV_SANITIZE)
     target_compile_options(qv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The fuzz targets need the code under test instrumented for coverage too.
+if(QV_FUZZ)
+    target_compile_options(qv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(qv_options INTERFACE -fsanitize=address,undefined)
+endif()

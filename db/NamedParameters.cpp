@@ -1,10 +1,9 @@
 #include "db/NamedParameters.h"
 
+#include "db/DbError.h"
 #include "db/SqlLexer.h"
 
 #include <QHash>
-
-#include <stdexcept>
 
 namespace qv::db {
 
@@ -72,7 +71,7 @@ ParsedQuery ParseNamedParameters(const QString& sql)
     });
 
     if (hasPositional && !result.names.empty())
-        throw std::invalid_argument("SQL mixes :name placeholders with positional $n ones");
+        throw UsageError(QStringLiteral("SQL mistura parâmetros :nome com $n posicionais"));
     return result;
 }
 

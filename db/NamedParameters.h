@@ -21,8 +21,8 @@ struct ParsedQuery {
 // blank, and a colon right after a word or a number, as in the array slices
 // a[1:2] and a[lo:hi]; rewriting the last would glue "$n" onto the word.
 //
-// Throws std::invalid_argument when the text mixes ':name' with positional
-// $n written by hand: the two numberings would collide.
+// Throws UsageError when the text mixes ':name' with positional $n written
+// by hand: the two numberings would collide.
 ParsedQuery ParseNamedParameters(const QString& sql);
 
 // Whether ParseNamedParameters would find at least one name; never throws.

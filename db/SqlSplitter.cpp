@@ -15,8 +15,13 @@ std::vector<QString> SplitSqlScript(const QString& script)
     qsizetype last = -1;
     bool hasCode = false;
     const auto finish = [&] {
-        if (hasCode)
+        if (hasCode) {
+            // A line comment keeps its trailing blanks, an unclosed quote the
+            // blanks up to the end of the script.
+            while (last > first && SqlLexer::IsSpace(script[last - 1].unicode()))
+                --last;
             statements.push_back(QStringView(script).sliced(first, last - first).toString());
+        }
         first = -1;
         hasCode = false;
     };

@@ -1,0 +1,3 @@
+SELECT 1;
+-- note
+SELECT $tag_1$ ; $tag#_1$
