@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <QtGlobal>
+#include <vector>
+
+namespace qv::db {
+class Connection;
+}
+
+namespace qv::sample {
+
+double arredonda(double valor, int casas);
+inline double dinheiro(double valor) { return arredonda(valor, 2); }
+
+// Times are written as UTC so that a daylight-saving gap of the machine's zone
+// cannot move them; the timestamp columns ignore the offset anyway.
+QDateTime momento(const QDate& dia, const QTime& hora);
+
+// Takes n values from the serial sequence of tabela.coluna, so rows loaded
+// with COPY carry their keys and later rows can point at them while the
+// sequence stays ahead of every key written.
+std::vector<qint64> reservaChaves(db::Connection& conexao, const QString& tabela, const QString& coluna, int n);
+
+// All-or-nothing for one generator run: a failure half-way leaves the database
+// as it was.
+class Transacao {
+public:
+    explicit Transacao(db::Connection& conexao);
+    ~Transacao();
+    Transacao(const Transacao&) = delete;
+    Transacao& operator=(const Transacao&) = delete;
+    void confirma();
+
+private:
+    db::Connection& conexao_;
+    bool aberta_ = false;
+};
+
+// Brazilian document numbers with valid check digits, formatted as printed.
+// corpo supplies the digits before the check digits.
+QString cpf(quint64 corpo);
+QString cnpj(quint64 corpo);
+QString cnpjSemMascara(const QString& cnpj);
+// EAN-13 from its first twelve digits.
+QString ean13(const QString& doze);
+// The 44-digit access key of a consumer receipt.
+QString chaveAcesso(int codigoUf, const QDate& emissao, const QString& cnpjEmitente, const QString& modelo,
+                    int serie, int numero, int tipoEmissao, int codigoNumerico);
+
+} // namespace qv::sample
