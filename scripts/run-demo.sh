@@ -48,6 +48,8 @@ APP="$BUILD/QuorvanteRevezezidiDAR"
 LOJA="$BUILD/sample/QuorvanteLojaExemplo"
 
 echo "demo: bringing the central database to the current schema"
+echo "demo: (on a new central database the parameters cannot be read before its schema exists;"
+echo "demo:  the connection error shown then is expected once)"
 "$APP" --atualizar-bancos --pasta "$DEMO" || true
 
 produtos=$(psql -X -q -h 127.0.0.1 -U postgres -d "$CENTRAL" -Atc "select count(*) from produto")
@@ -62,7 +64,7 @@ numero=1
 for db in "${TERMINAIS[@]}"; do
     vendas=$(psql -X -q -h 127.0.0.1 -U postgres -d "$db" -Atc "select count(*) from venda")
     if [[ "$vendas" == "0" ]]; then
-        "$LOJA" vendas --banco "$db" --caixa "$numero" --vendas 20
+        "$LOJA" vendas --banco "$db" --caixa "$numero" --vendas 20 --central "$CENTRAL"
     fi
     numero=$((numero + 1))
 done

@@ -29,7 +29,7 @@ PainelCaixas::PainelCaixas(const TListaCaixa& lista, QWidget* pai) : QWidget(pai
         painel->setFixedHeight(kAlturaPainel);
         painel->setTextFormat(Qt::RichText);
         painel->setAutoFillBackground(true);
-        painel->setStyleSheet(QStringLiteral("background: white; padding-left: 6px; border-bottom: 1px solid #d0d0d0;"));
+        painel->setStyleSheet(QStringLiteral("background: white; color: black; padding-left: 6px; border-bottom: 1px solid #d0d0d0;"));
         layout->addWidget(painel);
         paineis_ << painel;
     }
