@@ -41,9 +41,19 @@ start() {
             echo "pg-test-cluster: user postgres can log in to it, so the tests will use it."
             return 0
         fi
-        echo "pg-test-cluster: port $PORT on 127.0.0.1 is taken by a server we cannot log in to." >&2
-        echo "pg-test-cluster: stop it (for Debian's own cluster: pg_ctlcluster 15 main stop) and retry." >&2
-        exit 1
+        # Debian's own cluster, started by the package on some machines: CI may
+        # stop it through its own tool; elsewhere that is the owner's decision.
+        if [[ "${QV_PG_STOP_SYSTEM_CLUSTER:-}" == 1 ]] && command -v pg_lsclusters >/dev/null &&
+            pg_lsclusters -h 2>/dev/null | awk -v p="$PORT" '$3 == p && $4 == "online" {f=1} END {exit !f}'; then
+            local ver name
+            read -r ver name < <(pg_lsclusters -h | awk -v p="$PORT" '$3 == p && $4 == "online" {print $1, $2; exit}')
+            echo "pg-test-cluster: stopping Debian's cluster $ver/$name, which holds port $PORT"
+            pg_ctlcluster "$ver" "$name" stop
+        else
+            echo "pg-test-cluster: port $PORT on 127.0.0.1 is taken by a server we cannot log in to." >&2
+            echo "pg-test-cluster: stop it (for Debian's own cluster: pg_ctlcluster 15 main stop) and retry." >&2
+            exit 1
+        fi
     fi
     rm -rf "$ROOT"
     mkdir -p "$ROOT"
