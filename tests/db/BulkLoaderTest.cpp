@@ -78,7 +78,12 @@ TEST_F(BulkLoaderTest, CopyBetweenDatabasesStreamsALargeTable) {
                                                    QStringLiteral("produto"));
     const long crescimentoKb = picoMemoriaKb() - antes;
     EXPECT_EQ(n, 250000);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed blocks in quarantine: peak memory says nothing there.
+    (void)crescimentoKb;
+#else
     EXPECT_LT(crescimentoKb, 40 * 1024) << "the copy held too much of the table in memory";
+#endif
 
     // Float sums depend on row order; compare the exact texts in key order.
     const QString resumo = QStringLiteral(
