@@ -13,6 +13,10 @@ class Connection;
 
 namespace qv::sample {
 
+// The generators keep many of their words in const char* tables; the
+// sources are UTF-8.
+inline QString u8(const char* texto) { return QString::fromUtf8(texto); }
+
 double arredonda(double valor, int casas);
 inline double dinheiro(double valor) { return arredonda(valor, 2); }
 
