@@ -72,11 +72,6 @@ QString linhaOpcional(const QString& rotulo, const QString& valor)
 
 } // namespace
 
-ErroLog::ErroLog(const QString& mensagem)
-    : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem)
-{
-}
-
 LogArquivo::LogArquivo(ProgramPaths caminhos, const Clock& relogio, UserInterface* ui)
     : caminhos_(std::move(caminhos)), relogio_(relogio), ui_(ui)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/Erro.h"
 #include "platform/ProgramPaths.h"
 
 #include <QString>
 
-#include <stdexcept>
 
 namespace qv {
 
@@ -12,13 +12,9 @@ class Clock;
 class UserInterface;
 
 // The log file could not be opened, written or closed.
-class ErroLog : public std::runtime_error {
+class ErroLog : public Erro {
 public:
-    explicit ErroLog(const QString& mensagem);
-    QString mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
+    using Erro::Erro;
 };
 
 // The program's one text log, beside the executable, for the people who

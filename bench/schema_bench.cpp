@@ -1,6 +1,6 @@
 // Schema update run and script runner against psql -f on the same SQL, in
 // the same run. Needs the throw-away server (QV_TEST_PG* variables).
-#include "app/UserInterface.h"
+#include "app/ConsoleUserInterface.h"
 #include "db/Connection.h"
 #include "db/Identificador.h"
 #include "db/ScriptRunner.h"
@@ -19,18 +19,6 @@
 #include <vector>
 
 namespace {
-
-class SemTela : public qv::UserInterface {
-public:
-    void MostraStatus(const QString&) override {}
-    void IniciaProgresso(int) override {}
-    void AvancaProgresso() override {}
-    void ProcessaMensagens() override {}
-    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override { return false; }
-    bool SolicitaLiberacao(const QString&, const QString&) override { return false; }
-    void MostraErroPadrao(const QString&) override {}
-    bool CapturaTela(const QString&) override { return false; }
-};
 
 QString ambiente(const char* nome, const char* padrao) {
     const QByteArray v = qgetenv(nome);
@@ -114,7 +102,7 @@ int main() {
         return 1;
     }
     QTemporaryDir pasta;
-    SemTela ui;
+    qv::ConsoleUserInterface ui(QStringLiteral("bench"));
     const qv::TAtualizacaoBanco catalogo;
     // The same SQL for psql: every script, in order, one file.
     const QString catalogoSql = pasta.filePath(QStringLiteral("catalogo.sql"));

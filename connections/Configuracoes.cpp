@@ -87,11 +87,6 @@ Configuracoes lerConfiguracoes(const ProgramPaths& caminhos)
     return lerConfiguracoes(ArquivoIni(caminhos.arquivoIni()));
 }
 
-ErroConversao::ErroConversao(const QString& mensagem)
-    : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem)
-{
-}
-
 int converteInteiro(const QString& texto)
 {
     const auto erro = [&texto] {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/Erro.h"
+
 #include <QString>
 
 #include <array>
-#include <stdexcept>
 
 namespace qv {
 
@@ -59,13 +60,9 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini);
 Configuracoes lerConfiguracoes(const ProgramPaths& caminhos);
 
 // A text that is not a whole number; the message is the one shown to the user.
-class ErroConversao : public std::runtime_error {
+class ErroConversao : public Erro {
 public:
-    explicit ErroConversao(const QString& mensagem);
-    QString mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
+    using Erro::Erro;
 };
 
 // Optional '+' or '-' and decimal digits, within int range; anything else

@@ -3,18 +3,13 @@
 #include "app/LogArquivo.h"
 #include "app/UserInterface.h"
 #include "connections/TDMConexao.h"
-#include "db/DbError.h"
 #include "schema/TDMAtualizacao.h"
 
 namespace qv {
 
 namespace {
-QString mensagemDe(const std::exception& e) {
-    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) return d->mensagem();
-    if (const auto* c = dynamic_cast<const ErroConversao*>(&e)) return c->mensagem();
-    if (const auto* a = dynamic_cast<const ErroAtualizacao*>(&e)) return a->mensagem();
-    return QString::fromUtf8(e.what());
-}
+// Every error of ours carries its message in what() as UTF-8.
+QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 } // namespace
 
 TDM1::TDM1(ProgramPaths caminhos, LogArquivo& log, UserInterface& ui, TDMConexao& conexao)

@@ -42,9 +42,7 @@ void TDMConexao::AtivarDB(int codFuncionario, const db::Connection& central) {
         AtivaRegrasReforma();
         CarregaConfiguracao();
     } catch (const std::exception& e) {
-        const QString mensagem = dynamic_cast<const db::DbError*>(&e)
-                                     ? static_cast<const db::DbError&>(e).mensagem()
-                                     : QString::fromUtf8(e.what());
+        const QString mensagem = QString::fromUtf8(e.what());
         try {
             log_.GravaLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"), mensagem,
                               true, false);

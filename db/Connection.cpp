@@ -18,7 +18,6 @@ struct ConexaoInterna {
         c.garanteConexao();
         return c.impl_->conn.get();
     }
-    static Result embrulha(Connection& c, PGresult* r) { return c.confere(r); }
 };
 
 PGconn* conexaoNativa(Connection& conexao) { return ConexaoInterna::nativa(conexao); }

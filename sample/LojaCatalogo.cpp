@@ -13,6 +13,12 @@ namespace qv::sample::loja {
 
 namespace {
 
+// The list's names in turn; past its end they come back numbered ("KIT 2").
+QString nomeNumerado(const QStringList& nomes, int i) {
+    return nomes[i % nomes.size()] +
+           (i >= nomes.size() ? QStringLiteral(" %1").arg(i / nomes.size() + 1) : QString());
+}
+
 // Money with the usual shelf endings (,49 / ,90 / ,99).
 double precoDeGondola(double valor, Aleatorio& a) {
     static const double finais[] = {0.49, 0.90, 0.99, 0.99};
@@ -117,8 +123,7 @@ Catalogo sorteiaCatalogo(db::Connection& conexao, int n, Aleatorio& a) {
         p.grupo = 30;
         p.tipo = QStringLiteral("Acréscimo");
         p.ncm = QStringLiteral("21069090");
-        p.descricao = nomes[i % nomes.size()] +
-                      (i >= nomes.size() ? QStringLiteral(" %1").arg(i / nomes.size() + 1) : QString());
+        p.descricao = nomeNumerado(nomes, i);
         p.custo = dinheiro(a.real(1.5, 4));
         lista.push_back(p);
     }
@@ -129,8 +134,7 @@ Catalogo sorteiaCatalogo(db::Connection& conexao, int n, Aleatorio& a) {
         p.grupo = 29;
         p.tipo = QStringLiteral("Composto");
         p.ncm = QStringLiteral("21069090");
-        p.descricao = nomes[i % nomes.size()] +
-                      (i >= nomes.size() ? QStringLiteral(" %1").arg(i / nomes.size() + 1) : QString());
+        p.descricao = nomeNumerado(nomes, i);
         p.quantidade = a.inteiro(0, 15);
         p.itensIndividuais = a.chance(0.3);
         lista.push_back(p);

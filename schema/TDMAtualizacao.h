@@ -2,10 +2,10 @@
 
 #include "db/Connection.h"
 #include "schema/TAtualizacaoBanco.h"
+#include "platform/Erro.h"
 #include "schema/TFStatusAtualizacao.h"
 
 #include <QString>
-#include <stdexcept>
 
 namespace qv {
 
@@ -13,14 +13,9 @@ class UserInterface;
 
 // Raised when a database cannot be brought up to date at all: it cannot be
 // reached or its schema version cannot be read.
-class ErroAtualizacao : public std::runtime_error {
+class ErroAtualizacao : public Erro {
 public:
-    explicit ErroAtualizacao(const QString& mensagem)
-        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
-    const QString& mensagem() const { return mensagem_; }
-
-private:
-    QString mensagem_;
+    using Erro::Erro;
 };
 
 // One schema update run: its own connection, the version query, the

@@ -133,16 +133,10 @@ TEST_F(SchemaUpdateTest, InterruptedRunResumesAtTheScriptItDidNotFinish) {
 }
 
 // The real catalogue on a database with no tables at all, then again.
-TEST(SchemaUpdateFull, EmptyDatabaseReachesTheLastVersionWithEveryRequiredColumn) {
-    QString banco;
-    try {
-        banco = criaBanco(QStringLiteral("qvschema"));
-    } catch (const db::DbError& e) {
-        if (qgetenv("CI") == "true") FAIL() << e.what();
-        GTEST_SKIP() << e.what();
-    }
-    db::Connection c;
-    c.defineParametros(parametrosServidor(banco));
+class SchemaUpdateFull : public DatabaseTest {};
+
+TEST_F(SchemaUpdateFull, EmptyDatabaseReachesTheLastVersionWithEveryRequiredColumn) {
+    db::Connection& c = conexao();
     RecordingUserInterface ui;
     const TAtualizacaoBanco catalogo;
     const int ultima = catalogo.ListaAtualizacoes().Count() - 1;
@@ -183,8 +177,6 @@ TEST(SchemaUpdateFull, EmptyDatabaseReachesTheLastVersionWithEveryRequiredColumn
                 << "missing: " << linha.toStdString();
         }
     }
-    c.desconecta();
-    apagaBanco(banco);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The main window offscreen against a real central database.
+#include "support/RecordingUserInterface.h"
 #include "support/TestDatabase.h"
 
 #include "app/Aplicacao.h"
@@ -14,18 +15,6 @@
 #include <QtTest>
 
 namespace qv {
-
-class NadaNaTela : public UserInterface {
-public:
-    void MostraStatus(const QString&) override {}
-    void IniciaProgresso(int) override {}
-    void AvancaProgresso() override {}
-    void ProcessaMensagens() override {}
-    bool MostraAlerta(const QString&, TTipoAlerta, const QString&, const QString&) override { return false; }
-    bool SolicitaLiberacao(const QString&, const QString&) override { return false; }
-    void MostraErroPadrao(const QString&) override {}
-    bool CapturaTela(const QString&) override { return false; }
-};
 
 class TestTFPrincipal : public QObject {
     Q_OBJECT
@@ -44,7 +33,7 @@ private Q_SLOTS:
         }
         db::Connection c;
         c.defineParametros(test::parametrosServidor(banco_));
-        NadaNaTela ui;
+        RecordingUserInterface ui;
         AtualizaBanco(c, ui);
         c.executaSimples(QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
         for (int i = 1; i <= 8; ++i)
