@@ -1,8 +1,8 @@
 // Schema update run and script runner against psql -f on the same SQL, in
 // the same run. Needs the throw-away server (QV_TEST_PG* variables).
 #include "app/ConsoleUserInterface.h"
+#include "support/TestDatabase.h"
 #include "db/Connection.h"
-#include "db/Identificador.h"
 #include "db/ScriptRunner.h"
 #include "db/SqlSplitter.h"
 #include "db/DbError.h"
@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -20,46 +19,12 @@
 
 namespace {
 
-QString ambiente(const char* nome, const char* padrao) {
-    const QByteArray v = qgetenv(nome);
-    return v.isEmpty() ? QString::fromLatin1(padrao) : QString::fromLocal8Bit(v);
-}
-
-qv::db::ConnectionParams servidor(const QString& banco) {
-    qv::db::ConnectionParams p;
-    p.servidor = ambiente("QV_TEST_PGHOST", "127.0.0.1");
-    p.porta = ambiente("QV_TEST_PGPORT", "5432").toInt();
-    p.usuario = ambiente("QV_TEST_PGUSER", "postgres");
-    p.senha = ambiente("QV_TEST_PGPASSWORD", "K27VARNELT58");
-    p.banco = banco;
-    return p;
-}
-
-qv::db::Connection& admin() {
-    static qv::db::Connection c = [] {
-        qv::db::Connection a;
-        a.defineParametros(servidor(QStringLiteral("postgres")));
-        return a;
-    }();
-    return c;
-}
-
-QString novoBanco() {
-    const QString nome = QStringLiteral("qvbench_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
-    admin().executaSimples(QStringLiteral("create database ") + qv::db::citaIdentificador(nome));
-    return nome;
-}
-
-void apaga(const QString& nome) {
-    admin().executaSimples(QStringLiteral("drop database if exists %1 with (force)").arg(qv::db::citaIdentificador(nome)));
-}
-
 double psql(const QString& banco, const QString& arquivo) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PGPASSWORD"), servidor(banco).senha);
+    env.insert(QStringLiteral("PGPASSWORD"), qv::test::parametrosServidor(banco).senha);
     p.setProcessEnvironment(env);
-    const auto s = servidor(banco);
+    const auto s = qv::test::parametrosServidor(banco);
     QElapsedTimer t;
     t.start();
     p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), s.servidor,
@@ -82,9 +47,9 @@ void compara(const char* nome, int rodadas, const std::function<double(const QSt
     std::vector<double> a, b;
     for (int i = 0; i < rodadas; ++i) {
         for (int lado = 0; lado < 2; ++lado) {
-            const QString banco = novoBanco();
+            const QString banco = qv::test::criaBanco(QStringLiteral("qvbench"));
             (lado == 0 ? a : b).push_back(lado == 0 ? nosso(banco) : baseline(banco));
-            apaga(banco);
+            qv::test::apagaBanco(banco);
         }
     }
     const double ma = mediana(a), mb = mediana(b);
@@ -94,9 +59,10 @@ void compara(const char* nome, int rodadas, const std::function<double(const QSt
 } // namespace
 
 int main() {
-    const int rodadas = ambiente("QV_BENCH_ROUNDS", "5").toInt();
+    const QByteArray rodadasTexto = qgetenv("QV_BENCH_ROUNDS");
+    const int rodadas = rodadasTexto.isEmpty() ? 5 : rodadasTexto.toInt();
     try {
-        admin().executa(QStringLiteral("select 1"));
+        qv::test::apagaBanco(QStringLiteral("qvbench_sonda"));
     } catch (const qv::db::DbError& e) {
         std::fprintf(stderr, "no server: %s\n", e.what());
         return 1;
@@ -126,7 +92,7 @@ int main() {
     compara("empty database to current schema", rodadas,
             [&](const QString& banco) {
                 qv::db::Connection c;
-                c.defineParametros(servidor(banco));
+                c.defineParametros(qv::test::parametrosServidor(banco));
                 QElapsedTimer t;
                 t.start();
                 qv::TDMAtualizacao modulo(ui, catalogo);
@@ -137,7 +103,7 @@ int main() {
     compara("10,000 single-row inserts as one script", rodadas,
             [&](const QString& banco) {
                 qv::db::Connection c;
-                c.defineParametros(servidor(banco));
+                c.defineParametros(qv::test::parametrosServidor(banco));
                 c.conecta();
                 QElapsedTimer t;
                 t.start();
