@@ -82,7 +82,7 @@ void Connection::conecta() {
     std::vector<const char*> valores{host.constData(),     port.constData(), db.constData(),
                                      user.constData(),     password.constData(),
                                      timeout.constData(),  "UTF8",
-                                     "-c DateStyle=ISO -c extra_float_digits=3"};
+                                     "-c DateStyle=ISO -c extra_float_digits=3 -c lc_monetary=C"};
     if (!app.isEmpty()) {
         chaves.push_back("application_name");
         valores.push_back(app.constData());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/CodificacaoTexto.h"
+
 #include <QString>
 
 namespace qv::db {
@@ -13,6 +15,8 @@ struct ConnectionParams {
     QString nomeAplicacao;
     // libpq's own default waits for minutes on an address that drops packets.
     int tempoLimiteSegundos = 10;
+    // What the text of an SQL_ASCII database is taken to be.
+    CodificacaoTexto codificacaoLegada = CodificacaoTexto::Windows1252;
 };
 
 } // namespace qv::db

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ pkg-config make
-  qt6-base-dev libpq-dev libpqxx-dev libzip-dev
+  qt6-base-dev libpq-dev libpqxx-dev libzip-dev zlib1g-dev
   libgtest-dev libgmock-dev
   postgresql postgresql-client
   xvfb xauth fonts-dejavu-core
