@@ -1,0 +1,48 @@
+#include "persistence/CatalogoRegistros.h"
+
+#include "persistence/RegistroEntidade.h"
+#include "persistence/TclEntidade.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
+namespace qv {
+
+namespace {
+
+std::mutex trava;
+std::unordered_map<std::type_index, std::unique_ptr<const RegistroEntidade>> registros;
+
+// "qv::TPrograma" rather than the linker's name.
+QString nomeQualificado(const std::type_info& tipo)
+{
+    int estado = 0;
+    std::unique_ptr<char, decltype(&std::free)> nome(abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &estado),
+                                                      &std::free);
+    return estado == 0 && nome ? QString::fromLatin1(nome.get()) : QString::fromLatin1(tipo.name());
+}
+
+} // namespace
+
+const RegistroEntidade& CatalogoRegistros::de(const TclEntidade& entidade)
+{
+    const std::type_index tipo(typeid(entidade));
+    {
+        const std::lock_guard<std::mutex> guarda(trava);
+        if (const auto it = registros.find(tipo); it != registros.end())
+            return *it->second;
+    }
+    auto novo = std::make_unique<RegistroEntidade>(nomeQualificado(typeid(entidade)));
+    entidade.registra(*novo);
+    const std::lock_guard<std::mutex> guarda(trava);
+    // Another thread may have built it meanwhile: the first one stays.
+    const auto [it, inserido] = registros.try_emplace(tipo, std::move(novo));
+    return *it->second;
+}
+
+} // namespace qv
