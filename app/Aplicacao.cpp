@@ -1,6 +1,6 @@
 #include "app/Aplicacao.h"
 
-#include "app/UserInterface.h"
+#include "ui/UserInterface.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LogArquivo.h"
+#include "logs/LogArquivo.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "platform/Clock.h"

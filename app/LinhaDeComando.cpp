@@ -1,7 +1,7 @@
 #include "app/LinhaDeComando.h"
 
 #include "app/Aplicacao.h"
-#include "app/ConsoleUserInterface.h"
+#include "ui/ConsoleUserInterface.h"
 #include "platform/ProgramPaths.h"
 
 #include <cstdio>
@@ -16,7 +16,9 @@ int ExecutaLinhaDeComando(const QStringList& argumentos) {
     const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
     ConsoleUserInterface ui(QStringLiteral("AtualizarBancos"));
     Aplicacao aplicacao(caminhos, ui);
-    ui.defineLog(&aplicacao.log());
+    ui.defineRegistro([&log = aplicacao.log()](const QString& contexto, const QString& texto) {
+        log.GravaLog(contexto, texto);
+    });
     const bool ok = aplicacao.AtualizaBancos();
     std::fprintf(stdout, "%s\n", ok ? "Bancos de dados atualizados." : "Falha ao atualizar os bancos de dados.");
     return ok ? 0 : 1;

@@ -1,6 +1,6 @@
 // Schema update run and script runner against psql -f on the same SQL, in
 // the same run. Needs the throw-away server (QV_TEST_PG* variables).
-#include "app/ConsoleUserInterface.h"
+#include "ui/ConsoleUserInterface.h"
 #include "support/TestDatabase.h"
 #include "db/Connection.h"
 #include "db/ScriptRunner.h"

@@ -1,7 +1,7 @@
 #include "connections/TDM1.h"
 
-#include "app/LogArquivo.h"
-#include "app/UserInterface.h"
+#include "logs/LogArquivo.h"
+#include "ui/UserInterface.h"
 #include "connections/TDMConexao.h"
 #include "schema/TDMAtualizacao.h"
 

@@ -1,7 +1,7 @@
 #include "connections/TDMConexao.h"
 
-#include "app/LogArquivo.h"
-#include "app/UserInterface.h"
+#include "logs/LogArquivo.h"
+#include "ui/UserInterface.h"
 #include "db/DbError.h"
 #include "db/RowEditor.h"
 #include "platform/Clock.h"

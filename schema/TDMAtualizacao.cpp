@@ -1,6 +1,6 @@
 #include "schema/TDMAtualizacao.h"
 
-#include "app/UserInterface.h"
+#include "ui/UserInterface.h"
 #include "db/DbError.h"
 #include "db/ScriptRunner.h"
 

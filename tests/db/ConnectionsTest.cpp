@@ -1,7 +1,7 @@
 #include "support/RecordingUserInterface.h"
 #include "support/TestDatabase.h"
 
-#include "app/LogArquivo.h"
+#include "logs/LogArquivo.h"
 #include "connections/Descriptografa.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"

@@ -1,5 +1,5 @@
-#include "app/LiberarMemoria.h"
-#include "app/LogArquivo.h"
+#include "logs/LiberarMemoria.h"
+#include "logs/LogArquivo.h"
 #include "platform/Clock.h"
 #include "platform/ProgramPaths.h"
 #include "support/RecordingUserInterface.h"

@@ -1,6 +1,6 @@
-#include "app/ConsoleUserInterface.h"
+#include "ui/ConsoleUserInterface.h"
 
-#include "app/LogArquivo.h"
+#include "platform/Erro.h"
 
 namespace qv {
 
@@ -8,10 +8,10 @@ void ConsoleUserInterface::escreve(const QString& texto) {
     ++mensagens_;
     std::fprintf(saida_, "%s\n", texto.toLocal8Bit().constData());
     std::fflush(saida_);
-    if (!log_) return;
+    if (!registro_) return;
     try {
-        log_->GravaLog(contexto_, texto);
-    } catch (const ErroLog& e) {
+        registro_(contexto_, texto);
+    } catch (const Erro& e) {
         std::fprintf(saida_, "%s\n", e.mensagem().toLocal8Bit().constData());
     }
 }

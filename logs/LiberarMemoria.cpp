@@ -1,7 +1,7 @@
-#include "app/LiberarMemoria.h"
+#include "logs/LiberarMemoria.h"
 
-#include "app/LogArquivo.h"
-#include "app/UserInterface.h"
+#include "logs/LogArquivo.h"
+#include "ui/UserInterface.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app/LogArquivo.h"
+#include "logs/LogArquivo.h"
 
-#include "app/UserInterface.h"
+#include "ui/UserInterface.h"
 #include "platform/Clock.h"
 #include "platform/FormatoSistema.h"
 

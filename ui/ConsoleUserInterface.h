@@ -1,13 +1,12 @@
 #pragma once
 
-#include "app/UserInterface.h"
+#include "ui/UserInterface.h"
 
 #include <QString>
 #include <cstdio>
+#include <functional>
 
 namespace qv {
-
-class LogArquivo;
 
 // The user interface of the command-line runs: nothing to show and nobody
 // to ask. Messages go to standard error and to the log; questions and
@@ -17,8 +16,11 @@ public:
     explicit ConsoleUserInterface(QString contextoLog, std::FILE* saida = stderr)
         : contexto_(std::move(contextoLog)), saida_(saida) {}
 
+    // Writes one message with its context to the log.
+    using Registro = std::function<void(const QString& contexto, const QString& texto)>;
+
     // Set once the log exists; until then messages only reach the console.
-    void defineLog(LogArquivo* log) { log_ = log; }
+    void defineRegistro(Registro registro) { registro_ = std::move(registro); }
 
     void MostraStatus(const QString& texto) override;
     void IniciaProgresso(int) override {}
@@ -36,7 +38,7 @@ private:
     void escreve(const QString& texto);
     QString contexto_;
     std::FILE* saida_;
-    LogArquivo* log_ = nullptr;
+    Registro registro_;
     int mensagens_ = 0;
 };
 
