@@ -98,16 +98,23 @@ TEST(EntidadeMetadados, Nomes)
     }
 }
 
-TEST(EntidadeMetadados, PapeisPorDialeto)
-{
+// The properties of TMapeada by name, in declaration order.
+class EntidadeMetadadosPropriedades : public testing::Test {
+protected:
+    const Propriedade& em(size_t i) const { return entidade.registro().propriedades().at(i); }
+
     TMapeada entidade;
-    const auto& ps = entidade.registro().propriedades();
-    const Propriedade& codigo = ps[0];
-    const Propriedade& nome = ps[1];
-    const Propriedade& grupo = ps[2];
-    const Propriedade& preco = ps[3];
-    const Propriedade& semCampo = ps[4];
-    const Propriedade& cliente = ps[5];
+    const Propriedade& codigo = em(0);
+    const Propriedade& nome = em(1);
+    const Propriedade& grupo = em(2);
+    const Propriedade& preco = em(3);
+    const Propriedade& semCampo = em(4);
+    const Propriedade& cliente = em(5);
+    const Propriedade& alteracao = em(6);
+};
+
+TEST_F(EntidadeMetadadosPropriedades, PapeisPorDialeto)
+{
     constexpr Dialeto pg = Dialeto::PostgreSQL;
     constexpr Dialeto my = Dialeto::MySQL;
 
@@ -136,14 +143,8 @@ TEST(EntidadeMetadados, PapeisPorDialeto)
     EXPECT_FALSE(preco.possui(Marcador::VazioNull));
 }
 
-TEST(EntidadeMetadados, ValorVazio)
+TEST_F(EntidadeMetadadosPropriedades, ValorVazio)
 {
-    TMapeada entidade;
-    const auto& ps = entidade.registro().propriedades();
-    const Propriedade& codigo = ps[0];
-    const Propriedade& nome = ps[1];
-    const Propriedade& preco = ps[3];
-    const Propriedade& alteracao = ps[6];
     EXPECT_TRUE(valorVazio(codigo, entidade) && valorVazio(nome, entidade) && valorVazio(alteracao, entidade));
     EXPECT_FALSE(valorVazio(preco, entidade)); // a floating-point 0 is a value
     entidade.SetCodigo(1);
