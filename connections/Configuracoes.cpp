@@ -12,7 +12,11 @@ namespace {
 
 constexpr char kPadraoSenha[] = "K27VARNELT58";
 
-constexpr std::array<DefinicaoAjuste, 11> kAjustes{{
+// The update service's own user and access token, as the service was set up.
+constexpr char kPadraoUsuarioAtualizacao[] = "norvalt";
+constexpr char kPadraoTokenAtualizacao[] = "@XVerdano81736492005538@x";
+
+constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::BdHost, "bd", "host", "127.0.0.1"},
     {Ajuste::BdNome, "bd", "nome", "quorvante"},
     {Ajuste::DadosBancoLogin, "dadosbanco", "login", "postgres"},
@@ -24,6 +28,16 @@ constexpr std::array<DefinicaoAjuste, 11> kAjustes{{
     {Ajuste::PdvPorta, "pdv", "porta", "5432"},
     {Ajuste::PdvCriptografada, "pdv", "criptografada", ""},
     {Ajuste::ConexaoTempoLimite, "conexao", "tempolimite", "10"},
+    // Empty address: the update check sends nothing.
+    {Ajuste::AtualizacaoEndereco, "atualizacao", "endereco", ""},
+    {Ajuste::AtualizacaoUsuario, "atualizacao", "usuario", kPadraoUsuarioAtualizacao},
+    {Ajuste::AtualizacaoToken, "atualizacao", "token", kPadraoTokenAtualizacao},
+    // Hosts a package may come from, separated by commas; empty: the service's host.
+    {Ajuste::AtualizacaoHostsPacote, "atualizacao", "hostspacote", ""},
+    // An extra certificate authority (PEM file) trusted besides the system's.
+    {Ajuste::AtualizacaoCertificadoCa, "atualizacao", "certificadoca", ""},
+    // Exactly "SIM" lets a package come over plain HTTP.
+    {Ajuste::AtualizacaoPacoteHttp, "atualizacao", "pacotehttp", ""},
 }};
 
 QString le(const ArquivoIni& ini, Ajuste ajuste)
@@ -55,7 +69,7 @@ int tempoLimite(const ArquivoIni& ini)
 
 } // namespace
 
-const std::array<DefinicaoAjuste, 11>& tabelaAjustes()
+const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes()
 {
     return kAjustes;
 }
@@ -67,6 +81,11 @@ const DefinicaoAjuste& definicao(Ajuste ajuste)
             return d;
     }
     throw std::logic_error("ajuste sem definição");
+}
+
+QString lerAjuste(const ArquivoIni& ini, Ajuste ajuste)
+{
+    return le(ini, ajuste);
 }
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini)

@@ -24,6 +24,12 @@ enum class Ajuste {
     PdvPorta,
     PdvCriptografada,
     ConexaoTempoLimite,
+    AtualizacaoEndereco,
+    AtualizacaoUsuario,
+    AtualizacaoToken,
+    AtualizacaoHostsPacote,
+    AtualizacaoCertificadoCa,
+    AtualizacaoPacoteHttp,
 };
 
 struct DefinicaoAjuste {
@@ -33,8 +39,12 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-const std::array<DefinicaoAjuste, 11>& tabelaAjustes();
+inline constexpr std::size_t kQuantidadeAjustes = 17;
+
+const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
+// The setting's value in the file, or its default.
+QString lerAjuste(const ArquivoIni& ini, Ajuste ajuste);
 
 inline constexpr int kTempoLimitePadrao = 10;
 // Key of the scrambled passwords ("criptografada=SIM").

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkReply;
+
+namespace qv {
+
+// Bytes per second of a transfer that started at tick `inicio` (milliseconds,
+// wrapping at 32 bits); nothing while the clock has not moved since the start.
+std::optional<qint64> calculaVelocidade(qint64 bytes, quint32 inicio, quint32 agora);
+
+// Downloads one file in the background into a folder of the program, telling
+// its start, its progress and its end. The events run on the thread that owns
+// the component, the one that called Baixar.
+class TCDownload : public QObject {
+    Q_OBJECT
+public:
+    using TEvendoIniciaDownload = std::function<void(const QString& NomeArquivo, int TamanhoTotal)>;
+    using TEvendoRecebeDados =
+        std::function<void(const QString& NomeArquivo, int Velocidade, qint64 Progresso)>;
+    using TEvendoFinalDownload =
+        std::function<void(bool Cancelado, bool Sucesso, const QString& ArquivoBaixado)>;
+    using Relogio = std::function<quint32()>; // milliseconds
+
+    // The saved file's name. The name at the end of the address comes from the
+    // network: it is only shown, so no address can name a file of the program.
+    static constexpr char kNomeArquivoLocal[] = "pacote.zip";
+
+    explicit TCDownload(QObject* owner = nullptr);
+    ~TCDownload() override;
+
+    // Asks the size (HEAD), raises OnIniciaDownload and starts the transfer;
+    // returns at once. A failure before the transfer runs raises
+    // OnTerminarDownload(false, false, "").
+    void Baixar(const QString& url);
+    // Cancels the running transfer; its end reports Cancelado.
+    void Stop();
+    bool emAndamento() const { return !FAsyncResult.isNull(); }
+
+    // The program's folder and, inside it, the download folder (empty: the
+    // program's folder itself).
+    void SetPastaPrograma(const QString& pasta) { pastaPrograma_ = pasta; }
+    const QString& PastaDownload() const { return FPastaDownload; }
+    void SetPastaDownload(const QString& pasta) { FPastaDownload = pasta; }
+    void SetConfiguracaoTls(const QSslConfiguration& tls, int tempoLimiteMs);
+    void SetRelogio(Relogio relogio) { relogio_ = std::move(relogio); }
+
+    // The name at the end of the address and the path being written.
+    const QString& NomeArquivo() const { return FNomeArquivo; }
+    const QString& ArquivoLocal() const { return LFileName; }
+
+    TEvendoIniciaDownload OnIniciaDownload;
+    TEvendoRecebeDados OnRecebeDados;
+    TEvendoFinalDownload OnTerminarDownload;
+
+private:
+    bool prepara(const QString& url);
+    void recebeDados();
+    void termina();
+    void falha();
+
+    QNetworkAccessManager FClient;
+    QSslConfiguration tls_;
+    int tempoLimiteMs_ = 30000;
+    Relogio relogio_;
+    quint32 FGlobalStart = 0;
+    QPointer<QNetworkReply> FAsyncResult;
+    std::unique_ptr<QFile> FDownloadStream;
+    QString pastaPrograma_;
+    QString FPastaDownload;
+    QString FNomeArquivo;
+    QString LFileName;
+    qint64 recebidos_ = 0;
+    bool cancelado_ = false;
+    bool erroGravacao_ = false;
+};
+
+} // namespace qv
