@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need.
+# Installs the Debian packages the build, the tests and the demo need;
+# with --fuzz also the compiler of the libFuzzer targets (not built in CI).
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
 PACKAGES=(
   cmake g++ pkg-config make
-  qt6-base-dev libpq-dev libpqxx-dev libzip-dev zlib1g-dev
-  libgtest-dev libgmock-dev
+  qt6-base-dev libpq-dev libzip-dev zlib1g-dev
+  libgtest-dev
+  # The test server; psql for its readiness check and the benchmark.
   postgresql postgresql-client
+  # The demo's window on a machine without a display.
   xvfb xauth fonts-dejavu-core
-  clang libclang-rt-14-dev
 )
+if [[ "${1:-}" == "--fuzz" ]]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
