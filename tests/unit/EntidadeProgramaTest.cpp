@@ -18,7 +18,7 @@ TEST(EntidadePrograma, PreencheDaRespostaDoServico)
 {
     TPrograma programa;
     programa.Parse(QStringLiteral(R"({"CODPROGRAMAS": 7, "NomePrograma": "Atualizador", "obs": null,
-        "versao": 63, "projeto": "QuorvanteAtualizacao", "url": "https://exemplo.test/pacote.zip",
+        "VERSAO": 63, "projeto": "QuorvanteAtualizacao", "url": "https://exemplo.test/pacote.zip",
         "nomeexe": "QuorvanteAtualizacao.exe", "desconhecida": [1, 2, {"x": 1}]})"));
     EXPECT_EQ(programa.Codprogramas(), 7);
     EXPECT_EQ(programa.Nomeprograma().toStdString(), "Atualizador");
