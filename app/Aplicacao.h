@@ -10,6 +10,15 @@ namespace qv {
 
 class UserInterface;
 
+// How the start-up's database steps ended.
+struct ResultadoInicio {
+    // An error ended the sequence early; it has been shown to the user.
+    bool interrompido = false;
+    // Every step ran and succeeded: the central database connected and set
+    // up, and every schema run reached the catalogue's last version.
+    bool completo = false;
+};
+
 // The data modules of one run, created in their fixed order, and the
 // start-up steps that need no window.
 class Aplicacao {
@@ -21,10 +30,12 @@ public:
     TDM1& dm1() { return dm1_; }
     const ProgramPaths& caminhos() const { return caminhos_; }
 
-    // Central connection, central set-up and schema, then every reachable
-    // terminal's schema. False when the central database could not be
-    // reached and updated or a terminal's update raised (shown to the user).
-    bool AtualizaBancos();
+    // The start-up's database steps, the same for the window and the command
+    // line: central connection, central set-up and schema, the terminal list,
+    // then every reachable terminal's schema. A failed central connection is
+    // reported by ConectaBanco and the sequence goes on; an error raised by a
+    // later step ends it and is shown with the default error display.
+    ResultadoInicio atualizaBancos();
 
 private:
     ProgramPaths caminhos_;

@@ -5,9 +5,9 @@
 namespace qv {
 
 // Whether the arguments ask for a step that runs without a window.
-bool EhLinhaDeComando(const QStringList& argumentos);
+bool ehLinhaDeComando(const QStringList& argumentos);
 
 // Runs that step and returns the process exit code.
-int ExecutaLinhaDeComando(const QStringList& argumentos);
+int executaLinhaDeComando(const QStringList& argumentos);
 
 } // namespace qv

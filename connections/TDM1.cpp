@@ -3,6 +3,7 @@
 #include "logs/LogArquivo.h"
 #include "ui/UserInterface.h"
 #include "connections/TDMConexao.h"
+#include "schema/TAtualizacaoBanco.h"
 #include "schema/TDMAtualizacao.h"
 
 namespace qv {
@@ -34,8 +35,7 @@ bool TDM1::ConectaBanco() {
         ZConnection1.defineParametros(p);
         ZConnection1.conecta();
         conexao_.AtivarDB(0, ZConnection1);
-        AtualizaBanco(ZConnection1, ui_);
-        return true;
+        return atualizaEsquema(ZConnection1);
     } catch (const std::exception& e) {
         ui_.MostraAlerta(mensagemDe(e), TTipoAlerta::TAPressioneESC);
         ui_.MostraAlerta(QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!"),
@@ -64,18 +64,41 @@ bool TDM1::ConectaBancoPDV(const QString& ip, const QString& banco) {
     }
 }
 
-void TDM1::AtualizaBancosPDV() {
+bool TDM1::AtualizaBancosPDV() {
+    bool completo = true;
     QListaCaixa.Refresh();
     QListaCaixa.First();
     while (!QListaCaixa.Eof()) {
         const TRegistroCaixa& caixa = QListaCaixa.atual();
         if (ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
             ui_.MostraStatus(QStringLiteral("Atualizando Banco de Dados"));
-            AtualizaBanco(ConPDV, ui_);
+            completo = atualizaEsquema(ConPDV) && completo;
         }
         QListaCaixa.Next();
     }
     ui_.MostraStatus(QString());
+    return completo;
+}
+
+bool TDM1::atualizaEsquema(db::Connection& conexao) {
+    AtualizaBanco(conexao, ui_);
+    // The run swallows the errors of single scripts; whether it reached the
+    // end shows only in the version it left stored.
+    const int ultima = TAtualizacaoBanco().ListaAtualizacoes().Count() - 1;
+    const QString banco = conexao.parametros().servidor + QLatin1Char('/') + conexao.parametros().banco;
+    int versao = -1;
+    try {
+        const db::Result r = conexao.executa(QStringLiteral("select versaobanco from configuracao"));
+        if (r.linhas() > 0 && !r.texto(0, 0).trimmed().isEmpty()) versao = r.texto(0, 0).trimmed().toInt();
+    } catch (const std::exception& e) {
+        log_.GravaLog(QStringLiteral("AtualizaBanco"),
+                      QStringLiteral("Banco %1: versão não lida após a atualização: %2").arg(banco, mensagemDe(e)));
+        return false;
+    }
+    if (versao >= ultima) return true;
+    log_.GravaLog(QStringLiteral("AtualizaBanco"),
+                  QStringLiteral("Banco %1 parou na versão %2; a última é %3").arg(banco).arg(versao).arg(ultima));
+    return false;
 }
 
 void TDM1::AtualizaDataHoraExportacao(long long codcaixa) {

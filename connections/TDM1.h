@@ -29,13 +29,16 @@ public:
 
     // Reads arquivo.ini, connects the central database, sets up the second
     // central connection and brings the central schema up to date. Reports
-    // its failures itself; true when every step succeeded.
+    // its failures itself; true when every step succeeded and the central
+    // database reached the catalogue's last version.
     bool ConectaBanco();
     // Points ConPDV at a terminal's database; false (and one log entry) when
     // it cannot be reached.
     bool ConectaBancoPDV(const QString& ip, const QString& banco);
-    // Schema update of every reachable terminal database, at start-up.
-    void AtualizaBancosPDV();
+    // Schema update of every reachable terminal database, at start-up; true
+    // when each of them reached the catalogue's last version. An unreachable
+    // terminal is skipped with its log line and does not count against it.
+    bool AtualizaBancosPDV();
 
     void AtualizaDataHoraExportacao(long long codcaixa);
     void AtualizaDataHoraImportacao(long long codcaixa);
@@ -45,6 +48,10 @@ public:
     int LeTempoSincronismo();
 
 private:
+    // One schema run on the database behind the connection; false (and one
+    // log line) when it stopped before the last version.
+    bool atualizaEsquema(db::Connection& conexao);
+
     ProgramPaths caminhos_;
     LogArquivo& log_;
     UserInterface& ui_;

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-int ExecutaJanelaPrincipal(const QStringList& argumentos) {
+int executaJanelaPrincipal(const QStringList& argumentos) {
     GuiUserInterface ui;
     Aplicacao aplicacao(ProgramPaths::daLinhaDeComando(argumentos), ui);
     const SingleInstanceGuard guarda;

@@ -5,6 +5,6 @@
 namespace qv {
 
 // Creates the data modules and the main window and runs the event loop.
-int ExecutaJanelaPrincipal(const QStringList& argumentos);
+int executaJanelaPrincipal(const QStringList& argumentos);
 
 } // namespace qv

@@ -47,17 +47,9 @@ bool TFPrincipal::Inicia() {
         QApplication::quit();
         return false;
     }
-    TDM1& dm1 = aplicacao_.dm1();
-    dm1.ConectaBanco();
-    try {
-        dm1.QListaCaixa.Close();
-        dm1.QListaCaixa.Refresh();
-        dm1.AtualizaBancosPDV();
-    } catch (const std::exception& e) {
-        // The sequence ends here; the window stays open with its first caption.
-        ui_.MostraErroPadrao(QString::fromUtf8(e.what()));
-        return false;
-    }
+    // An error that ended the sequence has been shown; the window stays open
+    // with its first caption.
+    if (aplicacao_.atualizaBancos().interrompido) return false;
     setWindowTitle(legendaProjeto() + QStringLiteral(" - Início: ") +
                    FormatoSistema::formataDataHora(QDateTime::currentDateTime()));
     return true;

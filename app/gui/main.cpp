@@ -8,11 +8,11 @@
 int main(int argc, char** argv) {
     QStringList argumentos;
     for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
-    if (qv::EhLinhaDeComando(argumentos)) {
+    if (qv::ehLinhaDeComando(argumentos)) {
         // Command-line runs need no display.
         QCoreApplication app(argc, argv);
-        return qv::ExecutaLinhaDeComando(argumentos);
+        return qv::executaLinhaDeComando(argumentos);
     }
     QApplication app(argc, argv);
-    return qv::ExecutaJanelaPrincipal(argumentos);
+    return qv::executaJanelaPrincipal(argumentos);
 }

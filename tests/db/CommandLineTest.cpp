@@ -20,7 +20,7 @@ protected:
                     .toUtf8());
     }
     int roda() {
-        return ExecutaLinhaDeComando({QStringLiteral("QuorvanteRevezezidiDAR"), QStringLiteral("--atualizar-bancos"),
+        return executaLinhaDeComando({QStringLiteral("QuorvanteRevezezidiDAR"), QStringLiteral("--atualizar-bancos"),
                                       QStringLiteral("--pasta"), pasta_.path()});
     }
     QString versao(const QString& banco) {
@@ -38,8 +38,8 @@ protected:
 TEST_F(CommandLineTest, UpdatesCentralAndTerminalDatabasesAndReportsByExitCode) {
     const QString ultima = QString::number(TAtualizacaoBanco().ListaAtualizacoes().Count() - 1);
     escreveIni(QStringLiteral("127.0.0.1"), banco());
-    EXPECT_TRUE(EhLinhaDeComando({QStringLiteral("x"), QStringLiteral("--atualizar-bancos")}));
-    EXPECT_FALSE(EhLinhaDeComando({QStringLiteral("x"), QStringLiteral("--pasta"), QStringLiteral("y")}));
+    EXPECT_TRUE(ehLinhaDeComando({QStringLiteral("x"), QStringLiteral("--atualizar-bancos")}));
+    EXPECT_FALSE(ehLinhaDeComando({QStringLiteral("x"), QStringLiteral("--pasta"), QStringLiteral("y")}));
 
     // A new, empty central database.
     EXPECT_EQ(roda(), 0);
@@ -62,6 +62,41 @@ TEST_F(CommandLineTest, UpdatesCentralAndTerminalDatabasesAndReportsByExitCode) 
     EXPECT_EQ(roda(), 1);
     EXPECT_TRUE(log().contains(QStringLiteral("não é um número")));
 }
+
+// A schema run that cannot store a version stops there; the database is left
+// one short of the last version and the whole run must not report success.
+class CommandLineRunStopsTest : public CommandLineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CommandLineRunStopsTest, RunThatStopsBeforeTheLastVersionExitsWithOne) {
+    const int ultima = TAtualizacaoBanco().ListaAtualizacoes().Count() - 1;
+    escreveIni(QStringLiteral("127.0.0.1"), banco());
+    ASSERT_EQ(roda(), 0);
+    const QString terminal = bancoExtra(QStringLiteral("pdv1"));
+    conexao().executaSimples(QStringLiteral(
+        "insert into modeloserie (codmodeloserie, modelo) values (1, '65');"
+        "insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb) values"
+        " (1, '1', '127.0.0.1', true, 1, '%1')").arg(terminal));
+    ASSERT_EQ(roda(), 0);
+
+    const QString alvo = GetParam() ? terminal : banco();
+    db::Connection c;
+    c.defineParametros(parametrosServidor(alvo));
+    c.executaSimples(QStringLiteral(
+        "update configuracao set versaobanco = '%1';"
+        "create function recusa_versao() returns trigger language plpgsql as"
+        " $$ begin raise exception 'versão recusada'; end $$;"
+        "create trigger recusa_versao before update on configuracao"
+        " for each row execute function recusa_versao();").arg(ultima - 1));
+    c.desconecta();
+
+    EXPECT_EQ(roda(), 1);
+    EXPECT_EQ(versao(alvo), QString::number(ultima - 1));
+    EXPECT_TRUE(log().contains(QStringLiteral("/%1 parou na versão %2; a última é %3").arg(alvo).arg(ultima - 1).arg(ultima)))
+        << log().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Banco, CommandLineRunStopsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& caso) { return caso.param ? "Terminal" : "Central"; });
 
 TEST_F(CommandLineTest, UnreachableCentralExitsWithOneAndLogsBothMessages) {
     escreveIni(QStringLiteral("127.0.0.9"), banco());
