@@ -1,9 +1,11 @@
 #include "db/ClasseTipo.h"
 
-#include <QTimeZone>
+#include "db/DataHora.h"
+#include "db/ErroConversao.h"
+#include "db/TextoNumerico.h"
+
+#include <QTime>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 
 namespace qv::db {
 
@@ -16,50 +18,93 @@ enum : unsigned {
     kTimetz = 1266,
 };
 
-double lerDouble(const QByteArray& t) {
-    if (t == "NaN") return std::numeric_limits<double>::quiet_NaN();
-    if (t == "Infinity") return std::numeric_limits<double>::infinity();
-    if (t == "-Infinity") return -std::numeric_limits<double>::infinity();
-    return t.toDouble();
-}
-
-double lerMoney(const QByteArray& t) {
-    // lc_monetary decides the symbol and grouping; keep sign, digits and the point.
-    QByteArray limpo;
-    for (char c : t)
-        if ((c >= '0' && c <= '9') || c == '.' || c == '-') limpo.append(c);
-    if (t.startsWith('(')) limpo.prepend('-');
-    return limpo.toDouble();
-}
-
-QDateTime lerDataHora(unsigned oid, const QString& t) {
+DataHora::Tipo tipoDataHora(unsigned oid) {
     switch (oid) {
-    case kDate:
-        return QDateTime(QDate::fromString(t, Qt::ISODate), QTime(0, 0));
-    case kTime:
-    case kTimetz:
-        return QDateTime(dataHoraZero().date(), QTime::fromString(t.left(15), Qt::ISODateWithMs));
-    case kTimestamptz: {
-        // "2026-12-12 10:15:03.5-03": make it ISO and let Qt read the offset.
-        QString iso = t;
-        iso[10] = QLatin1Char('T');
-        const int sinal = std::max(iso.lastIndexOf(QLatin1Char('+')), iso.lastIndexOf(QLatin1Char('-')));
-        if (sinal > 10 && iso.size() - sinal == 3) iso.append(QLatin1String(":00"));
-        QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-        return dt.toLocalTime();
-    }
-    default: {
-        QString iso = t;
-        if (iso.size() > 10) iso[10] = QLatin1Char('T');
-        return QDateTime::fromString(iso, Qt::ISODateWithMs);
-    }
+    case kDate: return DataHora::Tipo::Data;
+    case kTime: return DataHora::Tipo::Hora;
+    case kTimetz: return DataHora::Tipo::HoraComFuso;
+    case kTimestamptz: return DataHora::Tipo::CarimboComFuso;
+    default: return DataHora::Tipo::Carimbo;
     }
 }
 
-QByteArray lerBytea(const char* texto, int tamanho) {
-    if (tamanho >= 2 && texto[0] == '\\' && texto[1] == 'x')
-        return QByteArray::fromHex(QByteArray::fromRawData(texto + 2, tamanho - 2));
-    return QByteArray(texto, tamanho);
+template <typename T> QVariant ouFalha(const std::optional<T>& valor, const char* texto, int tamanho,
+                                       CodificacaoTexto codificacao) {
+    if (!valor) throw ErroConversao({}, decodificaTexto(codificacao, texto, tamanho));
+    return QVariant::fromValue(*valor);
+}
+
+// What the message shows of a value that did not convert.
+QString textoDoValor(const QVariant& valor) {
+    return valor.canConvert<QString>() ? valor.toString() : QString::fromLatin1(valor.typeName());
+}
+
+bool ehTexto(const QVariant& valor) {
+    return valor.typeId() == QMetaType::QString || valor.typeId() == QMetaType::QByteArray;
+}
+
+std::optional<qlonglong> inteiroDe(const QVariant& valor) {
+    if (ehTexto(valor)) {
+        const QByteArray t = valor.toString().toUtf8();
+        if (const auto i = lerInteiro(t)) return *i;
+        // numeric text such as "12.00" still holds a whole number.
+        const auto d = lerFlutuante(t);
+        if (d && std::trunc(*d) == *d && std::abs(*d) < 9.2e18) return qlonglong(*d);
+        return std::nullopt;
+    }
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+        const double d = valor.toDouble();
+        if (!std::isfinite(d) || std::abs(d) >= 9.2e18) return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong i = valor.toLongLong(&ok);
+    return ok ? std::optional(i) : std::nullopt;
+}
+
+std::optional<bool> logicoDe(const QVariant& valor) {
+    if (valor.typeId() == QMetaType::Bool) return valor.toBool();
+    if (ehTexto(valor)) {
+        // The spellings the server itself takes for a boolean.
+        const QString t = valor.toString().trimmed().toLower();
+        for (const char* v : {"t", "true", "y", "yes", "on", "1"})
+            if (t == QLatin1String(v)) return true;
+        for (const char* f : {"f", "false", "n", "no", "off", "0"})
+            if (t == QLatin1String(f)) return false;
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double d = valor.toDouble(&ok);
+    return ok ? std::optional(d != 0) : std::nullopt;
+}
+
+std::optional<double> flutuanteDe(const QVariant& valor) {
+    if (ehTexto(valor)) return lerFlutuante(valor.toString().toUtf8());
+    bool ok = false;
+    const double d = valor.toDouble(&ok);
+    return ok ? std::optional(d) : std::nullopt;
+}
+
+std::optional<DataHora> dataHoraDe(const QVariant& valor) {
+    switch (valor.typeId()) {
+    case QMetaType::QDateTime: return DataHora::doQDateTime(valor.toDateTime());
+    case QMetaType::QDate:
+        if (!valor.toDate().isValid()) return std::nullopt;
+        return DataHora::data(valor.toDate());
+    case QMetaType::QTime:
+        if (!valor.toTime().isValid()) return std::nullopt;
+        return DataHora::hora(valor.toTime().msecsSinceStartOfDay() * 1000LL);
+    case QMetaType::QString:
+    case QMetaType::QByteArray: return DataHora::doTexto(valor.toString().toUtf8());
+    default:
+        if (valor.metaType() == QMetaType::fromType<DataHora>()) return valor.value<DataHora>();
+        return std::nullopt;
+    }
+}
+
+template <typename T> QVariant ouFalhaNaColuna(const std::optional<T>& lido, const QVariant& valor,
+                                               const QString& coluna) {
+    if (!lido) throw ErroConversao(coluna, textoDoValor(valor));
+    return QVariant::fromValue(*lido);
 }
 } // namespace
 
@@ -82,36 +127,42 @@ ClasseTipo classeDoTipo(unsigned oid) {
     }
 }
 
-QDateTime dataHoraZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
-
 QVariant valorVazio(ClasseTipo classe) {
     switch (classe) {
     case ClasseTipo::Texto: return QString();
     case ClasseTipo::Inteiro: return qlonglong(0);
     case ClasseTipo::Logico: return false;
     case ClasseTipo::Flutuante: return 0.0;
-    case ClasseTipo::DataHora: return dataHoraZero();
+    case ClasseTipo::DataHora: return QVariant::fromValue(DataHora());
     case ClasseTipo::Bytes: return QByteArray();
     case ClasseTipo::Outro: return {};
     }
     return {};
 }
 
-QVariant valorDoTexto(unsigned oid, const char* texto, int tamanho) {
-    const QByteArray bruto = QByteArray::fromRawData(texto, tamanho);
+QVariant valorDoTexto(unsigned oid, const char* texto, int tamanho, CodificacaoTexto codificacao) {
+    const QByteArrayView bruto(texto, tamanho);
     switch (classeDoTipo(oid)) {
-    case ClasseTipo::Texto: return QString::fromUtf8(texto, tamanho);
-    case ClasseTipo::Inteiro: return bruto.toLongLong();
-    case ClasseTipo::Logico: return tamanho > 0 && texto[0] == 't';
-    case ClasseTipo::Flutuante: return oid == kMoney ? lerMoney(bruto) : lerDouble(bruto);
-    case ClasseTipo::DataHora: return lerDataHora(oid, QString::fromLatin1(texto, tamanho));
-    case ClasseTipo::Bytes: return oid == kChar ? QByteArray(texto, tamanho) : lerBytea(texto, tamanho);
-    case ClasseTipo::Outro: return QString::fromUtf8(texto, tamanho);
+    case ClasseTipo::Texto:
+    case ClasseTipo::Outro:
+        return decodificaTexto(codificacao, texto, tamanho);
+    case ClasseTipo::Inteiro:
+        return ouFalha(lerInteiro(bruto), texto, tamanho, codificacao);
+    case ClasseTipo::Logico:
+        if (bruto == "t" || bruto == "f") return bruto == "t";
+        return ouFalha(std::optional<bool>(), texto, tamanho, codificacao);
+    case ClasseTipo::Flutuante:
+        return ouFalha(oid == kMoney ? lerMoney(bruto) : lerFlutuante(bruto), texto, tamanho, codificacao);
+    case ClasseTipo::DataHora:
+        return ouFalha(DataHora::doTexto(tipoDataHora(oid), bruto), texto, tamanho, codificacao);
+    case ClasseTipo::Bytes:
+        if (oid == kChar) return QByteArray(texto, tamanho);
+        return ouFalha(lerBytea(bruto), texto, tamanho, codificacao);
     }
     return {};
 }
 
-QByteArray textoDoParametro(const QVariant& valor) {
+QByteArray textoDoParametro(const QVariant& valor, CodificacaoTexto codificacao) {
     if (!valor.isValid() || valor.isNull()) return {};
     switch (valor.typeId()) {
     case QMetaType::Bool:
@@ -123,41 +174,42 @@ QByteArray textoDoParametro(const QVariant& valor) {
         if (std::isinf(d)) return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
         return QByteArray::number(d, 'g', 17);
     }
-    case QMetaType::QDateTime: {
-        // With its UTC offset, so a timestamptz column stores the same instant
-        // whatever the session's time zone; a plain timestamp ignores it.
-        const QDateTime dt = valor.toDateTime();
-        const int offset = dt.offsetFromUtc();
-        const int minutos = std::abs(offset) / 60;
-        return (dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
-                (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-                QStringLiteral("%1:%2").arg(minutos / 60, 2, 10, QLatin1Char('0')).arg(minutos % 60, 2, 10, QLatin1Char('0')))
-            .toLatin1();
-    }
+    case QMetaType::QDateTime:
     case QMetaType::QDate:
-        return valor.toDate().toString(Qt::ISODate).toLatin1();
-    case QMetaType::QTime:
-        return valor.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    case QMetaType::QTime: {
+        // A QDateTime goes with its UTC offset, so a timestamptz column stores
+        // the same instant whatever the session's zone; a timestamp column
+        // takes its date and time and ignores the offset.
+        const std::optional<DataHora> d = dataHoraDe(valor);
+        if (!d) throw ErroConversao({}, textoDoValor(valor));
+        return d->texto();
+    }
     case QMetaType::QByteArray:
         return QByteArrayLiteral("\\x") + valor.toByteArray().toHex();
-    default: {
-        QByteArray t = valor.toString().toUtf8();
-        // A non-null but empty text must not read as NULL to libpq.
-        if (t.isNull()) t = QByteArray("");
-        return t;
+    default:
+        break;
     }
-    }
+    if (valor.metaType() == QMetaType::fromType<DataHora>()) return valor.value<DataHora>().texto();
+    if (!valor.canConvert<QString>()) throw ErroConversao({}, textoDoValor(valor));
+    const QString texto = valor.toString();
+    QByteArray bytes;
+    if (!codificaTexto(codificacao, texto, &bytes)) throw ErroConversao({}, texto);
+    return bytes;
 }
 
-QVariant lerNaClasse(const QVariant& valor, ClasseTipo classe) {
+QVariant lerNaClasse(const QVariant& valor, ClasseTipo classe, const QString& coluna) {
     if (!valor.isValid() || valor.isNull()) return valorVazio(classe);
     switch (classe) {
-    case ClasseTipo::Texto: return valor.toString();
-    case ClasseTipo::Inteiro: return valor.toLongLong();
-    case ClasseTipo::Logico: return valor.toBool();
-    case ClasseTipo::Flutuante: return valor.toDouble();
-    case ClasseTipo::DataHora: return valor.toDateTime();
-    case ClasseTipo::Bytes: return valor.toByteArray();
+    case ClasseTipo::Texto:
+        if (!valor.canConvert<QString>()) throw ErroConversao(coluna, textoDoValor(valor));
+        return valor.toString();
+    case ClasseTipo::Inteiro: return ouFalhaNaColuna(inteiroDe(valor), valor, coluna);
+    case ClasseTipo::Logico: return ouFalhaNaColuna(logicoDe(valor), valor, coluna);
+    case ClasseTipo::Flutuante: return ouFalhaNaColuna(flutuanteDe(valor), valor, coluna);
+    case ClasseTipo::DataHora: return ouFalhaNaColuna(dataHoraDe(valor), valor, coluna);
+    case ClasseTipo::Bytes:
+        if (!valor.canConvert<QByteArray>()) throw ErroConversao(coluna, textoDoValor(valor));
+        return valor.toByteArray();
     case ClasseTipo::Outro: return valor;
     }
     return valor;

@@ -1,6 +1,7 @@
 #include "db/Result.h"
 
 #include "db/DbError.h"
+#include "db/ErroConversao.h"
 #include "db/PgHandles.h"
 
 namespace qv::db {
@@ -8,7 +9,8 @@ namespace qv::db {
 void Result::Deleter::operator()(pg_result* r) const noexcept { PQclear(r); }
 
 Result::Result() = default;
-Result::Result(pg_result* resultado) : resultado_(resultado) {}
+Result::Result(pg_result* resultado, CodificacaoTexto codificacao)
+    : resultado_(resultado), codificacao_(codificacao) {}
 Result::~Result() = default;
 Result::Result(Result&&) noexcept = default;
 Result& Result::operator=(Result&&) noexcept = default;
@@ -18,7 +20,8 @@ int Result::colunas() const { return resultado_ ? PQnfields(resultado_.get()) : 
 
 QString Result::nomeColuna(int coluna) const {
     verifica(0, coluna);
-    return QString::fromUtf8(PQfname(resultado_.get(), coluna));
+    const char* nome = PQfname(resultado_.get(), coluna);
+    return decodificaTexto(codificacao_, nome, qsizetype(qstrlen(nome)));
 }
 
 int Result::indiceColuna(const QString& nome) const {
@@ -42,14 +45,18 @@ bool Result::nulo(int linha, int coluna) const {
 
 QString Result::texto(int linha, int coluna) const {
     if (nulo(linha, coluna)) return {};
-    return QString::fromUtf8(PQgetvalue(resultado_.get(), linha, coluna),
-                             PQgetlength(resultado_.get(), linha, coluna));
+    return decodificaTexto(codificacao_, PQgetvalue(resultado_.get(), linha, coluna),
+                           PQgetlength(resultado_.get(), linha, coluna));
 }
 
 QVariant Result::valor(int linha, int coluna) const {
     if (nulo(linha, coluna)) return {};
-    return valorDoTexto(tipoColuna(coluna), PQgetvalue(resultado_.get(), linha, coluna),
-                        PQgetlength(resultado_.get(), linha, coluna));
+    try {
+        return valorDoTexto(tipoColuna(coluna), PQgetvalue(resultado_.get(), linha, coluna),
+                            PQgetlength(resultado_.get(), linha, coluna), codificacao_);
+    } catch (const ErroConversao& e) {
+        throw e.naColuna(nomeColuna(coluna));
+    }
 }
 
 QVariant Result::valor(int linha, const QString& coluna) const {

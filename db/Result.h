@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/ClasseTipo.h"
+#include "db/CodificacaoTexto.h"
 
 #include <QString>
 #include <QVariant>
@@ -31,7 +32,8 @@ public:
     bool nulo(int linha, int coluna) const;
     // The server's text of the value; empty for NULL.
     QString texto(int linha, int coluna) const;
-    // Typed by the column's class; NULL is an invalid QVariant.
+    // Typed by the column's class; NULL is an invalid QVariant. A text that
+    // does not convert raises ErroConversao naming the column.
     QVariant valor(int linha, int coluna) const;
     QVariant valor(int linha, const QString& coluna) const;
     // Rows touched by an INSERT, UPDATE or DELETE.
@@ -39,12 +41,15 @@ public:
 
 private:
     friend class Connection;
-    explicit Result(pg_result* resultado);
+    // Text, names and values not of a fixed form are decoded with the
+    // connection's codec.
+    explicit Result(pg_result* resultado, CodificacaoTexto codificacao = CodificacaoTexto::Utf8);
     void verifica(int linha, int coluna) const;
     struct Deleter {
         void operator()(pg_result* r) const noexcept;
     };
     std::unique_ptr<pg_result, Deleter> resultado_;
+    CodificacaoTexto codificacao_ = CodificacaoTexto::Utf8;
 };
 
 } // namespace qv::db

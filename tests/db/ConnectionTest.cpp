@@ -46,6 +46,10 @@ TEST_F(ConnectionTest, ColumnsCarryNamesAndTheSevenTypeClasses) {
     c.executa(QStringLiteral("insert into tipos default values"));
     const db::Result r = c.executa(QStringLiteral("select * from tipos order by t nulls last"));
     using C = db::ClasseTipo;
+    using T = db::DataHora::Tipo;
+    const auto dh = [](T tipo, const char* texto) {
+        return QVariant::fromValue(db::DataHora::doTexto(tipo, QByteArrayView(texto)).value());
+    };
     const struct {
         const char* coluna;
         C classe;
@@ -59,10 +63,10 @@ TEST_F(ConnectionTest, ColumnsCarryNamesAndTheSevenTypeClasses) {
         {"l", C::Logico, true},
         {"f", C::Flutuante, 0.1},
         {"r", C::Flutuante, 1.5},
-        {"d", C::DataHora, QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
-        {"ts", C::DataHora, QDateTime(QDate(2026, 12, 12), QTime(10, 15, 3))},
-        {"tz", C::DataHora, QDateTime(QDate(2026, 12, 12), QTime(10, 15, 3), Qt::UTC).toLocalTime()},
-        {"h", C::DataHora, QDateTime(QDate(1899, 12, 30), QTime(10, 15, 3))},
+        {"d", C::DataHora, dh(T::Data, "2026-01-01")},
+        {"ts", C::DataHora, dh(T::Carimbo, "2026-12-12 10:15:03")},
+        {"tz", C::DataHora, dh(T::CarimboComFuso, "2026-12-12 10:15:03+00")},
+        {"h", C::DataHora, dh(T::Hora, "10:15:03")},
         {"by", C::Bytes, QByteArray::fromHex("00ff")},
         {"ch", C::Bytes, QByteArray("Z")},
         {"n", C::Outro, QStringLiteral("12345678901234567890.123456789")},
