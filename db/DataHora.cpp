@@ -181,6 +181,9 @@ QByteArray DataHora::texto() const {
 QDateTime DataHora::paraQDateTime() const {
     if (!finito()) return {};
     const QTimeZone zona = temFuso(tipo_) ? QTimeZone(fuso_) : QTimeZone::utc();
+    // Qt takes offsets up to 14 h; older local mean times went a little further.
+    if (!zona.isValid())
+        return QDateTime(dia(), QTime(0, 0), QTimeZone::utc()).addMSecs(micros_ / 1000 - fuso_ * 1000LL);
     return QDateTime(dia(), QTime(0, 0), zona).addMSecs(micros_ / 1000);
 }
 

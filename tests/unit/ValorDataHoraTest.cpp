@@ -170,6 +170,8 @@ TEST(ValorDataHoraQDateTime, ConvertsWithoutTheHostZone) {
     EXPECT_EQ(carimbo.time(), QTime(0, 30, 0, 123));
     const QDateTime zonado = QVariant::fromValue(dh(T::CarimboComFuso, "1900-01-01 00:00:00-03:06:28")).toDateTime();
     EXPECT_EQ(zonado.toUTC(), QDateTime(QDate(1900, 1, 1), QTime(3, 6, 28), QTimeZone::utc()));
+    const QDateTime alemDe14h = QVariant::fromValue(dh(T::CarimboComFuso, "1844-12-30 23:59:59-15:56")).toDateTime();
+    EXPECT_EQ(alemDe14h, QDateTime(QDate(1844, 12, 31), QTime(15, 55, 59), QTimeZone::utc()));
     EXPECT_FALSE(QVariant::fromValue(dh(T::Carimbo, "infinity")).toDateTime().isValid());
     EXPECT_EQ(QVariant::fromValue(dh(T::Data, "0044-03-15 BC")).toString(), QStringLiteral("0044-03-15 BC"));
 }
