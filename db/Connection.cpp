@@ -1,9 +1,13 @@
 #include "db/Connection.h"
 
+#include "db/CachePreparadas.h"
 #include "db/DbError.h"
+#include "db/DescricaoTabela.h"
+#include "db/ErroConversao.h"
 #include "db/NamedParameters.h"
 #include "db/PgHandles.h"
 
+#include <QHash>
 #include <poll.h>
 #include <vector>
 
@@ -11,20 +15,81 @@ namespace qv::db {
 
 struct Connection::Impl {
     PgConnPtr conn;
-};
+    quint64 sessao = 0;
+    CodificacaoTexto codificacao = CodificacaoTexto::Utf8;
+    CachePreparadas preparadas;
+    QHash<QString, std::shared_ptr<const DescricaoTabela>> tabelas;
+    // The transaction state the server last reported; kept when the
+    // connection breaks, since that is when it matters.
+    bool emTransacao = false;
+    // The connection dropped with a transaction open: nothing runs until the
+    // transaction is ended or the owner connects again.
+    bool transacaoPerdida = false;
+    Contadores contadores;
 
-struct ConexaoInterna {
-    static PGconn* nativa(Connection& c) {
-        c.garanteConexao();
-        return c.impl_->conn.get();
+    void esqueceSessao() {
+        conn.reset();
+        ++sessao;
+        codificacao = CodificacaoTexto::Utf8;
+        preparadas.limpa();
+        tabelas.clear();
+        emTransacao = false;
+        transacaoPerdida = false;
     }
 };
 
-PGconn* conexaoNativa(Connection& conexao) { return ConexaoInterna::nativa(conexao); }
+struct Connection::Preparo {
+    QString chave;
+    Preparada preparada;
+};
 
 namespace {
+// The codec of what the server sends and expects now: the session's own, or
+// the one a bulk copy set for itself.
+CodificacaoTexto codificacaoDoCliente(const PGconn* conn) {
+    if (!conn) return CodificacaoTexto::Utf8;
+    const QByteArray nome(pg_encoding_to_char(PQclientEncoding(conn)));
+    return nome == nomePostgres(CodificacaoTexto::Windows1252) ? CodificacaoTexto::Windows1252
+                                                               : CodificacaoTexto::Utf8;
+}
+
+QString textoDoServidor(const PGconn* conn, const char* texto) {
+    if (!texto) return {};
+    return decodificaTexto(codificacaoDoCliente(conn), texto, qsizetype(qstrlen(texto))).trimmed();
+}
+
 QString mensagemDe(PGconn* conn) {
-    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return conn ? textoDoServidor(conn, PQerrorMessage(conn)) : QStringLiteral("Sem conexão");
+}
+
+struct ErroServidor {
+    QString mensagem;
+    QString sqlState;
+    bool conexao = false;
+};
+
+ErroServidor leErro(PGconn* conn, const PGresult* resultado) {
+    ErroServidor e;
+    if (resultado) {
+        const char* estado = PQresultErrorField(resultado, PG_DIAG_SQLSTATE);
+        e.sqlState = estado ? QString::fromLatin1(estado) : QString();
+        e.mensagem = textoDoServidor(conn, PQresultErrorMessage(resultado));
+    }
+    if (e.mensagem.isEmpty()) e.mensagem = mensagemDe(conn);
+    e.conexao = !resultado || !conn || PQstatus(conn) != CONNECTION_OK ||
+                e.sqlState.startsWith(QLatin1String("08")) || e.sqlState.startsWith(QLatin1String("57P"));
+    return e;
+}
+
+bool deuCerto(const PGresult* resultado) {
+    switch (PQresultStatus(resultado)) {
+    case PGRES_COMMAND_OK:
+    case PGRES_TUPLES_OK:
+    case PGRES_EMPTY_QUERY:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // True when a connection that looks open was in fact closed by the server
@@ -46,6 +111,14 @@ bool caiuEnquantoOcioso(PGconn* conn) {
     }
     return false;
 }
+
+// A statement that may have changed a table's shape, told by the command tag
+// the server sends back: the descriptions read before it may be wrong now.
+bool mudaEsquema(const char* etiqueta) {
+    const QByteArray e(etiqueta ? etiqueta : "");
+    return e.startsWith("CREATE ") || e.startsWith("ALTER ") || e.startsWith("DROP ");
+}
+
 } // namespace
 
 template <typename Erro> void Connection::falha(const Erro& erro) {
@@ -65,10 +138,16 @@ bool Connection::conectado() const {
     return impl_->conn && PQstatus(impl_->conn.get()) == CONNECTION_OK;
 }
 
-void Connection::desconecta() { impl_->conn.reset(); }
+void Connection::desconecta() { impl_->esqueceSessao(); }
+
+CodificacaoTexto Connection::codificacao() const { return impl_->codificacao; }
+
+bool Connection::emTransacao() const { return impl_->emTransacao || impl_->transacaoPerdida; }
+
+Connection::Contadores Connection::contadores() const { return impl_->contadores; }
 
 void Connection::conecta() {
-    impl_->conn.reset();
+    impl_->esqueceSessao();
     const QByteArray host = parametros_.servidor.toUtf8();
     const QByteArray port = QByteArray::number(parametros_.porta);
     const QByteArray db = parametros_.banco.toUtf8();
@@ -93,71 +172,300 @@ void Connection::conecta() {
     if (!conn) falha(ConnectionError(QStringLiteral("Sem memória para a conexão")));
     if (PQstatus(conn.get()) != CONNECTION_OK) falha(ConnectionError(mensagemDe(conn.get())));
     PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+    // An SQL_ASCII database passes bytes through unchecked; the client then
+    // speaks the legacy codec so the server neither converts nor rejects them.
+    const char* servidor = PQparameterStatus(conn.get(), "server_encoding");
+    const CodificacaoTexto codificacao =
+        codificacaoDoServidor(QByteArray(servidor ? servidor : ""), parametros_.codificacaoLegada);
+    if (codificacao != CodificacaoTexto::Utf8 &&
+        PQsetClientEncoding(conn.get(), nomePostgres(codificacao).constData()) != 0)
+        falha(ConnectionError(mensagemDe(conn.get())));
+    impl_->codificacao = codificacao;
     impl_->conn = std::move(conn);
 }
 
 void Connection::garanteConexao() {
+    if (impl_->transacaoPerdida)
+        falha(ConnectionError(QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida")));
     if (impl_->conn && !caiuEnquantoOcioso(impl_->conn.get())) return;
+    if (impl_->conn && impl_->emTransacao) {
+        // Reopening here would run the rest of the transaction's statements
+        // on their own, without the ones the server just threw away.
+        impl_->transacaoPerdida = true;
+        const QString motivo = mensagemDe(impl_->conn.get());
+        impl_->conn.reset();
+        falha(ConnectionError(QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida: ") +
+                              motivo));
+    }
     // Reopening is safe in both modes: a drop seen while idle means the next
     // statement was never sent. A connection kept open for the whole run would
     // otherwise fail every later statement after one server restart.
     conecta();
 }
 
+void Connection::atualizaTransacao() {
+    PGconn* conn = impl_->conn.get();
+    if (!conn || PQstatus(conn) != CONNECTION_OK) return;
+    switch (PQtransactionStatus(conn)) {
+    case PQTRANS_IDLE:
+        impl_->emTransacao = false;
+        break;
+    case PQTRANS_INTRANS:
+    case PQTRANS_INERROR:
+        impl_->emTransacao = true;
+        break;
+    default: // a command still running (a COPY, say)
+        break;
+    }
+}
+
+Result Connection::criaResultado(void* resultado) const {
+    return Result(static_cast<PGresult*>(resultado), codificacaoDoCliente(impl_->conn.get()));
+}
+
+std::vector<QByteArray> Connection::textosDosValores(const std::vector<QVariant>& valores) {
+    const CodificacaoTexto codificacao = codificacaoDoCliente(impl_->conn.get());
+    std::vector<QByteArray> textos;
+    textos.reserve(valores.size());
+    try {
+        for (const QVariant& v : valores) textos.push_back(textoDoParametro(v, codificacao));
+    } catch (const ErroConversao& e) {
+        falha(e);
+    }
+    return textos;
+}
 
 Result Connection::confere(void* bruto) {
     PgResultPtr resultado(static_cast<PGresult*>(bruto));
-    PGconn* conn = impl_->conn.get();
-    if (!resultado) falha(ConnectionError(mensagemDe(conn)));
-    switch (PQresultStatus(resultado.get())) {
-    case PGRES_COMMAND_OK:
-    case PGRES_TUPLES_OK:
-    case PGRES_EMPTY_QUERY:
-        return Result(resultado.release());
-    default:
-        break;
+    atualizaTransacao();
+    if (resultado && deuCerto(resultado.get())) {
+        if (mudaEsquema(PQcmdStatus(resultado.get()))) impl_->tabelas.clear();
+        return criaResultado(resultado.release());
     }
-    const char* estado = PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE);
-    const QString sqlState = estado ? QString::fromLatin1(estado) : QString();
-    QString mensagem = QString::fromUtf8(PQresultErrorMessage(resultado.get())).trimmed();
-    if (mensagem.isEmpty()) mensagem = mensagemDe(conn);
-    if (PQstatus(conn) != CONNECTION_OK || sqlState.startsWith(QLatin1String("08")) ||
-        sqlState.startsWith(QLatin1String("57P")))
-        falha(ConnectionError(mensagem, sqlState));
-    falha(SqlError(mensagem, sqlState));
+    ConexaoInterna::falhaResultado(*this, resultado.get());
+}
+
+QByteArray Connection::codifica(const QString& texto) {
+    QByteArray bytes;
+    const CodificacaoTexto codificacao = codificacaoDoCliente(impl_->conn.get());
+    if (!codificaTexto(codificacao, texto, &bytes))
+        // The server's own code for a character the other encoding lacks.
+        falha(SqlError(QStringLiteral("Texto com caractere sem equivalente em %1: %2")
+                           .arg(QString::fromLatin1(nomePostgres(codificacao)), texto.left(200)),
+                       QStringLiteral("22P05")));
+    return bytes;
+}
+
+void Connection::apagaNoServidor(const QByteArray& nome) {
+    // Best effort: inside a failed transaction the server refuses, and the
+    // statement then lives on until the session ends.
+    ++impl_->contadores.idas;
+    PgResultPtr r(PQexec(impl_->conn.get(), QByteArray("deallocate " + nome).constData()));
+    atualizaTransacao();
+}
+
+Preparada Connection::preparaNoServidor(const QString& chave, Preparada nova) {
+    nova.nome = impl_->preparadas.proximoNome();
+    const QByteArray texto = codifica(nova.sql);
+    ++impl_->contadores.idas;
+    confere(PQprepare(impl_->conn.get(), nova.nome.constData(), texto.constData(), 0, nullptr));
+    for (const QByteArray& saiu : impl_->preparadas.guarda(chave, nova)) apagaNoServidor(saiu);
+    return nova;
+}
+
+Connection::Preparo Connection::preparada(const QString& chave, const QString& sql, bool nomeado) {
+    if (std::optional<Preparada> achada = impl_->preparadas.procura(chave)) return {chave, *achada};
+    Preparada nova;
+    if (nomeado) {
+        ParsedQuery consulta = ParseNamedParameters(sql);
+        nova.sql = std::move(consulta.sql);
+        nova.nomes = std::move(consulta.names);
+    } else {
+        nova.sql = sql;
+    }
+    return {chave, preparaNoServidor(chave, std::move(nova))};
+}
+
+Result Connection::executaPreparada(const Preparo& preparo, const std::vector<QVariant>& valores) {
+    const std::vector<QByteArray> textos = textosDosValores(valores);
+    std::vector<const char*> ponteiros;
+    for (const QByteArray& t : textos) ponteiros.push_back(t.isNull() ? nullptr : t.constData());
+    auto envia = [&](const Preparada& p) {
+        ++impl_->contadores.comandos;
+        ++impl_->contadores.idas;
+        return PgResultPtr(PQexecPrepared(impl_->conn.get(), p.nome.constData(), int(ponteiros.size()),
+                                          ponteiros.data(), nullptr, nullptr, 0));
+    };
+    PgResultPtr resultado = envia(preparo.preparada);
+    const char* estado = resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
+    if (estado && qstrcmp(estado, "0A000") == 0) {
+        atualizaTransacao();
+        if (!impl_->emTransacao) {
+            // A table changed shape since the statement was prepared ("cached
+            // plan must not change result type"). Nothing ran and no
+            // transaction is open, so prepare it again and send it once more.
+            impl_->preparadas.esquece(preparo.chave);
+            impl_->tabelas.clear();
+            apagaNoServidor(preparo.preparada.nome);
+            resultado = envia(preparaNoServidor(preparo.chave, preparo.preparada));
+        }
+    }
+    return confere(resultado.release());
 }
 
 Result Connection::executa(const QString& sql, const Params& parametros) {
-    const ParsedQuery consulta = ParseNamedParameters(sql);
-    if (consulta.names.empty()) return executaSimplesComParametros(consulta.sql);
-    std::vector<QByteArray> textos;
-    std::vector<const char*> valores;
-    textos.reserve(consulta.names.size());
-    for (const QString& nome : consulta.names) {
-        if (!parametros.contem(nome))
-            falha(UsageError(QStringLiteral("Parâmetro sem valor: %1").arg(nome)));
-        textos.push_back(textoDoParametro(parametros.valor(nome)));
-    }
-    for (const QByteArray& t : textos) valores.push_back(t.isNull() ? nullptr : t.constData());
     garanteConexao();
-    const QByteArray texto = consulta.sql.toUtf8();
-    return confere(PQexecParams(impl_->conn.get(), texto.constData(), int(valores.size()), nullptr,
-                                valores.data(), nullptr, nullptr, 0));
+    const Preparo preparo = preparada(QLatin1Char('N') + sql, sql, true);
+    return executaPreparada(preparo, valoresDosNomes(preparo.preparada.nomes, parametros));
 }
 
-Result Connection::executaSimplesComParametros(const QString& sql) {
-    // The extended protocol even without parameters: one statement only, and
-    // typed the same way as a statement with parameters.
+std::vector<QVariant> Connection::valoresDosNomes(const std::vector<QString>& nomes, const Params& parametros) {
+    std::vector<QVariant> valores;
+    valores.reserve(nomes.size());
+    for (const QString& nome : nomes) {
+        if (!parametros.contem(nome)) falha(UsageError(QStringLiteral("Parâmetro sem valor: %1").arg(nome)));
+        valores.push_back(parametros.valor(nome));
+    }
+    return valores;
+}
+
+Result Connection::executaPosicional(const QString& sql, const std::vector<QVariant>& valores) {
     garanteConexao();
-    const QByteArray texto = sql.toUtf8();
-    return confere(PQexecParams(impl_->conn.get(), texto.constData(), 0, nullptr, nullptr, nullptr,
-                                nullptr, 0));
+    return executaPreparada(preparada(QLatin1Char('P') + sql, sql, false), valores);
 }
 
 Result Connection::executaSimples(const QString& sql) {
     garanteConexao();
-    const QByteArray texto = sql.toUtf8();
+    const QByteArray texto = codifica(sql);
+    ++impl_->contadores.comandos;
+    ++impl_->contadores.idas;
     return confere(PQexec(impl_->conn.get(), texto.constData()));
+}
+
+Result Connection::descreve(const QString& sql) {
+    garanteConexao();
+    const Preparo preparo = preparada(QLatin1Char('N') + sql, sql, true);
+    ++impl_->contadores.idas;
+    return confere(PQdescribePrepared(impl_->conn.get(), preparo.preparada.nome.constData()));
+}
+
+std::shared_ptr<const DescricaoTabela> Connection::descricaoTabela(const QString& tabela) {
+    garanteConexao();
+    if (const auto it = impl_->tabelas.constFind(tabela); it != impl_->tabelas.constEnd()) return it.value();
+    auto descricao = std::make_shared<const DescricaoTabela>(leDescricaoTabela(*this, tabela));
+    impl_->tabelas.insert(tabela, descricao);
+    return descricao;
+}
+
+void Connection::abreTransacao() {
+    garanteConexao();
+    if (impl_->emTransacao) falha(UsageError(QStringLiteral("Já há uma transação aberta em %1").arg(nome_)));
+    executaSimples(QStringLiteral("begin"));
+}
+
+void Connection::confirmaTransacao() {
+    garanteConexao();
+    if (!impl_->emTransacao) falha(UsageError(QStringLiteral("Nenhuma transação aberta em %1").arg(nome_)));
+    if (PQtransactionStatus(impl_->conn.get()) == PQTRANS_INERROR) {
+        // The server would answer COMMIT with a silent ROLLBACK.
+        executaSimples(QStringLiteral("rollback"));
+        falha(SqlError(QStringLiteral("Transação desfeita: um comando dentro dela falhou"), QStringLiteral("25P02")));
+    }
+    executaSimples(QStringLiteral("commit"));
+}
+
+void Connection::desfazTransacao() {
+    PGconn* conn = impl_->conn.get();
+    if (impl_->transacaoPerdida || !conn || caiuEnquantoOcioso(conn)) {
+        // The server threw the transaction away with the session.
+        const bool aberta = impl_->emTransacao || impl_->transacaoPerdida;
+        impl_->transacaoPerdida = false;
+        impl_->emTransacao = false;
+        if (aberta) impl_->conn.reset();
+        return;
+    }
+    try {
+        executaSimples(QStringLiteral("rollback"));
+    } catch (const ConnectionError&) {
+        impl_->transacaoPerdida = false;
+        impl_->emTransacao = false;
+        impl_->conn.reset();
+        throw;
+    }
+}
+
+// ---- ConexaoInterna ----
+
+PGconn* ConexaoInterna::nativa(Connection& c) {
+    c.garanteConexao();
+    return c.impl_->conn.get();
+}
+
+quint64 ConexaoInterna::sessao(const Connection& c) { return c.impl_->sessao; }
+
+PGconn* ConexaoInterna::daSessao(Connection& c, quint64 sessao) {
+    return c.impl_->sessao == sessao ? c.impl_->conn.get() : nullptr;
+}
+
+std::vector<const char*> ConexaoInterna::Comando::ponteiros() const {
+    std::vector<const char*> p;
+    p.reserve(valores.size());
+    for (const QByteArray& v : valores) p.push_back(v.isNull() ? nullptr : v.constData());
+    return p;
+}
+
+ConexaoInterna::Comando ConexaoInterna::comando(Connection& c, const QString& sql, const Params& parametros) {
+    c.garanteConexao();
+    const Connection::Preparo preparo = c.preparada(QLatin1Char('N') + sql, sql, true);
+    Comando comando;
+    comando.nome = preparo.preparada.nome;
+    comando.valores = c.textosDosValores(c.valoresDosNomes(preparo.preparada.nomes, parametros));
+    return comando;
+}
+
+QByteArray ConexaoInterna::codifica(Connection& c, const QString& texto) { return c.codifica(texto); }
+
+QString ConexaoInterna::mensagem(Connection& c) { return mensagemDe(c.impl_->conn.get()); }
+
+void ConexaoInterna::falhaResultado(Connection& c, PGresult* resultado) {
+    const ErroServidor e = leErro(c.impl_->conn.get(), resultado);
+    if (e.conexao) c.falha(ConnectionError(e.mensagem, e.sqlState));
+    c.falha(SqlError(e.mensagem, e.sqlState));
+}
+
+void ConexaoInterna::falhaConexao(Connection& c, const QString& mensagem) { c.falha(ConnectionError(mensagem)); }
+
+void ConexaoInterna::falhaUso(Connection& c, const QString& mensagem) { c.falha(UsageError(mensagem)); }
+
+void ConexaoInterna::notifica(Connection& c, const DbError& erro) {
+    if (c.tratadorErro_) c.tratadorErro_(erro);
+}
+
+Result ConexaoInterna::confere(Connection& c, PGresult* resultado) { return c.confere(resultado); }
+
+SqlError ConexaoInterna::erroSql(Connection& c, const PGresult* resultado) {
+    const ErroServidor e = leErro(c.impl_->conn.get(), resultado);
+    SqlError erro(e.mensagem, e.sqlState);
+    notifica(c, erro);
+    return erro;
+}
+
+bool ConexaoInterna::conexaoPerdida(Connection& c, const PGresult* resultado) {
+    return leErro(c.impl_->conn.get(), resultado).conexao;
+}
+
+Result ConexaoInterna::resultado(Connection& c, PGresult* resultado) { return c.criaResultado(resultado); }
+
+void ConexaoInterna::conta(Connection& c, int comandos, int idas) {
+    c.impl_->contadores.comandos += comandos;
+    c.impl_->contadores.idas += idas;
+}
+
+void ConexaoInterna::atualizaTransacao(Connection& c) { c.atualizaTransacao(); }
+
+bool ConexaoInterna::servidorSqlAscii(Connection& c) {
+    const char* codificacao = PQparameterStatus(nativa(c), "server_encoding");
+    return codificacao && qstrcmp(codificacao, "SQL_ASCII") == 0;
 }
 
 } // namespace qv::db

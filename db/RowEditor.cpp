@@ -5,50 +5,38 @@
 #include "db/Identificador.h"
 #include "db/Result.h"
 
-#include <QStringList>
-
 namespace qv::db {
 
-RowEditor::RowEditor(Connection& conexao, QString tabela)
-    : conexao_(conexao), tabela_(std::move(tabela)) {}
+namespace {
+QString posicional(size_t indice) { return QStringLiteral("$%1").arg(indice + 1); }
+} // namespace
 
-const std::vector<RowEditor::Coluna>& RowEditor::colunas() {
-    carregaMetadados();
-    return colunas_;
-}
+RowEditor::RowEditor(Connection& conexao, QString tabela, QStringList colunasChave)
+    : conexao_(conexao), tabela_(std::move(tabela)), colunasChave_(std::move(colunasChave)) {}
 
-void RowEditor::carregaMetadados() {
-    if (metadadosCarregados_) return;
-    const Result r = conexao_.executa(QStringLiteral(
-        "select a.attname, a.atttypid::int8, coalesce(pg_get_expr(d.adbin, d.adrelid), ''),"
-        "       coalesce(a.attnum = any(i.indkey::int2[]), false)"
-        "  from pg_attribute a"
-        "  left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum"
-        "  left join pg_index i on i.indrelid = a.attrelid and i.indisprimary"
-        " where a.attrelid = to_regclass(:tabela) and a.attnum > 0 and not a.attisdropped"
-        "   and a.attgenerated = ''"
-        " order by a.attnum"),
-        Params{{QStringLiteral("tabela"), citaIdentificador(tabela_)}});
-    if (r.linhas() == 0) throw UsageError(QStringLiteral("Tabela inexistente: %1").arg(tabela_));
-    colunas_.clear();
-    for (int i = 0; i < r.linhas(); ++i) {
-        Coluna c;
-        c.nome = r.texto(i, 0);
-        c.tipo = unsigned(r.valor(i, 1).toLongLong());
-        c.classe = classeDoTipo(c.tipo);
-        c.padrao = r.texto(i, 2);
-        c.chavePrimaria = r.valor(i, 3).toBool();
-        colunas_.push_back(c);
+const std::vector<RowEditor::Coluna>& RowEditor::colunas() { return carregaMetadados().colunas; }
+
+const DescricaoTabela& RowEditor::carregaMetadados() {
+    // A row in the making keeps the description it was built on.
+    if (descricao_ && ativo()) return *descricao_;
+    std::shared_ptr<const DescricaoTabela> d = conexao_.descricaoTabela(tabela_);
+    std::vector<size_t> chaves;
+    for (const QString& nome : colunasChave_) {
+        const int i = d->indice(nome);
+        if (i < 0) throw UsageError(QStringLiteral("Coluna chave inexistente em %1: %2").arg(tabela_, nome));
+        chaves.push_back(size_t(i));
     }
-    metadadosCarregados_ = true;
+    for (size_t i = 0; chaves.empty() && i < d->colunas.size(); ++i)
+        if (d->colunas[i].chavePrimaria) chaves.push_back(i);
+    // Without a primary key, identity columns are the key, like a serial one.
+    for (size_t i = 0; chaves.empty() && i < d->colunas.size(); ++i)
+        if (d->colunas[i].identidade) chaves.push_back(i);
+    descricao_ = std::move(d);
+    chaves_ = std::move(chaves);
+    return *descricao_;
 }
 
-int RowEditor::indice(const QString& nome) {
-    carregaMetadados();
-    for (size_t i = 0; i < colunas_.size(); ++i)
-        if (colunas_[i].nome.compare(nome, Qt::CaseInsensitive) == 0) return int(i);
-    return -1;
-}
+int RowEditor::indice(const QString& nome) { return carregaMetadados().indice(nome); }
 
 int RowEditor::indiceObrigatorio(const QString& nome) {
     const int i = indice(nome);
@@ -57,21 +45,22 @@ int RowEditor::indiceObrigatorio(const QString& nome) {
 }
 
 void RowEditor::insere() {
-    carregaMetadados();
-    const size_t n = colunas_.size();
+    cancela();
+    const DescricaoTabela& d = carregaMetadados();
+    const size_t n = d.colunas.size();
     valores_.assign(n, QVariant());
     alteradas_.assign(n, false);
-    chaveOriginal_.clear();
-    // The default expressions come from the server's own catalog.
+    // The default expressions come from the server's own catalog; the
+    // statement is the same for every append, so it is prepared once.
     QStringList expressoes;
     std::vector<size_t> comPadrao;
     for (size_t i = 0; i < n; ++i) {
-        if (colunas_[i].padrao.isEmpty()) continue;
-        expressoes << colunas_[i].padrao;
+        if (d.colunas[i].padrao.isEmpty()) continue;
+        expressoes << d.colunas[i].padrao;
         comPadrao.push_back(i);
     }
     if (!expressoes.isEmpty()) {
-        const Result r = conexao_.executaSimples(QStringLiteral("select ") + expressoes.join(QLatin1String(", ")));
+        const Result r = conexao_.executaPosicional(QStringLiteral("select ") + expressoes.join(QLatin1String(", ")), {});
         for (size_t k = 0; k < comPadrao.size(); ++k) {
             valores_[comPadrao[k]] = r.valor(0, int(k));
             alteradas_[comPadrao[k]] = true;
@@ -81,19 +70,19 @@ void RowEditor::insere() {
 }
 
 void RowEditor::carregaLinha(const Result& origem, int linha) {
-    const size_t n = colunas_.size();
+    const size_t n = descricao_->colunas.size();
     valores_.assign(n, QVariant());
     alteradas_.assign(n, false);
     for (size_t i = 0; i < n; ++i) {
-        const int c = origem.indiceColuna(colunas_[i].nome);
+        const int c = origem.indiceColuna(descricao_->colunas[i].nome);
         if (c >= 0) valores_[i] = origem.valor(linha, c);
     }
     chaveOriginal_.clear();
-    for (size_t i = 0; i < n; ++i)
-        if (colunas_[i].chavePrimaria) chaveOriginal_.push_back(valores_[i]);
+    for (size_t i : chaves_) chaveOriginal_.push_back(valores_[i]);
 }
 
 void RowEditor::edita(const Result& origem, int linha) {
+    cancela();
     carregaMetadados();
     if (linha >= origem.linhas()) throw UsageError(QStringLiteral("Nenhuma linha para editar em %1").arg(tabela_));
     carregaLinha(origem, linha);
@@ -128,16 +117,15 @@ bool RowEditor::algumaAlterada() const {
     return false;
 }
 
-QString RowEditor::condicaoChave(std::vector<QVariant>& parametros, int primeiro) const {
+QString RowEditor::condicaoChave(std::vector<QVariant>& parametros) const {
+    if (chaves_.empty())
+        throw UsageError(QStringLiteral("Tabela sem chave primária nem colunas chave: %1").arg(tabela_));
     QStringList partes;
-    size_t k = 0;
-    for (const Coluna& c : colunas_) {
-        if (!c.chavePrimaria) continue;
-        partes << citaIdentificador(c.nome) + QStringLiteral(" = :p%1").arg(primeiro + int(k));
+    for (size_t k = 0; k < chaves_.size(); ++k) {
+        partes << citaIdentificador(descricao_->colunas[chaves_[k]].nome) + QLatin1String(" = ") +
+                      posicional(parametros.size());
         parametros.push_back(chaveOriginal_.at(k));
-        ++k;
     }
-    if (partes.isEmpty()) throw UsageError(QStringLiteral("Tabela sem chave primária: %1").arg(tabela_));
     return partes.join(QLatin1String(" and "));
 }
 
@@ -145,30 +133,33 @@ void RowEditor::aplica() {
     if (!ativo()) throw UsageError(QStringLiteral("Nenhuma linha em edição em %1").arg(tabela_));
     std::vector<QVariant> parametros;
     QStringList nomes, valores;
-    for (size_t i = 0; i < colunas_.size(); ++i) {
+    bool identidadeSempre = false;
+    for (size_t i = 0; i < descricao_->colunas.size(); ++i) {
         if (!alteradas_[i]) continue;
-        nomes << citaIdentificador(colunas_[i].nome);
-        valores << QStringLiteral(":p%1").arg(parametros.size());
+        nomes << citaIdentificador(descricao_->colunas[i].nome);
+        valores << posicional(parametros.size());
         parametros.push_back(valores_[i]);
+        identidadeSempre = identidadeSempre || descricao_->colunas[i].identidadeSempre;
     }
+    const QString tabela = citaIdentificador(tabela_);
     QString sql;
     if (estado_ == Estado::Insercao) {
-        sql = nomes.isEmpty()
-                  ? QStringLiteral("insert into %1 default values returning *").arg(citaIdentificador(tabela_))
-                  : QStringLiteral("insert into %1 (%2) values (%3) returning *")
-                        .arg(citaIdentificador(tabela_), nomes.join(QLatin1String(", ")),
-                             valores.join(QLatin1String(", ")));
+        // The value of a GENERATED ALWAYS column was drawn from its own
+        // sequence at append; the server accepts it only when told.
+        sql = nomes.isEmpty() ? QStringLiteral("insert into %1 default values returning *").arg(tabela)
+                              : QStringLiteral("insert into %1 (%2)%3 values (%4) returning *")
+                                    .arg(tabela, nomes.join(QLatin1String(", ")),
+                                         identidadeSempre ? QStringLiteral(" overriding system value") : QString(),
+                                         valores.join(QLatin1String(", ")));
     } else {
         if (nomes.isEmpty()) return; // nothing assigned: nothing to send
         QStringList atribuicoes;
         for (qsizetype i = 0; i < nomes.size(); ++i) atribuicoes << nomes[i] + QLatin1String(" = ") + valores[i];
-        const QString onde = condicaoChave(parametros, int(parametros.size()));
+        const QString onde = condicaoChave(parametros);
         sql = QStringLiteral("update %1 set %2 where %3 returning *")
-                  .arg(citaIdentificador(tabela_), atribuicoes.join(QLatin1String(", ")), onde);
+                  .arg(tabela, atribuicoes.join(QLatin1String(", ")), onde);
     }
-    Params p;
-    for (size_t i = 0; i < parametros.size(); ++i) p.define(QStringLiteral("p%1").arg(i), parametros[i]);
-    const Result r = conexao_.executa(sql, p);
+    const Result r = conexao_.executaPosicional(sql, parametros);
     if (r.linhas() == 0)
         throw UsageError(QStringLiteral("A linha de %1 não existe mais").arg(tabela_));
     carregaLinha(r, 0);
@@ -178,10 +169,9 @@ void RowEditor::aplica() {
 void RowEditor::apaga() {
     if (estado_ != Estado::Edicao) throw UsageError(QStringLiteral("Nenhuma linha gravada para apagar em %1").arg(tabela_));
     std::vector<QVariant> parametros;
-    const QString onde = condicaoChave(parametros, 0);
-    Params p;
-    for (size_t i = 0; i < parametros.size(); ++i) p.define(QStringLiteral("p%1").arg(i), parametros[i]);
-    conexao_.executa(QStringLiteral("delete from %1 where %2").arg(citaIdentificador(tabela_), onde), p);
+    const QString onde = condicaoChave(parametros);
+    conexao_.executaPosicional(QStringLiteral("delete from %1 where %2").arg(citaIdentificador(tabela_), onde),
+                               parametros);
     cancela();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "db/ClasseTipo.h"
+#include "db/DescricaoTabela.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace qv::db {
@@ -12,19 +14,17 @@ class Connection;
 class Result;
 
 // Edits one row of one table and applies it at once: an appended row gets
-// the table's column defaults when it is appended (a serial key is known
-// before the row is written); an edited row sends only the columns assigned.
+// the table's column defaults when it is appended (a serial or identity key
+// is known before the row is written); an edited row sends only the columns
+// assigned. The row is found again by the columns the caller names as its
+// key, else by the primary key, else by the identity columns. What the
+// catalog says of the table is read once per session of the connection, and
+// every statement is prepared once per session.
 class RowEditor {
 public:
-    struct Coluna {
-        QString nome;
-        unsigned tipo = 0;
-        ClasseTipo classe = ClasseTipo::Outro;
-        bool chavePrimaria = false;
-        QString padrao; // default expression as the catalog holds it
-    };
+    using Coluna = ColunaTabela;
 
-    RowEditor(Connection& conexao, QString tabela);
+    RowEditor(Connection& conexao, QString tabela, QStringList colunasChave = {});
 
     const QString& tabela() const { return tabela_; }
     const std::vector<Coluna>& colunas();
@@ -48,21 +48,23 @@ public:
     // INSERT for an appended row, UPDATE of the assigned columns for an edited
     // one; afterwards the editor holds the row as stored, ready for editing.
     void aplica();
-    // Deletes the edited row, found by its primary key.
+    // Deletes the edited row, found by its key.
     void apaga();
     void cancela();
 
 private:
     enum class Estado { Inativo, Insercao, Edicao };
-    void carregaMetadados();
+    const DescricaoTabela& carregaMetadados();
     void carregaLinha(const Result& origem, int linha);
-    QString condicaoChave(std::vector<QVariant>& parametros, int primeiro) const;
+    QString condicaoChave(std::vector<QVariant>& parametros) const;
     int indiceObrigatorio(const QString& nome);
 
     Connection& conexao_;
     QString tabela_;
-    std::vector<Coluna> colunas_;
-    bool metadadosCarregados_ = false;
+    QStringList colunasChave_;
+    // The description the current row was built on, and its key columns.
+    std::shared_ptr<const DescricaoTabela> descricao_;
+    std::vector<size_t> chaves_;
     Estado estado_ = Estado::Inativo;
     std::vector<QVariant> valores_;
     std::vector<QVariant> chaveOriginal_;

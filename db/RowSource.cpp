@@ -25,6 +25,14 @@ RowSource::RowSource(Connection& conexao, QString sql, QString colunaChave)
     static const QRegularExpression kNome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     if (!colunaChave_.isEmpty() && !kNome.match(colunaChave_).hasMatch())
         throw UsageError(QStringLiteral("Coluna chave inválida: %1").arg(colunaChave_));
+    const Trecho t = localizaWhere();
+    semWhere_ = sql_.left(t.inicio);
+    if (t.fim < sql_.size()) semWhere_ += QLatin1Char(' ') + sql_.mid(t.fim);
+    if (colunaChave_.isEmpty()) return;
+    comChave_ = sql_.left(t.inicio);
+    if (!comChave_.isEmpty() && !comChave_.back().isSpace()) comChave_ += QLatin1Char(' ');
+    comChave_ += QStringLiteral("where %1 = :qv_chave ").arg(colunaChave_);
+    comChave_ += sql_.mid(t.fim);
 }
 
 RowSource::Trecho RowSource::localizaWhere() const {
@@ -58,32 +66,19 @@ RowSource::Trecho RowSource::localizaWhere() const {
     return t;
 }
 
-QString RowSource::sqlSemWhere() const {
-    const Trecho t = localizaWhere();
-    QString r = sql_.left(t.inicio);
-    if (t.fim < sql_.size()) r += QLatin1Char(' ') + sql_.mid(t.fim);
-    return r;
-}
-
-QString RowSource::sqlComChave(long long chave) const {
+const QString& RowSource::sqlComChave() const {
     if (colunaChave_.isEmpty()) throw UsageError(QStringLiteral("Fonte de linhas sem coluna chave"));
-    const Trecho t = localizaWhere();
-    // The key is a whole number written as digits: nothing else reaches the text.
-    QString r = sql_.left(t.inicio);
-    if (!r.isEmpty() && !r.back().isSpace()) r += QLatin1Char(' ');
-    r += QStringLiteral("where %1 = %2 ").arg(colunaChave_).arg(chave);
-    r += sql_.mid(t.fim);
-    return r;
+    return comChave_;
 }
 
 Result RowSource::abre(const Params& parametros) const { return conexao_.executa(sql_, parametros); }
 
-Result RowSource::abreTudo(const Params& parametros) const {
-    return conexao_.executa(sqlSemWhere(), parametros);
-}
+Result RowSource::abreTudo(const Params& parametros) const { return conexao_.executa(semWhere_, parametros); }
 
 Result RowSource::abrePorChave(long long chave, const Params& parametros) const {
-    return conexao_.executa(sqlComChave(chave), parametros);
+    Params comChave = parametros;
+    comChave.define(QStringLiteral("qv_chave"), chave);
+    return conexao_.executa(sqlComChave(), comChave);
 }
 
 } // namespace qv::db

@@ -12,7 +12,8 @@ class Connection;
 // A stored SELECT that can be opened as written, whole (its WHERE condition
 // removed) or by key (its WHERE condition replaced by "key = value"). The key
 // filter goes before GROUP BY, ORDER BY and the like; a qualified key column
-// such as c.codcliente works.
+// such as c.codcliente works. The key is a bound parameter, so every key
+// reuses the one statement the connection prepared.
 class RowSource {
 public:
     RowSource(Connection& conexao, QString sql, QString colunaChave = {});
@@ -25,8 +26,9 @@ public:
     Result abrePorChave(long long chave, const Params& parametros = {}) const;
 
     // The statements the two forms send; kept public for the exporters' logs.
-    QString sqlSemWhere() const;
-    QString sqlComChave(long long chave) const;
+    const QString& sqlSemWhere() const { return semWhere_; }
+    // The key stands as the parameter ":qv_chave".
+    const QString& sqlComChave() const;
 
 private:
     struct Trecho {
@@ -38,6 +40,8 @@ private:
     Connection& conexao_;
     QString sql_;
     QString colunaChave_;
+    QString semWhere_;
+    QString comChave_;
 };
 
 } // namespace qv::db

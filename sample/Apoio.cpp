@@ -1,7 +1,6 @@
 #include "sample/Apoio.h"
 
 #include "db/Connection.h"
-#include "db/DbError.h"
 #include "db/Result.h"
 
 #include <cmath>
@@ -24,25 +23,6 @@ std::vector<qint64> reservaChaves(db::Connection& conexao, const QString& tabela
         {{QStringLiteral("tabela"), tabela}, {QStringLiteral("coluna"), coluna}, {QStringLiteral("n"), n}});
     for (int i = 0; i < r.linhas(); ++i) chaves.push_back(r.texto(i, 0).toLongLong());
     return chaves;
-}
-
-Transacao::Transacao(db::Connection& conexao) : conexao_(conexao) {
-    conexao_.executaSimples(QStringLiteral("begin"));
-    aberta_ = true;
-}
-
-Transacao::~Transacao() {
-    if (!aberta_) return;
-    try {
-        conexao_.executaSimples(QStringLiteral("rollback"));
-    } catch (const db::DbError&) {
-        // The connection is gone; the server has dropped the transaction.
-    }
-}
-
-void Transacao::confirma() {
-    conexao_.executaSimples(QStringLiteral("commit"));
-    aberta_ = false;
 }
 
 namespace {

@@ -29,21 +29,6 @@ QDateTime momento(const QDate& dia, const QTime& hora);
 // sequence stays ahead of every key written.
 std::vector<qint64> reservaChaves(db::Connection& conexao, const QString& tabela, const QString& coluna, int n);
 
-// All-or-nothing for one generator run: a failure half-way leaves the database
-// as it was.
-class Transacao {
-public:
-    explicit Transacao(db::Connection& conexao);
-    ~Transacao();
-    Transacao(const Transacao&) = delete;
-    Transacao& operator=(const Transacao&) = delete;
-    void confirma();
-
-private:
-    db::Connection& conexao_;
-    bool aberta_ = false;
-};
-
 // Brazilian document numbers with valid check digits, formatted as printed.
 // corpo supplies the digits before the check digits.
 QString cpf(quint64 corpo);

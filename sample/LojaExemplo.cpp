@@ -13,6 +13,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Transacao.h"
 
 namespace qv::sample {
 
@@ -66,7 +67,7 @@ QString ResumoLoja::texto() const {
 ResumoLoja LojaExemplo::gera(const OpcoesLoja& opcoes) {
     using namespace loja;
     confere(central_, opcoes);
-    Transacao transacao(central_);
+    db::Transacao transacao(central_);
     const Aleatorio raiz(opcoes.semente);
     ResumoLoja r;
 

@@ -6,6 +6,7 @@
 #include "db/Connection.h"
 #include "db/Identificador.h"
 #include "db/Result.h"
+#include "db/Transacao.h"
 
 #include <QString>
 #include <utility>
@@ -48,7 +49,7 @@ long long copiaCadastros(db::Connection& central, db::Connection& terminal, qint
         {QStringLiteral("config_scanntech"), QStringLiteral("select * from config_scanntech")},
         {QStringLiteral("promocaoscanntech"), QStringLiteral("select * from promocaoscanntech")},
     };
-    Transacao transacao(terminal);
+    db::Transacao transacao(terminal);
     long long total = 0;
     for (const auto& [tabela, consulta] : tabelas) {
         const db::Result vazia = terminal.executa(

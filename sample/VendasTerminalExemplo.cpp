@@ -11,6 +11,7 @@
 
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Transacao.h"
 
 #include <algorithm>
 #include <vector>
@@ -43,7 +44,7 @@ ResumoVendas VendasTerminalExemplo::registra(const OpcoesVendas& o) {
     using namespace vendas;
     if (o.vendas < 0 || o.itensPorVenda < 1 || o.sessoes < 1)
         throw db::UsageError(u8("Quantidades de vendas inválidas"));
-    Transacao transacao(terminal_);
+    db::Transacao transacao(terminal_);
     const CadastrosTerminal cadastros = leCadastros(terminal_, o.numeroCaixa, o.semente);
     // A later run on the same terminal continues with other sales.
     Registro r{terminal_, o, cadastros, Aleatorio(o.semente).ramo(quint64(cadastros.primeiroNumero)), {}, {}, {},

@@ -84,3 +84,19 @@ void DatabaseTest::TearDown() {
 }
 
 } // namespace qv::test
+
+namespace qv::test {
+
+QString criaBancoComCodificacao(const QString& prefixo, const QString& codificacao) {
+    const QString nome = prefixo + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    db::Connection admin(QStringLiteral("admin-testes"));
+    admin.defineParametros(parametrosServidor());
+    // template0 and the C locale accept any server encoding.
+    QString literal = codificacao;
+    literal.replace(QLatin1Char('\''), QLatin1String("''"));
+    admin.executaSimples(QStringLiteral("create database %1 encoding '%2' lc_collate 'C' lc_ctype 'C' template template0")
+                             .arg(db::citaIdentificador(nome), literal));
+    return nome;
+}
+
+} // namespace qv::test

@@ -43,3 +43,11 @@ private:
 };
 
 } // namespace qv::test
+
+namespace qv::test {
+
+// Creates an empty database in the given server encoding (SQL_ASCII for the
+// legacy store installations) and returns its name; drop it with apagaBanco.
+QString criaBancoComCodificacao(const QString& prefixo, const QString& codificacao);
+
+} // namespace qv::test

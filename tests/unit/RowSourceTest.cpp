@@ -11,30 +11,30 @@ struct Caso {
     const char* sql;
     const char* chave;
     const char* semWhere;
-    const char* comChave; // key 7
+    const char* comChave;
 };
 
 const Caso kCasos[] = {
     {"select * from produto where codproduto = 0", "codproduto", "select * from produto ",
-     "select * from produto where codproduto = 7 "},
-    {"select * from setor", "codsetor", "select * from setor", "select * from setor where codsetor = 7 "},
-    {"select * from setor;", "codsetor", "select * from setor ;", "select * from setor where codsetor = 7 ;"},
+     "select * from produto where codproduto = :qv_chave "},
+    {"select * from setor", "codsetor", "select * from setor", "select * from setor where codsetor = :qv_chave "},
+    {"select * from setor;", "codsetor", "select * from setor ;", "select * from setor where codsetor = :qv_chave ;"},
     {"select codigo, deletado from offline_x where id > 0 group by 1,2 order by 2 desc", "codigo",
      "select codigo, deletado from offline_x  group by 1,2 order by 2 desc",
-     "select codigo, deletado from offline_x where codigo = 7 group by 1,2 order by 2 desc"},
+     "select codigo, deletado from offline_x where codigo = :qv_chave group by 1,2 order by 2 desc"},
     {"select c.codcliente, sum(r.valor) from cliente c left join contasareceber r on r.codcliente = c.codcliente\n"
      "where c.codcliente = 0\ngroup by c.codcliente",
      "c.codcliente",
      "select c.codcliente, sum(r.valor) from cliente c left join contasareceber r on r.codcliente = c.codcliente\n"
      " group by c.codcliente",
      "select c.codcliente, sum(r.valor) from cliente c left join contasareceber r on r.codcliente = c.codcliente\n"
-     "where c.codcliente = 7 group by c.codcliente"},
+     "where c.codcliente = :qv_chave group by c.codcliente"},
     // WHERE inside a subquery, a string and a comment is not the statement's own.
     {"select *, (select max(id) from t2 where t2.a = t1.a group by a) from t1 /* where */ where t1.x <> 'where' order by 1",
      "t1.id", "select *, (select max(id) from t2 where t2.a = t1.a group by a) from t1 /* where */  order by 1",
-     "select *, (select max(id) from t2 where t2.a = t1.a group by a) from t1 /* where */ where t1.id = 7 order by 1"},
+     "select *, (select max(id) from t2 where t2.a = t1.a group by a) from t1 /* where */ where t1.id = :qv_chave order by 1"},
     {"SELECT * FROM caixa WHERE codcaixa = 0 ORDER BY numerocaixa", "codcaixa", "SELECT * FROM caixa  ORDER BY numerocaixa",
-     "SELECT * FROM caixa where codcaixa = 7 ORDER BY numerocaixa"},
+     "SELECT * FROM caixa where codcaixa = :qv_chave ORDER BY numerocaixa"},
 };
 
 TEST(RowSourceText, WhereIsRemovedOrReplacedAtTheStatementsOwnLevel) {
@@ -43,10 +43,7 @@ TEST(RowSourceText, WhereIsRemovedOrReplacedAtTheStatementsOwnLevel) {
         SCOPED_TRACE(caso.sql);
         const RowSource fonte(c, QString::fromUtf8(caso.sql), QString::fromUtf8(caso.chave));
         EXPECT_EQ(fonte.sqlSemWhere(), QString::fromUtf8(caso.semWhere));
-        EXPECT_EQ(fonte.sqlComChave(7), QString::fromUtf8(caso.comChave));
-        // Reopening with another key keeps nothing of the previous filter.
-        EXPECT_EQ(fonte.sqlComChave(-12).count(QStringLiteral("= -12")), 1);
-        EXPECT_FALSE(fonte.sqlComChave(-12).contains(QStringLiteral("= 7")));
+        EXPECT_EQ(fonte.sqlComChave(), QString::fromUtf8(caso.comChave));
     }
 }
 
@@ -54,7 +51,7 @@ TEST(RowSourceText, KeyColumnMustBeAPlainOrQualifiedName) {
     Connection c;
     for (const char* ruim : {"1; drop table x", "a.b.c", "cod cliente", "\"x\""})
         EXPECT_THROW(RowSource(c, QStringLiteral("select 1"), QString::fromLatin1(ruim)), UsageError) << ruim;
-    EXPECT_THROW(RowSource(c, QStringLiteral("select 1")).sqlComChave(1), UsageError);
+    EXPECT_THROW(RowSource(c, QStringLiteral("select 1")).sqlComChave(), UsageError);
 }
 
 } // namespace

@@ -1,0 +1,117 @@
+#include "db/Lote.h"
+
+#include "db/Connection.h"
+#include "db/PgHandles.h"
+
+#include <poll.h>
+
+namespace qv::db {
+
+namespace {
+// With both sides writing and neither reading, the socket buffers fill and
+// the two wait on each other; so write without blocking and take in what the
+// server answers meanwhile.
+bool descarrega(PGconn* conn) {
+    for (;;) {
+        const int r = PQflush(conn);
+        if (r == 0) return true;
+        if (r < 0) return false;
+        pollfd pfd{PQsocket(conn), POLLIN | POLLOUT, 0};
+        if (::poll(&pfd, 1, -1) < 0) return false;
+        if ((pfd.revents & POLLIN) && PQconsumeInput(conn) == 0) return false;
+    }
+}
+
+// Leaves pipeline mode whatever happened, reading out the answers still due.
+struct Pipeline {
+    PGconn* conn;
+    int sincronias = 0; // sync points sent and not yet read back
+    ~Pipeline() {
+        PQsetnonblocking(conn, 0);
+        while (sincronias > 0 && PQstatus(conn) == CONNECTION_OK) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) continue;
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) --sincronias;
+            PQclear(r);
+        }
+        PQexitPipelineMode(conn);
+    }
+};
+
+bool deuCerto(const PGresult* r) {
+    const ExecStatusType s = PQresultStatus(r);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
+}
+} // namespace
+
+int Lote::adiciona(const QString& sql, const Params& parametros) {
+    comandos_.emplace_back(sql, parametros);
+    return int(comandos_.size()) - 1;
+}
+
+std::vector<ResultadoLote> Lote::envia() {
+    const auto comandos = std::move(comandos_);
+    comandos_.clear();
+    std::vector<ResultadoLote> saida;
+    if (comandos.empty()) return saida;
+
+    // Prepared outside the pipeline, through the connection's cache. A
+    // reconnect half-way empties that cache, so prepare again in the new session.
+    PGconn* conn = nullptr;
+    std::vector<ConexaoInterna::Comando> prontos;
+    for (int tentativa = 0; tentativa < 2 && !conn; ++tentativa) {
+        conn = ConexaoInterna::nativa(conexao_);
+        const quint64 sessao = ConexaoInterna::sessao(conexao_);
+        prontos.clear();
+        for (const auto& [sql, parametros] : comandos) prontos.push_back(ConexaoInterna::comando(conexao_, sql, parametros));
+        if (ConexaoInterna::daSessao(conexao_, sessao) != conn) conn = nullptr;
+    }
+    if (!conn) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
+
+    if (PQenterPipelineMode(conn) != 1) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
+    Pipeline pipeline{conn};
+    PQsetnonblocking(conn, 1);
+    for (const ConexaoInterna::Comando& c : prontos) {
+        const std::vector<const char*> valores = c.ponteiros();
+        // A sync point after each statement: each is its own implicit
+        // transaction, and a refusal does not skip the ones after it.
+        if (PQsendQueryPrepared(conn, c.nome.constData(), int(valores.size()), valores.data(), nullptr, nullptr, 0) != 1 ||
+            PQpipelineSync(conn) != 1 || !descarrega(conn))
+            ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
+        ++pipeline.sincronias;
+    }
+    PQsetnonblocking(conn, 0);
+    ConexaoInterna::conta(conexao_, int(prontos.size()), 1);
+
+    saida.reserve(prontos.size());
+    for (size_t i = 0; i < prontos.size(); ++i) {
+        PgResultPtr principal;
+        // The statement's result, a null between it and its sync point, then the sync.
+        for (;;) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (PQstatus(conn) != CONNECTION_OK) break;
+                continue;
+            }
+            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+                --pipeline.sincronias;
+                PQclear(r);
+                break;
+            }
+            if (!principal) principal.reset(r);
+            else PQclear(r);
+        }
+        if (!principal || ConexaoInterna::conexaoPerdida(conexao_, principal.get()))
+            ConexaoInterna::falhaResultado(conexao_, principal.get());
+        ResultadoLote r;
+        if (deuCerto(principal.get()))
+            r.resultado = ConexaoInterna::resultado(conexao_, principal.release());
+        else
+            r.erro = ConexaoInterna::erroSql(conexao_, principal.get());
+        saida.push_back(std::move(r));
+    }
+    ConexaoInterna::atualizaTransacao(conexao_);
+    return saida;
+}
+
+} // namespace qv::db

@@ -1,0 +1,86 @@
+#include "support/TestDatabase.h"
+
+#include "db/DbError.h"
+#include "db/Lote.h"
+#include "db/Transacao.h"
+
+namespace qv::test {
+namespace {
+
+class LoteTest : public DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        conexao().executa(QStringLiteral("create table t (n int primary key, texto text)"));
+    }
+    long long conta() { return conexao().executa(QStringLiteral("select count(*) from t")).valor(0, 0).toLongLong(); }
+    const QString insercao = QStringLiteral("insert into t values (:n, :texto)");
+};
+
+TEST_F(LoteTest, EachStatementAnswersOnItsOwnAndARefusalStopsNoOther) {
+    auto& c = conexao();
+    c.executa(QStringLiteral("insert into t values (2, 'antes')"));
+    QStringList erros;
+    c.defineTratadorErro([&](const db::DbError& e) { erros << e.sqlState(); });
+    db::Lote lote(c);
+    for (int n = 1; n <= 3; ++n) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QStringLiteral("Ação %1").arg(n)}});
+    lote.adiciona(QStringLiteral("select texto from t where n = :n"), {{QStringLiteral("n"), 3}});
+    lote.adiciona(QStringLiteral("select 1 / :zero"), {{QStringLiteral("zero"), 0}});
+    lote.adiciona(QStringLiteral("update t set texto = 'depois' where n = 2"));
+    const std::vector<db::ResultadoLote> r = lote.envia();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_TRUE(r[0].ok());
+    ASSERT_FALSE(r[1].ok());
+    EXPECT_TRUE(r[1].erro->violacaoUnica());
+    EXPECT_TRUE(r[2].ok());
+    ASSERT_TRUE(r[3].ok());
+    EXPECT_EQ(r[3].resultado.valor(0, 0).toString(), QStringLiteral("Ação 3"));
+    ASSERT_FALSE(r[4].ok());
+    EXPECT_EQ(r[4].erro->sqlState(), QStringLiteral("22012"));
+    ASSERT_TRUE(r[5].ok());
+    EXPECT_EQ(r[5].resultado.afetadas(), 1);
+    EXPECT_EQ(erros, (QStringList{QStringLiteral("23505"), QStringLiteral("22012")}));
+    EXPECT_EQ(lote.tamanho(), 0);
+    EXPECT_EQ(c.executa(QStringLiteral("select string_agg(n || '=' || texto, ',' order by n) from t")).texto(0, 0),
+              QStringLiteral("1=Ação 1,2=depois,3=Ação 3"));
+}
+
+// Thousands of statements go out before the first answer is read: the
+// connection must keep reading while it writes, or both sides wait forever.
+TEST_F(LoteTest, ALargeBatchCostsOneWaitOnceItsStatementsArePrepared) {
+    auto& c = conexao();
+    const QString sql = insercao + QStringLiteral(" returning texto");
+    c.executa(sql, {{QStringLiteral("n"), 0}, {QStringLiteral("texto"), QString()}});
+    db::Lote lote(c);
+    // Long text both ways, so each side's socket buffer fills many times over.
+    const QString longo(2000, QLatin1Char('x'));
+    for (int n = 1; n <= 20000; ++n)
+        lote.adiciona(sql, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), longo}});
+    const auto antes = c.contadores();
+    const std::vector<db::ResultadoLote> r = lote.envia();
+    EXPECT_EQ(c.contadores().idas - antes.idas, 1);
+    EXPECT_EQ(c.contadores().comandos - antes.comandos, 20000);
+    ASSERT_EQ(r.size(), 20000u);
+    for (const auto& x : r) {
+        ASSERT_TRUE(x.ok()) << x.erro->mensagem().toStdString();
+        ASSERT_EQ(x.resultado.texto(0, 0).size(), longo.size());
+    }
+    EXPECT_EQ(conta(), 20001);
+}
+
+TEST_F(LoteTest, InsideATransactionTheBatchIsUndoneWithIt) {
+    auto& c = conexao();
+    {
+        db::Transacao tx(c);
+        db::Lote lote(c);
+        for (int n = 1; n <= 3; ++n) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
+        for (const auto& x : lote.envia()) EXPECT_TRUE(x.ok());
+        EXPECT_TRUE(c.emTransacao());
+    }
+    EXPECT_EQ(conta(), 0);
+    EXPECT_TRUE(db::Lote(c).envia().empty());
+}
+
+} // namespace
+} // namespace qv::test
