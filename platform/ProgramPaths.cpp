@@ -69,9 +69,25 @@ QString ProgramPaths::pastaDoExecutavel()
     return QDir::currentPath();
 }
 
+QString ProgramPaths::nomeDoPrograma(const QString& caminhoExecutavel)
+{
+    QString caminho = caminhoExecutavel;
+    if (caminho.isEmpty() && QCoreApplication::instance() != nullptr)
+        caminho = QCoreApplication::applicationFilePath();
+#ifdef Q_OS_LINUX
+    if (caminho.isEmpty())
+        caminho = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+#endif
+    // Windows paths arrive with backslashes whatever the host.
+    caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString nome = QFileInfo(caminho).completeBaseName();
+    return nome.isEmpty() ? QString::fromLatin1(kNomeBase) : nome;
+}
+
 ProgramPaths ProgramPaths::daLinhaDeComando(const QStringList& argumentos)
 {
-    return ProgramPaths(pastaInformada(argumentos).value_or(pastaDoExecutavel()));
+    return ProgramPaths(pastaInformada(argumentos).value_or(pastaDoExecutavel()),
+                        nomeDoPrograma(argumentos.value(0)));
 }
 
 ProgramPaths ProgramPaths::daLinhaDeComando(int argc, const char* const* argv)

@@ -19,7 +19,9 @@ public:
     explicit ProgramPaths(const QString& pasta,
                           const QString& nomeBase = QString::fromLatin1(kNomeBase));
 
-    // The folder from --pasta when given, the executable's folder otherwise.
+    // The folder from --pasta when given, the executable's folder otherwise;
+    // the files are named after the program as it was started (argumentos[0]),
+    // so a renamed copy keeps a log of its own.
     static ProgramPaths daLinhaDeComando(const QStringList& argumentos);
     static ProgramPaths daLinhaDeComando(int argc, const char* const* argv);
 
@@ -30,6 +32,10 @@ public:
     static std::optional<QString> pastaInformada(int argc, const char* const* argv);
 
     static QString pastaDoExecutavel();
+    // The program's file name without its extension ("C:/Loja/Caixa.exe" ->
+    // "Caixa"); the running executable's when the path is empty, kNomeBase
+    // when even that is unknown.
+    static QString nomeDoPrograma(const QString& caminhoExecutavel = {});
 
     QString pasta() const { return pasta_; }
     QString nomeBase() const { return nomeBase_; }

@@ -78,6 +78,30 @@ TEST(ProgramPaths, LinhaDeComandoDoMain)
     EXPECT_TRUE(QFileInfo::exists(padrao.pasta() + QStringLiteral("unit_tests"))) << s(padrao.pasta());
 }
 
+// The log follows the program's own file name, so a renamed copy beside the
+// original logs apart from it.
+TEST(ProgramPaths, LogLevaONomeDoProgramaIniciado)
+{
+    const struct {
+        const char* programa;
+        const char* log;
+    } casos[] = {
+        {"QuorvanteRevezezidiDAR", "QuorvanteRevezezidiDAR.log"},
+        {"/opt/loja/SincronizaCaixas", "SincronizaCaixas.log"},
+        {"C:\\Loja\\Sincroniza Loja 2.exe", "Sincroniza Loja 2.log"},
+        {"./sinc.v2.exe", "sinc.v2.log"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.programa);
+        const char* const argv[] = {c.programa, "--pasta", "/dados/loja"};
+        const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(3, argv);
+        EXPECT_EQ(s(caminhos.arquivoLog()), "/dados/loja/" + std::string(c.log));
+        EXPECT_EQ(s(caminhos.arquivoLogRotacionado()), "/dados/loja/" + std::string(c.log) + ".1");
+    }
+    // No program name given: the running executable's.
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando(QStringList{}).nomeBase()), "unit_tests");
+}
+
 class SingleInstanceGuardTest : public ::testing::Test {
 protected:
     QTemporaryDir pasta;
