@@ -1,25 +1,54 @@
 #include "schema/TDMAtualizacao.h"
 
-#include "ui/UserInterface.h"
 #include "db/DbError.h"
 #include "db/ScriptRunner.h"
+#include "schema/TravaAtualizacao.h"
+#include "ui/UserInterface.h"
 
 namespace qv {
 
-TDMAtualizacao::TDMAtualizacao(UserInterface& ui, const TAtualizacaoBanco& catalogo)
-    : ui_(ui), catalogo_(catalogo), connectLocal_(QStringLiteral("ConnectLocal")) {}
+TDMAtualizacao::TDMAtualizacao(UserInterface& ui, const TAtualizacaoBanco& catalogo, OpcoesAtualizacao opcoes)
+    : ui_(ui), catalogo_(catalogo), opcoes_(std::move(opcoes)), connectLocal_(QStringLiteral("ConnectLocal")) {}
 
-void TDMAtualizacao::AtualizaBanco(const db::Connection& conexao) {
+ResultadoAtualizacao TDMAtualizacao::AtualizaBanco(const db::Connection& conexao) {
+    resultado_ = {};
+    resultado_.ultimaVersao = catalogo_.ListaAtualizacoes().Count() - 1;
     connectLocal_.desconecta();
     db::ConnectionParams p = conexao.parametros();
     p.nomeAplicacao.clear();
     connectLocal_.defineParametros(p);
     connectLocal_.defineModoDesconectado(true);
     connectLocal_.conecta();
+    // Held until the end of the run: a second run waits, then leaves this
+    // database alone rather than run the same scripts beside the first.
+    TravaAtualizacao trava(connectLocal_);
+    if (!trava.adquire(opcoes_.esperaMaxima, [this] { ui_.ProcessaMensagens(); })) {
+        connectLocal_.desconecta();
+        resultado_.ocupado = true;
+        registra(QStringLiteral("Banco %1 em atualização por outra execução: não atualizado após %2 s de espera")
+                     .arg(descricaoBanco())
+                     .arg(std::chrono::duration<double>(opcoes_.esperaMaxima).count()));
+        return resultado_;
+    }
+    processoTrava_ = trava.processo();
     const int versao = leVersao();
-    versaoInicial_ = versao;
+    resultado_.versaoInicial = resultado_.versaoFinal = versao;
+    if (versao > resultado_.ultimaVersao)
+        registra(QStringLiteral("Banco %1 na versão %2, posterior à última deste programa (%3): nenhum script executado")
+                     .arg(descricaoBanco())
+                     .arg(versao)
+                     .arg(resultado_.ultimaVersao));
     ExecutaAtualizacoes(versao);
     connectLocal_.desconecta();
+    return resultado_;
+}
+
+void TDMAtualizacao::registra(const QString& mensagem) const {
+    if (opcoes_.gravaLog) opcoes_.gravaLog(contextoLog(), mensagem);
+}
+
+QString TDMAtualizacao::descricaoBanco() const {
+    return connectLocal_.parametros().servidor + QLatin1Char('/') + connectLocal_.parametros().banco;
 }
 
 int TDMAtualizacao::leVersao() {
@@ -51,8 +80,11 @@ int TDMAtualizacao::leVersao() {
     return versao;
 }
 
+// Every store checks that it still runs on the session holding the lock: a
+// connection reopened after a drop has lost it, and the run must stop there.
 bool TDMAtualizacao::gravaVersao(int versao) {
     const QString texto = QString::number(versao);
+    db::Params valores{{QStringLiteral("v"), texto}, {QStringLiteral("p"), processoTrava_}};
     if (codConfiguracao_ < 0) {
         // The first store on a configuracao without a row adds the row.
         const db::Result r = connectLocal_.executa(sqlVersaoBanco());
@@ -60,15 +92,18 @@ bool TDMAtualizacao::gravaVersao(int versao) {
             codConfiguracao_ = r.valor(0, 0).toLongLong();
         } else {
             const db::Result novo = connectLocal_.executa(
-                QStringLiteral("insert into configuracao (versaobanco) values (:v) returning codconfiguracao"),
-                {{QStringLiteral("v"), texto}});
+                QStringLiteral("insert into configuracao (versaobanco) select :v where pg_backend_pid() = :p"
+                               " returning codconfiguracao"),
+                valores);
+            if (novo.linhas() != 1) return false;
             codConfiguracao_ = novo.valor(0, 0).toLongLong();
             return true;
         }
     }
+    valores.define(QStringLiteral("c"), codConfiguracao_);
     const db::Result r = connectLocal_.executa(
-        QStringLiteral("update configuracao set versaobanco = :v where codconfiguracao = :c"),
-        {{QStringLiteral("v"), texto}, {QStringLiteral("c"), codConfiguracao_}});
+        QStringLiteral("update configuracao set versaobanco = :v where codconfiguracao = :c and pg_backend_pid() = :p"),
+        valores);
     return r.afetadas() == 1;
 }
 
@@ -102,14 +137,15 @@ void TDMAtualizacao::ExecutaAtualizacoes(int versao) {
             // The next start resumes from the last version stored.
             break;
         }
+        resultado_.versaoFinal = i;
     }
     status_.Close();
 }
 
-void AtualizaBanco(const db::Connection& conexao, UserInterface& ui) {
+ResultadoAtualizacao AtualizaBanco(const db::Connection& conexao, UserInterface& ui, const OpcoesAtualizacao& opcoes) {
     const TAtualizacaoBanco catalogo;
-    TDMAtualizacao modulo(ui, catalogo);
-    modulo.AtualizaBanco(conexao);
+    TDMAtualizacao modulo(ui, catalogo, opcoes);
+    return modulo.AtualizaBanco(conexao);
 }
 
 } // namespace qv

@@ -1,21 +1,13 @@
-#include "support/RecordingUserInterface.h"
 #include "support/TestDatabase.h"
 
 #include "db/Identificador.h"
-#include "schema/TDMAtualizacao.h"
 
 namespace qv::test {
 namespace {
 
 // The change logs that drive the export, on a database built by the catalogue.
-class ChangeLogTriggerTest : public DatabaseTest {
+class ChangeLogTriggerTest : public SchemaDatabaseTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        RecordingUserInterface ui;
-        AtualizaBanco(conexao(), ui);
-    }
     // "codigo:deletado" of every entry after the given id, in order.
     QStringList entradas(const QString& log, long long depoisDe = 0) {
         const db::Result r = conexao().executa(

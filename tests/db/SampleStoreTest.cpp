@@ -7,10 +7,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Result.h"
-#include "db/ScriptRunner.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QSet>
 
@@ -18,20 +15,6 @@
 
 namespace qv::test {
 namespace {
-
-// Builds the schema the way a fresh database gets it: every update script in
-// name order, each statement on its own.
-void aplicaEsquema(db::Connection& c) {
-    const QDir pasta(QStringLiteral(QV_SOURCE_DIR "/schema/sql"));
-    const QStringList arquivos = pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(arquivos.isEmpty());
-    db::ScriptRunner runner(c);
-    for (const QString& nome : arquivos) {
-        QFile f(pasta.filePath(nome));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
-        runner.executa(QString::fromUtf8(f.readAll()));
-    }
-}
 
 QString texto(db::Connection& c, const QString& sql) {
     const db::Result r = c.executa(sql);
@@ -87,21 +70,14 @@ const char* const kVendasAImportar =
 const char* const kSessoesAImportar =
     "select * from movimentoacumulado ma where ma.exportado is FALSE and ma.datafinal is not null";
 
-class SampleStoreTest : public DatabaseTest {
+class SampleStoreTest : public SchemaDatabaseTest {
 protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        aplicaEsquema(conexao());
-    }
-
-    // Another database of this test, with the schema applied.
+    // Another database of this test, with the schema.
     db::Connection& novoBanco(const QString& prefixo) {
-        const QString nome = bancoExtra(prefixo);
+        const QString nome = bancoExtra(prefixo, Conteudo::Esquema);
         auto c = std::make_unique<db::Connection>(prefixo);
         c->defineParametros(parametrosServidor(nome));
         c->conecta();
-        aplicaEsquema(*c);
         nomes_.push_back(nome);
         extras_.push_back(std::move(c));
         return *extras_.back();
@@ -129,7 +105,8 @@ private:
 
 TEST_F(SampleStoreTest, TerminalListHoldsExactlyTheOfflineNfceTerminalsInTextOrder) {
     // The schema run owns the configuracao row; the store must keep it.
-    conexao().executa(QStringLiteral("insert into configuracao (versaobanco) values ('41')"));
+    const QString versao = texto(conexao(), QStringLiteral("select versaobanco from configuracao"));
+    ASSERT_FALSE(versao.isEmpty());
     QStringList bancos;
     for (int i = 1; i <= 11; ++i) bancos << QStringLiteral("pdv_loja_%1").arg(i);
     const sample::ResumoLoja r = geraLoja(conexao(), 1, bancos);
@@ -168,7 +145,7 @@ TEST_F(SampleStoreTest, TerminalListHoldsExactlyTheOfflineNfceTerminalsInTextOrd
 
     EXPECT_EQ(texto(conexao(), QStringLiteral("select count(*) || '/' || max(versaobanco) || '/' || "
                                               "bool_and(utilizabaixaautomaticacomposicao) from configuracao")),
-              QStringLiteral("1/41/true"));
+              QStringLiteral("1/%1/true").arg(versao));
     EXPECT_EQ(texto(conexao(), QStringLiteral("select count(*) || '/' || max(temposincronismopdv) from configuracao2")),
               QStringLiteral("1/60000"));
     EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from configuracaonfce")), 1);

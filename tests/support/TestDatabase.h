@@ -19,6 +19,14 @@ db::ConnectionParams parametrosServidor(const QString& banco = QStringLiteral("p
 QString criaBanco(const QString& prefixo);
 void apagaBanco(const QString& nome);
 
+// Creates a database holding what the schema run builds from the embedded
+// catalogue (last version stored), copied from a template built once per
+// catalogue content and shared by every test process on the server.
+QString criaBancoComEsquema(const QString& prefixo);
+// That template's name: it carries a hash of the catalogue, so an edited
+// catalogue gets a template of its own.
+QString bancoModelo();
+
 // Restarts the server in place; false when this run does not own the server.
 bool reiniciaServidor();
 
@@ -27,19 +35,32 @@ bool reiniciaServidor();
 // is skipped elsewhere.
 class DatabaseTest : public ::testing::Test {
 protected:
+    enum class Conteudo { Vazio, Esquema };
+
+    DatabaseTest() = default;
+    // Conteudo::Esquema: the test's database starts with the whole schema.
+    explicit DatabaseTest(Conteudo conteudo) : conteudo_(conteudo) {}
+
     void SetUp() override;
     void TearDown() override;
 
     db::ConnectionParams parametros() const { return parametrosServidor(banco_); }
     db::Connection& conexao() { return *conexao_; }
     // A further database for the same test (a terminal, say), dropped with it.
-    QString bancoExtra(const QString& prefixo);
+    QString bancoExtra(const QString& prefixo, Conteudo conteudo = Conteudo::Vazio);
     const QString& banco() const { return banco_; }
 
 private:
+    Conteudo conteudo_ = Conteudo::Vazio;
     QString banco_;
     QStringList extras_;
     std::unique_ptr<db::Connection> conexao_;
+};
+
+// A DatabaseTest whose database starts with the whole schema.
+class SchemaDatabaseTest : public DatabaseTest {
+protected:
+    SchemaDatabaseTest() : DatabaseTest(Conteudo::Esquema) {}
 };
 
 } // namespace qv::test

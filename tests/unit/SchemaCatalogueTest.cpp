@@ -1,3 +1,5 @@
+#include "schema/ColunasRequeridas.h"
+#include "schema/ConfereEsquema.h"
 #include "schema/TAtualizacaoBanco.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace qv {
@@ -78,6 +81,34 @@ TEST(SchemaCatalogue, GapsAndStrayNamesInAFolderAreRefused) {
         }
         EXPECT_THROW(TAtualizacaoBanco{pasta.path()}, std::runtime_error);
     }
+}
+
+// The gate's list: a misspelt or doubled entry would skip every terminal or
+// hide a missing column.
+TEST(SchemaCatalogue, RequiredColumnsAreSortedUniqueLowerCaseNames) {
+    static const QRegularExpression kNome(QStringLiteral("^[a-z_][a-z0-9_]*\\.[a-z_][a-z0-9_]*$"));
+    const QStringList colunas = colunasRequeridas();
+    ASSERT_FALSE(colunas.isEmpty());
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        EXPECT_TRUE(kNome.match(colunas[i]).hasMatch()) << colunas[i].toStdString();
+        if (i > 0) {
+            EXPECT_LT(colunas[i - 1], colunas[i]) << "out of order or doubled at " << colunas[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(colunas.contains(QStringLiteral("configuracao.versaobanco")));
+    EXPECT_TRUE(colunas.contains(QStringLiteral("offline_produto.deletado")));
+}
+
+TEST(SchemaCatalogue, MissingColumnsMessageNamesTheFirstAndCountsTheRest) {
+    EXPECT_EQ(EsquemaAusente{}.mensagem(), QString());
+    EsquemaAusente a;
+    a.primeiras = QStringList{QStringLiteral("caixa.ip"), QStringLiteral("venda.sincronizado")};
+    a.total = 2;
+    EXPECT_EQ(a.mensagem(),
+              QStringLiteral("Banco de dados sem as colunas exigidas pela sincronização: caixa.ip, venda.sincronizado"));
+    a.total = 9;
+    EXPECT_EQ(a.mensagem(), QStringLiteral("Banco de dados sem as colunas exigidas pela sincronização: caixa.ip, "
+                                           "venda.sincronizado e mais 7"));
 }
 
 } // namespace
