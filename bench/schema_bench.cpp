@@ -112,12 +112,52 @@ int main() {
             },
             [&](const QString& banco) { return psql(banco, insercoesSql); });
 
-    QElapsedTimer t;
-    t.start();
+    // A test database with the whole schema: the run on an empty database
+    // against a copy of the template the tests build once.
+    {
+        std::vector<double> execucao, copia;
+        for (int i = 0; i < rodadas; ++i) {
+            const QString vazio = qv::test::criaBanco(QStringLiteral("qvbench"));
+            qv::db::Connection c;
+            c.defineParametros(qv::test::parametrosServidor(vazio));
+            QElapsedTimer t;
+            t.start();
+            qv::TDMAtualizacao(ui, catalogo).AtualizaBanco(c);
+            execucao.push_back(double(t.nsecsElapsed()) / 1e6);
+            qv::test::apagaBanco(vazio);
+            if (i == 0) qv::test::apagaBanco(qv::test::criaBancoComEsquema(QStringLiteral("qvbench"))); // builds it
+            t.start();
+            const QString copiado = qv::test::criaBancoComEsquema(QStringLiteral("qvbench"));
+            copia.push_back(double(t.nsecsElapsed()) / 1e6);
+            qv::test::apagaBanco(copiado);
+        }
+        const double me = mediana(execucao), mc = mediana(copia);
+        std::printf("%-44s %10.1f ms %10.1f ms %8.2fx (template copy vs schema run)\n",
+                    "test database with the schema", mc, me, mc / me);
+    }
+
+    // The splitter alone, no server: the 10,000-insert script, then 10 and 30
+    // times that. A splitter that went back over what it had read would show
+    // a cost per statement growing in step with the script's length; the
+    // larger scripts and their results also outgrow the processor's caches.
+    const auto divide = [](const QString& script, size_t& n) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 10; ++i) n = qv::db::SplitSqlScript(script).size();
+        return double(t.nsecsElapsed()) / 1e6 / 10;
+    };
     size_t n = 0;
-    for (int i = 0; i < 20; ++i) n += qv::db::SplitSqlScript(insercoes).size();
-    const double ms = double(t.nsecsElapsed()) / 1e6 / 20;
-    std::printf("%-44s %10.2f ms (%zu statements, %.0f MB/s, no server)\n", "splitter alone on that script", ms, n / 20,
+    const double ms = divide(insercoes, n);
+    const double porComando = ms / double(n);
+    std::printf("%-44s %10.2f ms (%zu statements, %.0f MB/s, no server)\n", "splitter alone on that script", ms, n,
                 double(insercoes.size() * 2) / 1e6 / (ms / 1e3));
+    for (const int vezes : {10, 30}) {
+        const QString grande = insercoes.repeated(vezes);
+        size_t nGrande = 0;
+        const double msGrande = divide(grande, nGrande);
+        std::printf("%-44s %10.2f ms (%zu statements; per statement %.2fx the first)\n",
+                    qPrintable(QStringLiteral("splitter alone, %1 times that script").arg(vezes)), msGrande, nGrande,
+                    msGrande / double(nGrande) / porComando);
+    }
     return 0;
 }

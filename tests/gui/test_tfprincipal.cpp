@@ -54,10 +54,10 @@ private Q_SLOTS:
         GuiUserInterface ui;
         Aplicacao aplicacao(ProgramPaths(pasta_.path()), ui);
         TFPrincipal janela(aplicacao, ui, false);
-        QCOMPARE(janela.windowTitle(), TFPrincipal::legendaProjeto());
+        QCOMPARE(janela.windowTitle(), QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62"));
         QCOMPARE(janela.size(), QSize(713, 425));
         QVERIFY(janela.Inicia());
-        QVERIFY(janela.windowTitle().startsWith(TFPrincipal::legendaProjeto() + QStringLiteral(" - Início: ")));
+        QVERIFY(janela.windowTitle().startsWith(QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62 - Início: ")));
         const QStringList paineis = janela.painel()->textos();
         QCOMPARE(paineis.size(), PainelCaixas::kPaineisVisiveis);
         // The start-up walk leaves the grid on the last six of the eight terminals.
@@ -74,7 +74,7 @@ private Q_SLOTS:
         TFPrincipal janela(aplicacao, ui, true);
         QVERIFY(!janela.Inicia());
         QVERIFY(!aplicacao.dm1().ZConnection1.conectado());
-        QCOMPARE(janela.windowTitle(), TFPrincipal::legendaProjeto());
+        QCOMPARE(janela.windowTitle(), QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62"));
     }
 };
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include <ostream>
 #include <string>
 #include <vector>
@@ -134,23 +132,20 @@ const SplitCase kUnterminatedCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(SqlUnterminated, SqlSplitterTest, testing::ValuesIn(kUnterminatedCases), CaseName);
 
-// Migration scripts are run statement by statement at start-up, and the
-// biggest are bulk INSERTs: splitting must stay linear.
-TEST(SqlSplitterPerformanceTest, TenThousandInsertsSplitQuickly)
+// The biggest migration scripts are bulk INSERTs of single rows; how fast
+// they split is a figure of bench/schema_bench.
+TEST(SqlSplitterLargeScriptTest, TenThousandInsertsSplitOneByOne)
 {
     constexpr int kCount = 10000;
     QString script;
     for (int i = 0; i < kCount; ++i)
         script += QStringLiteral("INSERT INTO produto (id, descricao) VALUES (%1, 'item; %1');\n").arg(i);
 
-    QElapsedTimer timer;
-    timer.start();
     const std::vector<QString> statements = SplitSqlScript(script);
-    const qint64 elapsedMs = timer.elapsed();
 
     ASSERT_EQ(statements.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(statements[4321], QStringLiteral("INSERT INTO produto (id, descricao) VALUES (4321, 'item; 4321')"));
     EXPECT_EQ(statements.back(), QStringLiteral("INSERT INTO produto (id, descricao) VALUES (9999, 'item; 9999')"));
-    EXPECT_LT(elapsedMs, 100);
 }
 
 } // namespace
