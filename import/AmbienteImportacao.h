@@ -1,0 +1,35 @@
+#pragma once
+
+#include "export/AmbienteExportacao.h"
+
+#include <QString>
+
+namespace qv {
+
+namespace db {
+class Connection;
+} // namespace db
+
+class LogArquivo;
+class UserInterface;
+
+// What one terminal's import works with: the central connection for the
+// copies, the terminal's connection, the second central connection for the
+// stock and the removal of payments, the status and progress operations,
+// the log, and the terminal being visited.
+struct AmbienteImportacao {
+    db::Connection& central;
+    db::Connection& terminal;
+    db::Connection& estoque;
+    UserInterface& ui;
+    LogArquivo& log;
+    AvisoSemEspera aviso;
+    long long codcaixa = 0;
+    QString numerocaixa;
+
+    void avisa(const QString& texto) const {
+        if (aviso) aviso(texto);
+    }
+};
+
+} // namespace qv

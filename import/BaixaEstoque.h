@@ -1,0 +1,16 @@
+#pragma once
+
+namespace qv {
+
+struct AmbienteImportacao;
+
+// The central stock posting of one sale item, on the stock connection, in
+// one transaction: the production record of a composite with every
+// component's debit, or the debit of the origin product or of the product
+// itself, and the item's flags. A stop anywhere leaves none of it. The
+// origin product's stock column follows the sold product's flag. Returns the
+// production record made (0 for none).
+long long BaixaEstoque(const AmbienteImportacao& ambiente, long long codproduto, long long codbaixar,
+                       long long codvenda, long long sequencia, double quantidadeOrigem, double quantidade);
+
+} // namespace qv

@@ -1,0 +1,25 @@
+#include "import/PassoImportacao.h"
+
+#include "export/FalhasExportacao.h"
+#include "import/AmbienteImportacao.h"
+#include "logs/LogArquivo.h"
+
+namespace qv {
+
+void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto, const QString& mensagem) {
+    ambiente.log.GravaLog(contexto, mensagem);
+}
+
+bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto, const std::function<void()>& passo) {
+    try {
+        passo();
+        return true;
+    } catch (const ErroLog&) {
+        throw;
+    } catch (const std::exception& erro) {
+        registraImportacao(ambiente, contexto, mensagemDe(erro));
+        return false;
+    }
+}
+
+} // namespace qv

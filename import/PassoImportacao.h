@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace qv {
+
+struct AmbienteImportacao;
+
+// Runs one import step. A failure is written to the log under the step's
+// context with the failure's own message, and the result is false; the
+// caller goes on with its next step. Only a log that cannot be written
+// reaches the caller.
+bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto, const std::function<void()>& passo);
+
+// Writes one line to the log.
+void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto, const QString& mensagem);
+
+} // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+namespace db {
+class Connection;
+} // namespace db
+
+// What the stock check and the posting read of a product: its kind, its
+// stock (secondary or main by its own flag) and its origin product, if any.
+struct ProdutoEstoque {
+    QString tipo;
+    double quantidade = 0;
+    bool permitivendernegativo = false;
+    long long codprodutoorigem = 0;
+    double quantidadebaixar = 0;
+    double quantidadeprodutoorigem = 0;
+    bool permitivendernegativoprodutoorigem = false;
+    bool venderestoquesecundario = false;
+
+    bool composto() const { return tipo == QStringLiteral("Composto"); }
+    // A product without a row reads as one of no known kind.
+    static ProdutoEstoque le(db::Connection& conexao, long long codproduto);
+};
+
+// One component of a composite product.
+struct ComponenteEstoque {
+    long long codproduto = 0;
+    double quantidade = 0; // per unit of the composite
+    double qtdatual = 0;   // its stock, secondary or main by its flag
+    bool permitivendernegativo = false;
+    bool venderestoquesecundario = false;
+
+    static std::vector<ComponenteEstoque> le(db::Connection& conexao, long long codprodutoComposto);
+};
+
+} // namespace qv

@@ -1,0 +1,76 @@
+#include "import/RecebeNFCE.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Result.h"
+#include "db/RowEditor.h"
+#include "export/FalhasExportacao.h"
+#include "import/AmbienteImportacao.h"
+#include "import/ExclusoesImportacao.h"
+#include "import/GravaImportado.h"
+#include "import/PassoImportacao.h"
+#include "ui/UserInterface.h"
+
+namespace qv {
+
+namespace {
+
+const QString kContexto = QStringLiteral("RecebeNFCE");
+// Ordered by key so that every run takes the same receipt.
+const QString kQNFCe = QStringLiteral("select * from nfce where codvenda =:codvenda order by codnfce");
+const ConsultaCentral kTabNFCe{QStringLiteral("select * from nfce n where n.codvenda=:codvenda"), QStringLiteral("n"),
+                               QStringLiteral("codnfce")};
+
+const QString kQListaPagamentosVenda = QStringLiteral(
+    "select pg.* from pgtomovimentoecf pg inner join formapagamento fp on "
+    "fp.codformapagamento=pg.codformapagamento where codvenda=:codvenda and cancelado = false");
+const QString kQApagaLivroCaixaPgto =
+    QStringLiteral("delete from livrocaixa where codpgtomovimentoecf =:codpgtomovimentoecf");
+const QString kQApagaParcelas = QStringLiteral(
+    "delete from contasareceber where codvenda =:codvenda and codpgtomovimentoecf =:codpgtomovimentoecf");
+const QString kQApagaCheque =
+    QStringLiteral("delete from cheque where codvenda =:codvenda and codpgtomovimentoecf =:codpgtomovimentoecf");
+const QString kQAtualizaStatusCupomTrocaNaoUtilizado = QStringLiteral(
+    "update cupomdetroca  set status = 'Não Utilizado'  where codpgtomovimentoecf =:codpgtomovimento");
+
+} // namespace
+
+bool statusCancelado(const QString& status) {
+    return status == QStringLiteral("Cancelada") || status == QStringLiteral("Inutilizada") ||
+           status == QStringLiteral("Cancelado") || status == QStringLiteral("Contingência Inut.");
+}
+
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal) {
+    return executaPasso(ambiente, kContexto, [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe NFC-e "));
+        const db::Result nfce = ambiente.terminal.executa(kQNFCe, {{QStringLiteral("codvenda"), vendaTerminal}});
+        const QString status = nfce.linhas() > 0 ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status"))) : QString();
+        db::RowEditor alvo(ambiente.central, QStringLiteral("nfce"));
+        preparaImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}},
+                         {nfce, 0, QStringLiteral("codnfce")}, GetIgnora());
+        atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+        alvo.aplica();
+        if (statusCancelado(status)) ApagaPagamentosVenda(ambiente, vendaCentral);
+    });
+}
+
+void ApagaPagamentosVenda(const AmbienteImportacao& ambiente, long long vendaCentral) {
+    db::Connection& c = ambiente.estoque;
+    const db::Result pagamentos =
+        c.executa(kQListaPagamentosVenda, {{QStringLiteral("codvenda"), vendaCentral}});
+    const int coluna = pagamentos.indiceColuna(QStringLiteral("codpgtomovimentoecf"));
+    for (int i = 0; i < pagamentos.linhas(); ++i) {
+        const QVariant p = pagamentos.valor(i, coluna);
+        try {
+            c.executa(kQApagaLivroCaixaPgto, {{QStringLiteral("codpgtomovimentoecf"), p}});
+        } catch (const db::DbError& erro) {
+            registraImportacao(ambiente, kContexto, mensagemDe(erro));
+        }
+        const db::Params pagamento{{QStringLiteral("codvenda"), vendaCentral}, {QStringLiteral("codpgtomovimentoecf"), p}};
+        c.executa(kQApagaParcelas, pagamento);
+        c.executa(kQApagaCheque, pagamento);
+        c.executa(kQAtualizaStatusCupomTrocaNaoUtilizado, {{QStringLiteral("codpgtomovimento"), p}});
+    }
+}
+
+} // namespace qv

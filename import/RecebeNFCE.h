@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace qv {
+
+struct AmbienteImportacao;
+
+// The statuses of a fiscal receipt that count as cancelled or voided,
+// compared exactly.
+bool statusCancelado(const QString& status);
+
+// Copies the sale's first fiscal receipt (by the terminal's key) under the
+// central sale key; for a cancelled or voided receipt then removes what hangs
+// on the sale's central payments. False when a failure, logged under
+// "RecebeNFCE", stopped it.
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+
+// Removes the cash-book entries, receivables and cheques of every payment of
+// the central sale that is not cancelled, and sets their exchange vouchers
+// back to "Não Utilizado". Raises on failure; a failed cash-book deletion is
+// logged and the removal goes on.
+void ApagaPagamentosVenda(const AmbienteImportacao& ambiente, long long vendaCentral);
+
+} // namespace qv

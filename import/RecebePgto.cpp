@@ -1,0 +1,128 @@
+#include "import/RecebePgto.h"
+
+#include "db/Connection.h"
+#include "db/Result.h"
+#include "db/RowEditor.h"
+#include "import/AmbienteImportacao.h"
+#include "import/ExclusoesImportacao.h"
+#include "import/GravaImportado.h"
+#include "import/PassoImportacao.h"
+#include "ui/UserInterface.h"
+
+namespace qv {
+
+namespace {
+
+const QString kQPGTOs = QStringLiteral("select * from pgtomovimentoecf where codvenda=:codvenda");
+const ConsultaCentral kTabPGTO{
+    QStringLiteral("select * from pgtomovimentoecf pg where pg.codvenda =:codvenda and pg.codformapagamento "
+                   "=:codformapagamento and pg.datahora =:datahora"),
+    QStringLiteral("pg"), QStringLiteral("codpgtomovimentoecf")};
+const QString kQContasReceber =
+    QStringLiteral("select * from contasareceber cr where cr.codpgtomovimentoecf =:codpgtomovimentoecf");
+const ConsultaCentral kTabContaReceber{
+    QStringLiteral("select * from contasareceber cr where cr.codvenda =:codvenda and cr.codpgtomovimentoecf "
+                   "=:codpgto and cr.documento =:documento"),
+    QStringLiteral("cr"), QStringLiteral("codcontasareceber")};
+const QString kQCheque = QStringLiteral("select * from cheque where codpgtomovimentoecf =:codpgtomovimentoecf");
+const ConsultaCentral kTabCheque{
+    QStringLiteral("select * from cheque c where c.codvenda =:codvenda and c.codpgtomovimentoecf = :codpgto"),
+    QStringLiteral("c"), QStringLiteral("codcheque")};
+const QString kQLivroCaixa =
+    QStringLiteral("select * from livrocaixa l where l.codpgtomovimentoecf =:codpgtomovimentoecf");
+const ConsultaCentral kTabLivroCaixa{
+    QStringLiteral("select * from livrocaixa l where l.codpgtomovimentoecf =:codpgto"), QStringLiteral("l"),
+    QStringLiteral("codlivrocaixa")};
+
+db::Result filhosDoPagamento(const AmbienteImportacao& ambiente, const QString& sql, const QVariant& pgtoTerminal) {
+    return ambiente.terminal.executa(sql, {{QStringLiteral("codpgtomovimentoecf"), pgtoTerminal}});
+}
+
+} // namespace
+
+bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
+                long long vendaTerminal) {
+    bool filhos = true;
+    const bool pagamentos = executaPasso(ambiente, QStringLiteral("RecebePgto"), [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe PGTO"));
+        const db::Result pgtos = ambiente.terminal.executa(kQPGTOs, {{QStringLiteral("codvenda"), vendaTerminal}});
+        for (int i = 0; i < pgtos.linhas(); ++i) {
+            const LinhaTerminal linha{pgtos, i, QStringLiteral("codpgtomovimentoecf")};
+            db::RowEditor alvo(ambiente.central, QStringLiteral("pgtomovimentoecf"));
+            preparaImportado(ambiente, alvo, kTabPGTO,
+                             {{QStringLiteral("codvenda"), vendaCentral},
+                              {QStringLiteral("codformapagamento"), linha.valor(QStringLiteral("codformapagamento"))},
+                              {QStringLiteral("datahora"), linha.valor(QStringLiteral("datahora"))}},
+                             linha, GetIgnora());
+            const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
+            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+            atribui(alvo, QStringLiteral("codmovimentoacumulado"), movimentoCentral);
+            alvo.aplica();
+            const QVariant pgtoTerminal = linha.codigo();
+            filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, pgtoTerminal, pgtoCentral) && filhos;
+            filhos = RecebeCheque(ambiente, vendaCentral, pgtoCentral, pgtoTerminal) && filhos;
+            filhos = RecebeLivroCaixa(ambiente, pgtoCentral, pgtoTerminal) && filhos;
+        }
+    });
+    return pagamentos && filhos;
+}
+
+bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
+                        const QVariant& pgtoTerminal, long long pgtoCentral) {
+    return executaPasso(ambiente, QStringLiteral("RecebeContaReceber"), [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe Conta a Receber"));
+        const db::Result contas = filhosDoPagamento(ambiente, kQContasReceber, pgtoTerminal);
+        for (int i = 0; i < contas.linhas(); ++i) {
+            const LinhaTerminal linha{contas, i, QStringLiteral("codcontasareceber")};
+            db::RowEditor alvo(ambiente.central, QStringLiteral("contasareceber"));
+            // The list's spelling misses the receivable's own key.
+            preparaImportado(ambiente, alvo, kTabContaReceber,
+                             {{QStringLiteral("codvenda"), vendaCentral},
+                              {QStringLiteral("codpgto"), pgtoCentral},
+                              {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
+                             linha, GetIgnora() << QStringLiteral("codcontasareceber"));
+            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+            atribui(alvo, QStringLiteral("codmovimentoacumulado"), movimentoCentral);
+            atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
+            alvo.aplica();
+        }
+    });
+}
+
+bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, long long pgtoCentral,
+                  const QVariant& pgtoTerminal) {
+    return executaPasso(ambiente, QStringLiteral("RecebeCheque"), [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe Cheque"));
+        const db::Result cheques = filhosDoPagamento(ambiente, kQCheque, pgtoTerminal);
+        for (int i = 0; i < cheques.linhas(); ++i) {
+            const LinhaTerminal linha{cheques, i, QStringLiteral("codcheque")};
+            db::RowEditor alvo(ambiente.central, QStringLiteral("cheque"));
+            preparaImportado(ambiente, alvo, kTabCheque,
+                             {{QStringLiteral("codvenda"), vendaCentral}, {QStringLiteral("codpgto"), pgtoCentral}},
+                             linha, GetIgnora());
+            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+            atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
+            alvo.aplica();
+        }
+    });
+}
+
+bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral, const QVariant& pgtoTerminal) {
+    const QString contexto = QStringLiteral("RecebeLivroCaixa:Caixa:") + ambiente.numerocaixa +
+                             QStringLiteral(" Cod. Local: ") + QString::number(pgtoCentral) +
+                             QStringLiteral(" Cod. PDV: ") + pgtoTerminal.toString();
+    return executaPasso(ambiente, contexto, [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe Livro Caixa"));
+        const db::Result entradas = filhosDoPagamento(ambiente, kQLivroCaixa, pgtoTerminal);
+        for (int i = 0; i < entradas.linhas(); ++i) {
+            const LinhaTerminal linha{entradas, i, QStringLiteral("codlivrocaixa")};
+            db::RowEditor alvo(ambiente.central, QStringLiteral("livrocaixa"));
+            preparaImportado(ambiente, alvo, kTabLivroCaixa, {{QStringLiteral("codpgto"), pgtoCentral}}, linha,
+                             GetIgnora() << QStringLiteral("codlivrocaixa"));
+            atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
+            alvo.aplica();
+        }
+    });
+}
+
+} // namespace qv

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace qv {
+
+struct AmbienteImportacao;
+
+// Copies the sale's items under the central sale key, posts the central
+// stock of each item the terminal debited and not yet posted centrally, and
+// gives back the stock of each item the terminal gave back. A failure,
+// logged under "RecebeProdutoVenda", skips the remaining items of the sale
+// and the result is false.
+bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+
+} // namespace qv

@@ -1,0 +1,112 @@
+#include "import/RecebeVendasCaixa.h"
+
+#include "db/Connection.h"
+#include "db/Result.h"
+#include "db/RowEditor.h"
+#include "import/AmbienteImportacao.h"
+#include "import/CodMovimento.h"
+#include "import/ExclusoesImportacao.h"
+#include "import/GravaImportado.h"
+#include "import/PassoImportacao.h"
+#include "import/RecebeNFCE.h"
+#include "import/RecebePgto.h"
+#include "import/RecebeProdutoVenda.h"
+#include "import/RecebeXML.h"
+#include "ui/UserInterface.h"
+
+namespace qv {
+
+namespace {
+
+const ConsultaCentral kTabVenda{
+    QStringLiteral("select * from venda v where v.codmodeloserie =:codmodeloserie and v.numeronf =:numeronf and "
+                   "v.codcaixa =:codcaixa"),
+    QStringLiteral("v"), QStringLiteral("codvenda")};
+const QString kQVendaSincronizada = QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
+
+// Blanks and control characters off both ends.
+QString aparado(const QString& texto) {
+    qsizetype inicio = 0, fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= 32) ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= 32) --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+QStringList exclusoesVenda() {
+    return GetIgnora() << QStringLiteral("dashboard_uuid") << QStringLiteral("obscomandos")
+                       << QStringLiteral("origem_pdv_pedido") << QStringLiteral("vbcirrf");
+}
+
+// The sale's own row; its central key, and the central copy of its session.
+struct VendaCentral {
+    long long codvenda = 0;
+    MovimentoCentral movimento;
+};
+
+VendaCentral gravaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal& linha) {
+    ambiente.ui.MostraStatus(QStringLiteral("Recebe Venda ") + linha.valor(QStringLiteral("numeronf")).toString());
+    db::RowEditor alvo(ambiente.central, QStringLiteral("venda"));
+    preparaImportado(ambiente, alvo, kTabVenda,
+                     {{QStringLiteral("codmodeloserie"), linha.valor(QStringLiteral("codmodeloserie"))},
+                      {QStringLiteral("numeronf"), linha.valor(QStringLiteral("numeronf"))},
+                      {QStringLiteral("codcaixa"), linha.valor(QStringLiteral("codcaixa"))}},
+                     linha, exclusoesVenda());
+    // A blank terminal value never clears a central one.
+    const QVariant uuid = linha.valor(QStringLiteral("dashboard_uuid"));
+    if (!aparado(uuid.toString()).isEmpty()) atribui(alvo, QStringLiteral("dashboard_uuid"), uuid);
+    VendaCentral venda;
+    venda.movimento = getCodMovimento(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
+    venda.codvenda = alvo.valor(QStringLiteral("codvenda")).toLongLong();
+    // A session that failed to copy leaves an earlier link as it was.
+    if (venda.movimento.chave || venda.movimento.completo)
+        atribui(alvo, QStringLiteral("codmovimentoacumulado"), venda.movimento.valor());
+    alvo.aplica();
+    return venda;
+}
+
+void recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i) {
+    const LinhaTerminal linha{vendas, i, QStringLiteral("codvenda")};
+    const long long tc = linha.codigo().toLongLong();
+    const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
+                             QStringLiteral(" Cod.Venda: ") + QString::number(tc) + QStringLiteral(" Cod.Cliente: ") +
+                             linha.valor(QStringLiteral("codcliente")).toString();
+    VendaCentral venda;
+    if (!executaPasso(ambiente, contexto, [&] { venda = gravaVenda(ambiente, linha); })) return;
+    const long long vc = venda.codvenda;
+    bool completa = venda.movimento.completo;
+    completa = RecebeNFCE(ambiente, vc, tc) && completa;
+    completa = RecebeXML(ambiente, vc, tc) && completa;
+    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), tc) && completa;
+    completa = RecebeProdutoVenda(ambiente, vc, tc) && completa;
+    completa = RecebeLogST(ambiente, vc, tc) && completa;
+    // A sale with a failed step is delivered again; its rows are found again
+    // by their match keys and the stock flags keep the posting single.
+    if (completa) VendaSincronizada(ambiente, tc);
+    ambiente.ui.AvancaProgresso();
+}
+
+} // namespace
+
+QString sqlVendasAImportar() {
+    return QStringLiteral("select v.* from venda v inner join caixa c on c.codcaixa =v.codcaixa where v.sincronizado "
+                          "is false and cast(v.codvenda as varchar(15)) is distinct from c.codvenda");
+}
+
+void RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
+    db::Result vendas;
+    // Without a sale in hand the context names none.
+    const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
+                             QStringLiteral(" Cod.Venda:  Cod.Cliente: ");
+    if (!executaPasso(ambiente, contexto, [&] { vendas = ambiente.terminal.executa(sqlVendasAImportar()); })) return;
+    ambiente.ui.IniciaProgresso(vendas.linhas());
+    for (int i = 0; i < vendas.linhas(); ++i) recebeVenda(ambiente, vendas, i);
+}
+
+bool VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal) {
+    return executaPasso(ambiente, QStringLiteral("VendaSincronizada"), [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Venda Sincronizada"));
+        ambiente.terminal.executa(kQVendaSincronizada, {{QStringLiteral("codvenda"), vendaTerminal}});
+    });
+}
+
+} // namespace qv

@@ -1,0 +1,62 @@
+#include "import/RecebeXML.h"
+
+#include "db/Connection.h"
+#include "db/Result.h"
+#include "db/RowEditor.h"
+#include "import/AmbienteImportacao.h"
+#include "import/ExclusoesImportacao.h"
+#include "import/GravaImportado.h"
+#include "import/PassoImportacao.h"
+#include "ui/UserInterface.h"
+
+namespace qv {
+
+namespace {
+
+const QString kQXMLs = QStringLiteral("select * from xmlvenda where codvenda =:codvenda");
+const ConsultaCentral kTabXML{QStringLiteral("select * from xmlvenda x where x.codvenda =:codvenda and x.data =:data"),
+                              QStringLiteral("x"), QStringLiteral("codxmlvenda")};
+const QString kQLogST = QStringLiteral("select * from logst where codvenda =:codvenda");
+const ConsultaCentral kTabLogST{
+    QStringLiteral("select * from logst l where l.codvenda =:codvenda and l.datahorasolicitacao =:datahorasolicitacao"),
+    QStringLiteral("l"), QStringLiteral("id")};
+
+} // namespace
+
+bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal) {
+    return executaPasso(ambiente, QStringLiteral("RecebeXML"), [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe XML"));
+        const db::Result xmls = ambiente.terminal.executa(kQXMLs, {{QStringLiteral("codvenda"), vendaTerminal}});
+        for (int i = 0; i < xmls.linhas(); ++i) {
+            const LinhaTerminal linha{xmls, i, QStringLiteral("codxmlvenda")};
+            db::RowEditor alvo(ambiente.central, QStringLiteral("xmlvenda"));
+            preparaImportado(ambiente, alvo, kTabXML,
+                             {{QStringLiteral("codvenda"), vendaCentral},
+                              {QStringLiteral("data"), linha.valor(QStringLiteral("data"))}},
+                             linha, GetIgnora());
+            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+            alvo.aplica();
+        }
+    });
+}
+
+bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal) {
+    return executaPasso(ambiente, QStringLiteral("RecebeLogST"), [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe Log ScannTech"));
+        const db::Result logs = ambiente.terminal.executa(kQLogST, {{QStringLiteral("codvenda"), vendaTerminal}});
+        for (int i = 0; i < logs.linhas(); ++i) {
+            const LinhaTerminal linha{logs, i, QStringLiteral("id")};
+            db::RowEditor alvo(ambiente.central, QStringLiteral("logst"));
+            // The closing columns belong to the session's own request log.
+            preparaImportado(ambiente, alvo, kTabLogST,
+                             {{QStringLiteral("codvenda"), vendaCentral},
+                              {QStringLiteral("datahorasolicitacao"), linha.valor(QStringLiteral("datahorasolicitacao"))}},
+                             linha,
+                             {QStringLiteral("id"), QStringLiteral("datafechamento"), QStringLiteral("codcaixafechamento")});
+            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+            alvo.aplica();
+        }
+    });
+}
+
+} // namespace qv

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace qv {
+
+struct AmbienteImportacao;
+
+// Copies the sale's XML documents under the central sale key. False when a
+// failure, logged under "RecebeXML", stopped it.
+bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+
+// Copies the promotion-service request log of the sale under the central
+// sale key. False when a failure, logged under "RecebeLogST", stopped it.
+bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+
+} // namespace qv

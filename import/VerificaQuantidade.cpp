@@ -1,0 +1,74 @@
+#include "import/VerificaQuantidade.h"
+
+#include "db/Connection.h"
+#include "db/Result.h"
+#include "import/AmbienteImportacao.h"
+#include "import/ArredondaABNT.h"
+#include "import/ConfiguracaoEstoque.h"
+#include "import/PassoImportacao.h"
+#include "import/ProdutoEstoque.h"
+
+namespace qv {
+
+namespace {
+
+double R(double x) { return ArredondaABNT(x, 4); }
+// A stock that is not a number counts as covering.
+bool cobre(double estoque, double pedido) { return !(estoque < pedido); }
+
+const QString kQVerificaQuantidadeMaxima =
+    QStringLiteral("select COALESCE(p.quantidademaxima,0) as quantidademaxima from produto p where p.codproduto "
+                   "=:codproduto");
+
+bool compostoCoberto(db::Connection& c, long long codproduto, double n) {
+    const std::vector<ComponenteEstoque> componentes = ComponenteEstoque::le(c, codproduto);
+    if (componentes.empty()) return false;
+    for (const ComponenteEstoque& k : componentes)
+        if (!cobre(R(k.qtdatual), R(R(k.quantidade) * n)) && !k.permitivendernegativo) return false;
+    return true;
+}
+
+} // namespace
+
+VerificacaoQuantidade VerificaQuantidade(const AmbienteImportacao& ambiente, long long codproduto, double n) {
+    db::Connection& c = ambiente.estoque;
+    VerificacaoQuantidade v;
+    const ProdutoEstoque p = ProdutoEstoque::le(c, codproduto);
+    const ConfiguracaoEstoque configuracao = ConfiguracaoEstoque::le(c);
+    if (p.tipo == QStringLiteral("Normal") || p.tipo == QStringLiteral("Grade") || p.composto()) {
+        if (p.composto() && configuracao.utilizabaixaautomaticacomposicao) {
+            v.resposta = compostoCoberto(c, codproduto, n);
+            if (!v.resposta) return v;
+        } else {
+            v.resposta = cobre(R(p.quantidade), R(n)) || p.permitivendernegativo;
+        }
+    } else if (p.tipo == QStringLiteral("Produto Baixar") || p.tipo == QStringLiteral("Acréscimo")) {
+        if (p.codprodutoorigem <= 0) {
+            v.resposta = false;
+        } else if (configuracao.prodbaixardireto && cobre(R(p.quantidade), R(n))) {
+            v.resposta = true;
+        } else {
+            const double d = R(R(p.quantidadebaixar) * R(n));
+            v.resposta = cobre(R(p.quantidadeprodutoorigem), d) || p.permitivendernegativoprodutoorigem ||
+                         configuracao.estoquenegativo;
+            if (v.resposta) {
+                v.quantidadeOrigem = d;
+                v.produtoOrigem = p.codprodutoorigem;
+            }
+        }
+    }
+    if (v.resposta && configuracao.alertaquantidademaxima) {
+        const db::Result r = c.executa(kQVerificaQuantidadeMaxima, {{QStringLiteral("codproduto"), codproduto}});
+        const double maxima = r.linhas() > 0 ? r.valor(0, 0).toDouble() : 0.0;
+        // Not a number counts as above the maximum.
+        if (maxima > 0 && !(R(n) <= maxima))
+            registraImportacao(ambiente, QStringLiteral("VerificaQuantidade"),
+                               QStringLiteral("Quantidade Informada Superior a Maxima, deseja Continuar ? "
+                                              "Produto: %1 Quantidade: %2")
+                                   .arg(codproduto)
+                                   .arg(n));
+    }
+    return v;
+}
+
+} // namespace qv
