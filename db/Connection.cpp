@@ -1,131 +1,14 @@
 #include "db/Connection.h"
 
-#include "db/CachePreparadas.h"
+#include "db/ConexaoEstado.h"
 #include "db/DbError.h"
-#include "db/DescricaoTabela.h"
 #include "db/ErroConversao.h"
 #include "db/NamedParameters.h"
-#include "db/PgHandles.h"
+#include "db/RespostaServidor.h"
 
-#include <QHash>
-#include <poll.h>
 #include <vector>
 
 namespace qv::db {
-
-struct Connection::Impl {
-    PgConnPtr conn;
-    quint64 sessao = 0;
-    CodificacaoTexto codificacao = CodificacaoTexto::Utf8;
-    CachePreparadas preparadas;
-    QHash<QString, std::shared_ptr<const DescricaoTabela>> tabelas;
-    // The transaction state the server last reported; kept when the
-    // connection breaks, since that is when it matters.
-    bool emTransacao = false;
-    // The connection dropped with a transaction open: nothing runs until the
-    // transaction is ended or the owner connects again.
-    bool transacaoPerdida = false;
-    Contadores contadores;
-
-    void esqueceSessao() {
-        conn.reset();
-        ++sessao;
-        codificacao = CodificacaoTexto::Utf8;
-        preparadas.limpa();
-        tabelas.clear();
-        emTransacao = false;
-        transacaoPerdida = false;
-    }
-};
-
-struct Connection::Preparo {
-    QString chave;
-    Preparada preparada;
-};
-
-namespace {
-// The codec of what the server sends and expects now: the session's own, or
-// the one a bulk copy set for itself.
-CodificacaoTexto codificacaoDoCliente(const PGconn* conn) {
-    if (!conn) return CodificacaoTexto::Utf8;
-    const QByteArray nome(pg_encoding_to_char(PQclientEncoding(conn)));
-    return nome == nomePostgres(CodificacaoTexto::Windows1252) ? CodificacaoTexto::Windows1252
-                                                               : CodificacaoTexto::Utf8;
-}
-
-QString textoDoServidor(const PGconn* conn, const char* texto) {
-    if (!texto) return {};
-    return decodificaTexto(codificacaoDoCliente(conn), texto, qsizetype(qstrlen(texto))).trimmed();
-}
-
-QString mensagemDe(PGconn* conn) {
-    return conn ? textoDoServidor(conn, PQerrorMessage(conn)) : QStringLiteral("Sem conexão");
-}
-
-struct ErroServidor {
-    QString mensagem;
-    QString sqlState;
-    bool conexao = false;
-};
-
-ErroServidor leErro(PGconn* conn, const PGresult* resultado) {
-    ErroServidor e;
-    if (resultado) {
-        const char* estado = PQresultErrorField(resultado, PG_DIAG_SQLSTATE);
-        e.sqlState = estado ? QString::fromLatin1(estado) : QString();
-        e.mensagem = textoDoServidor(conn, PQresultErrorMessage(resultado));
-    }
-    if (e.mensagem.isEmpty()) e.mensagem = mensagemDe(conn);
-    e.conexao = !resultado || !conn || PQstatus(conn) != CONNECTION_OK ||
-                e.sqlState.startsWith(QLatin1String("08")) || e.sqlState.startsWith(QLatin1String("57P"));
-    return e;
-}
-
-bool deuCerto(const PGresult* resultado) {
-    switch (PQresultStatus(resultado)) {
-    case PGRES_COMMAND_OK:
-    case PGRES_TUPLES_OK:
-    case PGRES_EMPTY_QUERY:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// True when a connection that looks open was in fact closed by the server
-// while idle: the server's goodbye (or EOF) is already waiting on the socket.
-bool caiuEnquantoOcioso(PGconn* conn) {
-    if (PQstatus(conn) != CONNECTION_OK) return true;
-    const int sock = PQsocket(conn);
-    if (sock < 0) return true;
-    // A closing backend sends its FATAL and then EOF; the EOF shows only on a
-    // later read, so keep reading while the socket has something.
-    for (int i = 0; i < 8; ++i) {
-        pollfd pfd{sock, POLLIN, 0};
-        if (::poll(&pfd, 1, 0) <= 0) return false;
-        if (pfd.revents & (POLLERR | POLLNVAL)) return true;
-        if (PQconsumeInput(conn) == 0) return true;
-        PQisBusy(conn); // parses what arrived
-        while (PGnotify* n = PQnotifies(conn)) PQfreemem(n);
-        if (PQstatus(conn) != CONNECTION_OK) return true;
-    }
-    return false;
-}
-
-// A statement that may have changed a table's shape, told by the command tag
-// the server sends back: the descriptions read before it may be wrong now.
-bool mudaEsquema(const char* etiqueta) {
-    const QByteArray e(etiqueta ? etiqueta : "");
-    return e.startsWith("CREATE ") || e.startsWith("ALTER ") || e.startsWith("DROP ");
-}
-
-} // namespace
-
-template <typename Erro> void Connection::falha(const Erro& erro) {
-    // The owner hears of every failure; the failing call still raises.
-    if (tratadorErro_) tratadorErro_(erro);
-    throw erro;
-}
 
 Connection::Connection(QString nome) : nome_(std::move(nome)), impl_(std::make_unique<Impl>()) {}
 Connection::~Connection() = default;
@@ -392,80 +275,6 @@ void Connection::desfazTransacao() {
         impl_->conn.reset();
         throw;
     }
-}
-
-// ---- ConexaoInterna ----
-
-PGconn* ConexaoInterna::nativa(Connection& c) {
-    c.garanteConexao();
-    return c.impl_->conn.get();
-}
-
-quint64 ConexaoInterna::sessao(const Connection& c) { return c.impl_->sessao; }
-
-PGconn* ConexaoInterna::daSessao(Connection& c, quint64 sessao) {
-    return c.impl_->sessao == sessao ? c.impl_->conn.get() : nullptr;
-}
-
-std::vector<const char*> ConexaoInterna::Comando::ponteiros() const {
-    std::vector<const char*> p;
-    p.reserve(valores.size());
-    for (const QByteArray& v : valores) p.push_back(v.isNull() ? nullptr : v.constData());
-    return p;
-}
-
-ConexaoInterna::Comando ConexaoInterna::comando(Connection& c, const QString& sql, const Params& parametros) {
-    c.garanteConexao();
-    const Connection::Preparo preparo = c.preparada(QLatin1Char('N') + sql, sql, true);
-    Comando comando;
-    comando.nome = preparo.preparada.nome;
-    comando.valores = c.textosDosValores(c.valoresDosNomes(preparo.preparada.nomes, parametros));
-    return comando;
-}
-
-QByteArray ConexaoInterna::codifica(Connection& c, const QString& texto) { return c.codifica(texto); }
-
-QString ConexaoInterna::mensagem(Connection& c) { return mensagemDe(c.impl_->conn.get()); }
-
-void ConexaoInterna::falhaResultado(Connection& c, PGresult* resultado) {
-    const ErroServidor e = leErro(c.impl_->conn.get(), resultado);
-    if (e.conexao) c.falha(ConnectionError(e.mensagem, e.sqlState));
-    c.falha(SqlError(e.mensagem, e.sqlState));
-}
-
-void ConexaoInterna::falhaConexao(Connection& c, const QString& mensagem) { c.falha(ConnectionError(mensagem)); }
-
-void ConexaoInterna::falhaUso(Connection& c, const QString& mensagem) { c.falha(UsageError(mensagem)); }
-
-void ConexaoInterna::notifica(Connection& c, const DbError& erro) {
-    if (c.tratadorErro_) c.tratadorErro_(erro);
-}
-
-Result ConexaoInterna::confere(Connection& c, PGresult* resultado) { return c.confere(resultado); }
-
-SqlError ConexaoInterna::erroSql(Connection& c, const PGresult* resultado) {
-    const ErroServidor e = leErro(c.impl_->conn.get(), resultado);
-    SqlError erro(e.mensagem, e.sqlState);
-    notifica(c, erro);
-    return erro;
-}
-
-bool ConexaoInterna::conexaoPerdida(Connection& c, const PGresult* resultado) {
-    return leErro(c.impl_->conn.get(), resultado).conexao;
-}
-
-Result ConexaoInterna::resultado(Connection& c, PGresult* resultado) { return c.criaResultado(resultado); }
-
-void ConexaoInterna::conta(Connection& c, int comandos, int idas) {
-    c.impl_->contadores.comandos += comandos;
-    c.impl_->contadores.idas += idas;
-}
-
-void ConexaoInterna::atualizaTransacao(Connection& c) { c.atualizaTransacao(); }
-
-bool ConexaoInterna::servidorSqlAscii(Connection& c) {
-    const char* codificacao = PQparameterStatus(nativa(c), "server_encoding");
-    return codificacao && qstrcmp(codificacao, "SQL_ASCII") == 0;
 }
 
 } // namespace qv::db

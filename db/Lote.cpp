@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/PgHandles.h"
+#include "db/RespostaServidor.h"
 
 #include <poll.h>
 
@@ -38,10 +39,6 @@ struct Pipeline {
     }
 };
 
-bool deuCerto(const PGresult* r) {
-    const ExecStatusType s = PQresultStatus(r);
-    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
-}
 } // namespace
 
 int Lote::adiciona(const QString& sql, const Params& parametros) {
