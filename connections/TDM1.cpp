@@ -3,7 +3,6 @@
 #include "logs/LogArquivo.h"
 #include "ui/UserInterface.h"
 #include "connections/TDMConexao.h"
-#include "schema/TAtualizacaoBanco.h"
 #include "schema/TDMAtualizacao.h"
 
 namespace qv {
@@ -80,25 +79,18 @@ bool TDM1::AtualizaBancosPDV() {
     return completo;
 }
 
-bool TDM1::atualizaEsquema(db::Connection& conexao) {
-    AtualizaBanco(conexao, ui_);
-    // The run swallows the errors of single scripts; whether it reached the
-    // end shows only in the version it left stored.
-    const int ultima = TAtualizacaoBanco().ListaAtualizacoes().Count() - 1;
-    const QString banco = conexao.parametros().servidor + QLatin1Char('/') + conexao.parametros().banco;
-    int versao = -1;
-    try {
-        const db::Result r = conexao.executa(QStringLiteral("select versaobanco from configuracao"));
-        if (r.linhas() > 0 && !r.texto(0, 0).trimmed().isEmpty()) versao = r.texto(0, 0).trimmed().toInt();
-    } catch (const std::exception& e) {
-        log_.GravaLog(QStringLiteral("AtualizaBanco"),
-                      QStringLiteral("Banco %1: versão não lida após a atualização: %2").arg(banco, mensagemDe(e)));
-        return false;
-    }
-    if (versao >= ultima) return true;
-    log_.GravaLog(QStringLiteral("AtualizaBanco"),
-                  QStringLiteral("Banco %1 parou na versão %2; a última é %3").arg(banco).arg(versao).arg(ultima));
-    return false;
+bool TDM1::atualizaEsquema(const db::Connection& conexao) {
+    OpcoesAtualizacao opcoes;
+    opcoes.gravaLog = [this](const QString& contexto, const QString& mensagem) { log_.GravaLog(contexto, mensagem); };
+    const ResultadoAtualizacao resultado = AtualizaBanco(conexao, ui_, opcoes);
+    // A database left to another run has its log line already.
+    if (!resultado.completo() && !resultado.ocupado)
+        log_.GravaLog(TDMAtualizacao::contextoLog(),
+                      QStringLiteral("Banco %1/%2 parou na versão %3; a última é %4")
+                          .arg(conexao.parametros().servidor, conexao.parametros().banco)
+                          .arg(resultado.versaoFinal)
+                          .arg(resultado.ultimaVersao));
+    return resultado.completo();
 }
 
 void TDM1::AtualizaDataHoraExportacao(long long codcaixa) {

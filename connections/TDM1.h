@@ -50,7 +50,7 @@ public:
 private:
     // One schema run on the database behind the connection; false (and one
     // log line) when it stopped before the last version.
-    bool atualizaEsquema(db::Connection& conexao);
+    bool atualizaEsquema(const db::Connection& conexao);
 
     ProgramPaths caminhos_;
     LogArquivo& log_;
