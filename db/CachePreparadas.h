@@ -21,7 +21,8 @@ struct Preparada {
 // once (DDL, one-off reports) do not pile up on the server for the whole run.
 class CachePreparadas {
 public:
-    explicit CachePreparadas(int limite = 256) : limite_(limite) {}
+    static constexpr int kLimite = 256;
+    explicit CachePreparadas(int limite = kLimite) : limite_(limite) {}
 
     std::optional<Preparada> procura(const QString& chave);
     // Stores an entry; returns the server names that left to make room.

@@ -1,9 +1,11 @@
 #include "db/Lote.h"
 
+#include "db/CachePreparadas.h"
 #include "db/Connection.h"
 #include "db/PgHandles.h"
 #include "db/RespostaServidor.h"
 
+#include <QSet>
 #include <poll.h>
 
 namespace qv::db {
@@ -51,6 +53,14 @@ std::vector<ResultadoLote> Lote::envia() {
     comandos_.clear();
     std::vector<ResultadoLote> saida;
     if (comandos.empty()) return saida;
+    // Every statement must still be prepared when the batch is sent: more
+    // distinct texts than the cache holds would push the first ones out.
+    QSet<QString> textos;
+    for (const auto& comando : comandos) textos.insert(comando.first);
+    if (textos.size() > CachePreparadas::kLimite)
+        ConexaoInterna::falhaUso(conexao_, QStringLiteral("Lote com %1 comandos distintos; o limite é %2")
+                                               .arg(textos.size())
+                                               .arg(CachePreparadas::kLimite));
 
     // Prepared outside the pipeline, through the connection's cache. A
     // reconnect half-way empties that cache, so prepare again in the new session.

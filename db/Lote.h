@@ -25,7 +25,8 @@ struct ResultadoLote {
 // server instead of one per statement. Each statement runs on its own, as it
 // would through Connection::executa (outside a transaction each commits
 // alone), so one refusal does not stop the others. Statements are prepared
-// once per session, like every other statement of the connection.
+// once per session, like every other statement of the connection; a batch
+// holds at most CachePreparadas::kLimite distinct texts.
 class Lote {
 public:
     explicit Lote(Connection& conexao) : conexao_(conexao) {}
