@@ -1,0 +1,29 @@
+#pragma once
+
+#include "export/EstadoExportacao.h"
+
+#include <QString>
+
+namespace qv {
+
+namespace db {
+class Connection;
+} // namespace db
+
+class LogArquivo;
+class UserInterface;
+
+// The central maxima: the highest id of every change log (0 when empty),
+// one column per log in the order of colunasVersao(), and before them the
+// snapshot the statement saw.
+QString sqlMaximosCentrais();
+
+// Reads the maxima of a cycle. Entry ids are taken when a row is written but
+// become visible when its transaction commits, so a transaction open at the
+// moment of reading may still add entries below the maxima. The reading waits
+// (up to `limiteMs`) until the transactions of that snapshot in this database
+// have ended; when one is still open at the limit the maxima are not firm and
+// one log line gives the age of the oldest. Database errors reach the caller.
+MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log, int limiteMs);
+
+} // namespace qv
