@@ -145,5 +145,25 @@ TEST_F(ExportCicloTest, AFreshTerminalShowsEachTableAndLoadsTheBigOnesInBulk) {
               impressao(central(), parametrosDe(Versao::Cliente).sqlCentral));
 }
 
+// With every table current a terminal costs its versions and their save; an
+// issuer change on an incremental pass leaves the status line alone.
+TEST_F(ExportCicloTest, ACurrentTerminalShowsOnlyItsVersionSteps) {
+    exporta();
+    const QStringList soVersoes{QStringLiteral("Iniciando Exportaçao"), QStringLiteral("Carregando Versões"),
+                                QStringLiteral("Salvando Versões")};
+    const QStringList casos[] = {{}, {QStringLiteral("update emitente set fantasia = 'LOJA NOVA'")}};
+    for (const QStringList& mudanca : casos) {
+        for (const QString& sql : mudanca) central().executaSimples(sql);
+        ui_.status.clear();
+        central().executaSimples(QStringLiteral("update caixa set datahoraexportacao = null"));
+        exporta();
+        EXPECT_EQ(ui_.status, soVersoes + soVersoes + QStringList{QString()});
+        EXPECT_EQ(valor(central(), QStringLiteral("select count(*) from caixa where datahoraexportacao is not null")),
+                  QStringLiteral("2"));
+        EXPECT_EQ(textoLog(), QString());
+    }
+    EXPECT_EQ(valor(terminal(1), QStringLiteral("select fantasia from emitente")), QStringLiteral("LOJA NOVA"));
+}
+
 } // namespace
 } // namespace qv::test

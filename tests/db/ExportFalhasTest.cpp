@@ -1,6 +1,7 @@
 #include "support/ExportCenario.h"
 
 #include "db/Connection.h"
+#include "logs/LogArquivo.h"
 
 namespace qv::test {
 namespace {
@@ -144,6 +145,49 @@ TEST_F(ExportFalhasTest, AFailingDeletionKeepsTheVersionAndIsTriedAgain) {
         EXPECT_EQ(valor(terminal(0), contagem), QStringLiteral("0"));
         EXPECT_TRUE(produtoEmDia(0));
         EXPECT_EQ(textoLog(), QString());
+    }
+}
+
+// The tables whose failure lines say more than the table's name.
+struct CasoTexto {
+    const char* descricao;
+    const char* tabela;   // refuses the operation on the first terminal
+    const char* operacao;
+    const char* chave;    // the key the central change touches
+    const char* central;  // with {k}
+    const char* contexto;
+    const char* mensagem; // with {k}; the rest of the error's text stands at {e}
+};
+
+TEST_F(ExportFalhasTest, FailureLinesNameTheTerminalAndTheKey) {
+    const CasoTexto casos[] = {
+        {"customer", "cliente", "update", "select min(codcliente) from cliente",
+         "update cliente set telefone = '0' where codcliente = {k}", "ExportaCliente - Caixa:1",
+         "CodClienteExportando: {k} : ERROR:  recusado neste caixa{e}"},
+        {"employee", "funcionario", "update", "select min(codfuncionario) from funcionario",
+         "update funcionario set nome = 'X' where codfuncionario = {k}", "ExportaFuncionario",
+         "ERROR:  recusado neste caixa{e} - CODFUNCIONARIO:{k} - CAIXA: 1"},
+        {"barcode deletion (D2)", "codigobarra", "delete", "select min(codcodigobarra) from codigobarra",
+         "delete from codigobarra where codcodigobarra = {k}", "RecebeCheque",
+         "TabCodigoBarra - ERROR:  recusado neste caixa{e}"},
+    };
+    for (const CasoTexto& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        const QString tabela = QString::fromLatin1(caso.tabela);
+        const QString k = valor(central(), QString::fromLatin1(caso.chave));
+        const auto comChave = [&](const char* t) { return QString::fromUtf8(t).replace(QLatin1String("{k}"), k); };
+        apagaLog();
+        terminal(0).executaSimples(recusaTabela(tabela, QString::fromLatin1(caso.operacao)));
+        central().executaSimples(comChave(caso.central));
+        exporta();
+        terminal(0).executaSimples(liberaTabela(tabela));
+        const QString log = textoLog();
+        const QStringList partes = comChave(caso.mensagem).split(QStringLiteral("{e}"));
+        const qsizetype inicio = log.indexOf(QString::fromLatin1(caso.contexto) + QLatin1Char(' '));
+        ASSERT_GE(inicio, 0) << log.toStdString();
+        const QString linha = log.mid(inicio, log.indexOf(LogArquivo::separador(), inicio) - inicio);
+        EXPECT_TRUE(linha.contains(QLatin1Char(':') + partes.first())) << linha.toStdString();
+        EXPECT_TRUE(linha.trimmed().endsWith(partes.last())) << linha.toStdString();
     }
 }
 
