@@ -33,10 +33,4 @@ const std::array<ColunaVersao, 25>& colunasVersao() {
     return kColunas;
 }
 
-QString colunaDaVersao(Versao versao) {
-    for (const ColunaVersao& c : colunasVersao())
-        if (c.versao == int(versao)) return QString::fromLatin1(c.coluna);
-    return {};
-}
-
 } // namespace qv

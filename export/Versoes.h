@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <array>
+#include <cstddef>
 
 namespace qv {
 
@@ -26,16 +26,13 @@ struct ColunaVersao {
 // and regimetributario, whose maximum is read and never used.
 const std::array<ColunaVersao, 25>& colunasVersao();
 
-// The version column of a held version ("versao_produto").
-QString colunaDaVersao(Versao versao);
-
 // One number per versioned table: held versions of a terminal, or the
 // central maxima of a cycle.
 struct VetorVersoes {
     std::array<long long, kQuantidadeVersoes> valores{};
 
-    long long& operator[](Versao v) { return valores[size_t(v)]; }
-    long long operator[](Versao v) const { return valores[size_t(v)]; }
+    long long& operator[](Versao v) { return valores[std::size_t(v)]; }
+    long long operator[](Versao v) const { return valores[std::size_t(v)]; }
     void preenche(long long valor) { valores.fill(valor); }
 };
 
