@@ -46,14 +46,18 @@ TEST_F(ExportMudancasTest, EachCentralChangeReachesTheTerminalsInTheNextCycle) {
     exporta();
     ASSERT_EQ(textoLog(), QString());
 
-    // {p} a product that will be deleted, {q} one that stays, {c} a customer,
-    // {pr} a promotion, {c1}/{c2} the terminals' own caixa codes.
+    // {p} a product that will be deleted, {q} one that stays and {bq} its
+    // barcodes, {c} a customer, {pr} a promotion, {c1}/{c2} the terminals'
+    // own caixa codes.
     QMap<QString, QString> codigos{
         {QStringLiteral("{p}"), valor(central(), QStringLiteral("select min(codproduto) from produto"))},
         {QStringLiteral("{q}"), valor(central(), QStringLiteral("select max(codproduto) from produto"))},
         {QStringLiteral("{c}"), valor(central(), QStringLiteral("select min(codcliente) from cliente"))},
         {QStringLiteral("{pr}"), valor(central(), QStringLiteral("select min(codpromocao) from promocao"))},
         {QStringLiteral("{c1}"), QString::number(caixa(0).codcaixa)},
+        {QStringLiteral("{bq}"), valor(central(), QStringLiteral("select string_agg(codigobarra, ',' order by codigobarra) "
+                                                                  "from codigobarra where codproduto = "
+                                                                  "(select max(codproduto) from produto)"))},
         {QStringLiteral("{c2}"), QString::number(caixa(1).codcaixa)},
     };
     const auto sql = [&](const char* texto) {
@@ -125,6 +129,16 @@ TEST_F(ExportMudancasTest, EachCentralChangeReachesTheTerminalsInTheNextCycle) {
          "0"},
         {"a deleted customer", nullptr, "delete from cliente where codcliente = {c}",
          "select count(*) from cliente where codcliente = {c}", "0"},
+        {"promotion items emptied with TRUNCATE and loaded again", nullptr,
+         "truncate promocaoproduto; insert into promocaoproduto (codpromocao, codproduto, preco) "
+         "select min(codpromocao), {q}, 2.5 from promocao",
+         "select string_agg(codproduto || ':' || preco, ',') from promocaoproduto", "{q}:2.5"},
+        {"a product deleted and created again under its code keeps its barcodes", nullptr,
+         "begin; delete from produto where codproduto = {q};"
+         "insert into produto (codproduto, descricao, preco) values ({q}, 'VOLTOU', 3); commit",
+         "select (select descricao from produto where codproduto = {q}) || '/' || "
+         "(select string_agg(codigobarra, ',' order by codigobarra) from codigobarra where codproduto = {q})",
+         "VOLTOU/{bq}"},
     };
     for (const Passo& passo : passos) {
         SCOPED_TRACE(passo.descricao);
