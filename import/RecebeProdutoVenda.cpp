@@ -70,9 +70,11 @@ void recebeItem(const AmbienteImportacao& ambiente, const LinhaTerminal& linha, 
     preparaImportado(ambiente, alvo, kTabProdutoVenda,
                      {{QStringLiteral("codvenda"), vendaCentral},
                       {QStringLiteral("codprodutovenda"), linha.valor(QStringLiteral("codprodutovenda"))}},
-                     linha, GetIgnoraProdutoVemda());
+                     linha, GetIgnoraProdutoVemda() << QStringLiteral("estoquesecundario"));
     atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
-    // An item debited from a secondary stock has only estoquesecundario set.
+    // An item debited from a secondary stock has only estoquesecundario set;
+    // like baixouestoque it is the central posting's flag, never the
+    // terminal's, or a delivery would clear it and debit again.
     const bool postar = linha.valor(QStringLiteral("baixouestoque")).toBool() &&
                         !alvo.valor(QStringLiteral("baixouestoque")).toBool() &&
                         !alvo.valor(QStringLiteral("estoquesecundario")).toBool();

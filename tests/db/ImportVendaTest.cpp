@@ -10,55 +10,6 @@ namespace {
 // One sale with every kind of child row, as a terminal records it.
 class ImportVendaTest : public ImportacaoTeste {
 protected:
-    struct VendaCompleta {
-        long long sessao = 0;
-        long long venda = 0;
-        long long pagamento = 0;
-        long long livro = 0;
-    };
-
-    VendaCompleta registraVenda(long long codproduto, int numeronf = 100, const QString& status = QStringLiteral("Autorizada")) {
-        VendaCompleta v;
-        v.sessao = sessao(terminal(), 1, momento(8, 0), QVariant());
-        v.venda = venda(terminal(), 1, numeronf, v.sessao,
-                        {{QStringLiteral("codcliente"), 0}, {QStringLiteral("status"), QStringLiteral("Finalizada")}});
-        item(terminal(), v.venda, 1, codproduto, 2, true);
-        insere(terminal(), QStringLiteral("nfce"),
-               {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("numero"), numeronf}, {QStringLiteral("status"), status}},
-               QStringLiteral("codnfce"));
-        insere(terminal(), QStringLiteral("xmlvenda"),
-               {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("data"), momento(9, 0, 1)}, {QStringLiteral("xml"), QStringLiteral("<nfe/>")}},
-               QStringLiteral("codxmlvenda"));
-        v.pagamento = pagamento(terminal(), v.venda, v.sessao, 2, momento(9, 0, 0, 12, 123456), 10.0);
-        for (const char* doc : {"100-1/2", "100-2/2"})
-            insere(terminal(), QStringLiteral("contasareceber"),
-                   {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("codpgtomovimentoecf"), v.pagamento},
-                    {QStringLiteral("codmovimentoacumulado"), v.sessao}, {QStringLiteral("documento"), QString::fromLatin1(doc)},
-                    {QStringLiteral("valor"), 5.0}},
-                   QStringLiteral("codcontasareceber"));
-        insere(terminal(), QStringLiteral("cheque"),
-               {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("codpgtomovimentoecf"), v.pagamento},
-                {QStringLiteral("numerocheque"), QStringLiteral("000123")}, {QStringLiteral("valor"), 10.0}},
-               QStringLiteral("codcheque"));
-        v.livro = insere(terminal(), QStringLiteral("livrocaixa"),
-                         {{QStringLiteral("codpgtomovimentoecf"), v.pagamento}, {QStringLiteral("codcaixa"), 1},
-                          {QStringLiteral("historico"), QStringLiteral("VENDA")}, {QStringLiteral("valor"), 10.0}},
-                         QStringLiteral("codlivrocaixa"));
-        insere(terminal(), QStringLiteral("logst"),
-               {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("datahorasolicitacao"), momento(9, 0, 2)},
-                {QStringLiteral("tipo"), QStringLiteral("venda")}},
-               QStringLiteral("id"));
-        return v;
-    }
-
-    long long contagem(const QString& tabela) {
-        return numero(central(), QStringLiteral("select count(*) from %1").arg(tabela));
-    }
-    bool sincronizada(long long vendaTerminal) {
-        return valor(terminal(), QStringLiteral("select sincronizado from venda where codvenda = :v"),
-                     {{QStringLiteral("v"), vendaTerminal}})
-            .toBool();
-    }
     void entregaDeNovo(long long vendaTerminal) {
         executa(terminal(), QStringLiteral("update venda set sincronizado = false where codvenda = :v"),
                 {{QStringLiteral("v"), vendaTerminal}});
@@ -77,7 +28,7 @@ constexpr ContagemEsperada kUmaDeCada[] = {
 
 TEST_F(ImportVendaTest, SaleWithAllItsChildrenArrivesOnceUnderCentralKeysAndIsFlagged) {
     const long long p = produto(QStringLiteral("Normal"), 10);
-    const VendaCompleta v = registraVenda(p);
+    const VendaCompleta v = registraVendaCompleta(p);
     importaTerminal(ambiente());
 
     EXPECT_TRUE(sincronizada(v.venda));
@@ -111,6 +62,11 @@ TEST_F(ImportVendaTest, SaleWithAllItsChildrenArrivesOnceUnderCentralKeysAndIsFl
         {"select codvenda from logst", vc},
         {"select count(*) from venda where codcliente is null", 1},
         {"select count(*) from produtovenda where baixouestoque", 1},
+        // No terminal key (1001 and up there) stands as a central key.
+        {"select count(*) from contasareceber where codcontasareceber > 1000", 0},
+        {"select count(*) from livrocaixa where codlivrocaixa > 1000", 0},
+        {"select count(*) from venda where codvenda > 1000", 0},
+        {"select count(*) from produtovenda where sequencia > 1000", 0},
     };
     for (const Vinculo& l : vinculos) EXPECT_EQ(numero(central(), QString::fromLatin1(l.sql)), l.esperado) << l.sql;
     // The cash-book entry's key is the central sequence's, not the terminal's.
@@ -122,7 +78,7 @@ TEST_F(ImportVendaTest, SaleWithAllItsChildrenArrivesOnceUnderCentralKeysAndIsFl
 
 TEST_F(ImportVendaTest, SaleDeliveredTwiceStaysOneSaleWithOneRowPerChildAndStockMovedOnce) {
     const long long p = produto(QStringLiteral("Normal"), 10);
-    const VendaCompleta v = registraVenda(p);
+    const VendaCompleta v = registraVendaCompleta(p);
     importaTerminal(ambiente());
     const long long vc = numero(central(), QStringLiteral("select codvenda from venda"));
     entregaDeNovo(v.venda);
@@ -141,7 +97,7 @@ TEST_F(ImportVendaTest, SaleDeliveredTwiceStaysOneSaleWithOneRowPerChildAndStock
 
 TEST_F(ImportVendaTest, CancelledReceiptRemovesThePaymentChildrenOfAnEarlierDeliveryAndResetsVouchers) {
     const long long p = produto(QStringLiteral("Normal"), 10);
-    const VendaCompleta v = registraVenda(p);
+    const VendaCompleta v = registraVendaCompleta(p);
     importaTerminal(ambiente());
     executa(central(), QStringLiteral("insert into cupomdetroca (codpgtomovimentoecf, status) select "
                                       "codpgtomovimentoecf, 'Utilizado' from pgtomovimentoecf"));
@@ -159,6 +115,18 @@ TEST_F(ImportVendaTest, CancelledReceiptRemovesThePaymentChildrenOfAnEarlierDeli
     EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from cupomdetroca where status = 'Não Utilizado'")), 1);
     EXPECT_EQ(contagem(QStringLiteral("pgtomovimentoecf")), 1);
     EXPECT_TRUE(sincronizada(v.venda));
+}
+
+// The Part takes whichever receipt the terminal returns first.
+TEST_F(ImportVendaTest, SaleWithSeveralReceiptsDeliversTheOneWithTheLowestTerminalKey) {
+    const long long v = venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()));
+    for (const auto& [chave, numeroNfce] : {std::pair{2000, 1}, std::pair{1500, 2}, std::pair{1800, 3}})
+        insere(terminal(), QStringLiteral("nfce"),
+               {{QStringLiteral("codnfce"), chave}, {QStringLiteral("codvenda"), v}, {QStringLiteral("numero"), numeroNfce}},
+               QStringLiteral("codnfce"));
+    importaTerminal(ambiente());
+    EXPECT_EQ(contagem(QStringLiteral("nfce")), 1);
+    EXPECT_EQ(numero(central(), QStringLiteral("select numero from nfce")), 2);
 }
 
 } // namespace

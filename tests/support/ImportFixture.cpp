@@ -4,6 +4,7 @@
 #include "db/Result.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace qv::test {
@@ -118,6 +119,21 @@ long long ImportacaoTeste::insere(db::Connection& c, const QString& tabela, cons
                   p);
 }
 
+long long ImportacaoTeste::contagem(const QString& tabela) {
+    return numero(central(), QStringLiteral("select count(*) from %1").arg(tabela));
+}
+
+double ImportacaoTeste::estoque(long long codproduto, const QString& coluna) {
+    return real(central(), QStringLiteral("select %1 from produto where codproduto = :p").arg(coluna),
+                {{QStringLiteral("p"), codproduto}});
+}
+
+bool ImportacaoTeste::sincronizada(long long vendaTerminal) {
+    return valor(terminal(), QStringLiteral("select sincronizado from venda where codvenda = :v"),
+                 {{QStringLiteral("v"), vendaTerminal}})
+        .toBool();
+}
+
 QString ImportacaoTeste::textoLog() const {
     QFile f(caminhos_.arquivoLog());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -175,7 +191,11 @@ long long ImportacaoTeste::venda(db::Connection& t, long long codcaixa, int nume
               {QStringLiteral("codcaixa"), codcaixa},
               {QStringLiteral("codmovimentoacumulado"), sessao},
               {QStringLiteral("valortotal"), 10.0}};
-    p.insert(p.end(), extra.begin(), extra.end());
+    for (const auto& [nome, v] : extra) {
+        auto igual = std::find_if(p.begin(), p.end(), [&](const auto& c) { return c.first == nome; });
+        if (igual != p.end()) igual->second = v;
+        else p.emplace_back(nome, v);
+    }
     return insere(t, QStringLiteral("venda"), p, QStringLiteral("codvenda"));
 }
 
@@ -201,6 +221,58 @@ long long ImportacaoTeste::pagamento(db::Connection& t, long long venda, const Q
                    {QStringLiteral("datahora"), quando},
                    {QStringLiteral("valor"), valor}},
                   QStringLiteral("codpgtomovimentoecf"));
+}
+
+void ImportacaoTeste::falhaEm(const QString& tabela) {
+    executa(central(), QStringLiteral("create table if not exists falha_teste (tabela text primary key)"));
+    executa(central(), QStringLiteral(
+        "create or replace function falha_teste() returns trigger language plpgsql as $$ begin if exists (select 1 "
+        "from falha_teste where tabela = TG_TABLE_NAME) then raise exception 'falha de teste em %', TG_TABLE_NAME; "
+        "end if; return new; end $$"));
+    // The table name comes from the tests themselves.
+    executa(central(), QStringLiteral("drop trigger if exists falha_teste on %1").arg(tabela));
+    executa(central(), QStringLiteral("create trigger falha_teste before insert or update on %1 for each row "
+                                      "execute procedure falha_teste()")
+                           .arg(tabela));
+    executa(central(), QStringLiteral("insert into falha_teste values (:t) on conflict do nothing"),
+            {{QStringLiteral("t"), tabela}});
+}
+
+void ImportacaoTeste::semFalhas() { executa(central(), QStringLiteral("delete from falha_teste")); }
+
+ImportacaoTeste::VendaCompleta ImportacaoTeste::registraVendaCompleta(long long codproduto, int numeronf,
+                                                                       long long codsessao, const QString& status) {
+    VendaCompleta v;
+    v.sessao = codsessao > 0 ? codsessao : sessao(terminal(), 1, momento(8, 0), QVariant());
+    v.venda = venda(terminal(), 1, numeronf, v.sessao,
+                    {{QStringLiteral("codcliente"), 0}, {QStringLiteral("status"), QStringLiteral("Finalizada")}});
+    item(terminal(), v.venda, 1, codproduto, 2, true);
+    insere(terminal(), QStringLiteral("nfce"),
+           {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("numero"), numeronf}, {QStringLiteral("status"), status}},
+           QStringLiteral("codnfce"));
+    insere(terminal(), QStringLiteral("xmlvenda"),
+           {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("data"), momento(9, 0, 1)}, {QStringLiteral("xml"), QStringLiteral("<nfe/>")}},
+           QStringLiteral("codxmlvenda"));
+    v.pagamento = pagamento(terminal(), v.venda, v.sessao, 2, momento(9, 0, 0, 12, 123456), 10.0);
+    for (const char* doc : {"100-1/2", "100-2/2"})
+        insere(terminal(), QStringLiteral("contasareceber"),
+               {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("codpgtomovimentoecf"), v.pagamento},
+                {QStringLiteral("codmovimentoacumulado"), v.sessao}, {QStringLiteral("documento"), QString::fromLatin1(doc)},
+                {QStringLiteral("valor"), 5.0}},
+               QStringLiteral("codcontasareceber"));
+    insere(terminal(), QStringLiteral("cheque"),
+           {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("codpgtomovimentoecf"), v.pagamento},
+            {QStringLiteral("numerocheque"), QStringLiteral("000123")}, {QStringLiteral("valor"), 10.0}},
+           QStringLiteral("codcheque"));
+    v.livro = insere(terminal(), QStringLiteral("livrocaixa"),
+                     {{QStringLiteral("codpgtomovimentoecf"), v.pagamento}, {QStringLiteral("codcaixa"), 1},
+                      {QStringLiteral("historico"), QStringLiteral("VENDA")}, {QStringLiteral("valor"), 10.0}},
+                     QStringLiteral("codlivrocaixa"));
+    insere(terminal(), QStringLiteral("logst"),
+           {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("datahorasolicitacao"), momento(9, 0, 2)},
+            {QStringLiteral("tipo"), QStringLiteral("venda")}},
+           QStringLiteral("id"));
+    return v;
 }
 
 } // namespace qv::test

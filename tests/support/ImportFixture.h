@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
+
 namespace qv::test {
 
 // Column values in the order written.
@@ -53,6 +56,11 @@ protected:
     // Inserts one row and returns the named key of the inserted row.
     long long insere(db::Connection& c, const QString& tabela, const Colunas& colunas, const QString& chave);
 
+    // Rows of a central table; a central product's stock; a terminal sale's flag.
+    long long contagem(const QString& tabela);
+    double estoque(long long codproduto, const QString& coluna = QStringLiteral("quantidade"));
+    bool sincronizada(long long vendaTerminal);
+
     // The log file's text; the contexts it holds, one per entry.
     QString textoLog() const;
     QStringList contextosLog() const;
@@ -70,6 +78,24 @@ protected:
                    bool baixou, bool voltou = false);
     long long pagamento(db::Connection& t, long long venda, const QVariant& sessao, long long forma,
                         const QVariant& quando, double valor);
+
+    // Every insert or update of the central table fails from now on, until
+    // semFalhas(); installs what it needs on first use.
+    void falhaEm(const QString& tabela);
+    void semFalhas();
+
+    // A sale of one item of `codproduto` (2 units, debited) in an open session,
+    // with a fiscal receipt, an XML, a card payment with two receivables, a
+    // cheque and a cash-book entry, and a request-log row.
+    struct VendaCompleta {
+        long long sessao = 0;
+        long long venda = 0;
+        long long pagamento = 0;
+        long long livro = 0;
+    };
+    // A session key of 0 opens a new session for it.
+    VendaCompleta registraVendaCompleta(long long codproduto, int numeronf = 100, long long sessao = 0,
+                                        const QString& status = QStringLiteral("Autorizada"));
 
     QTemporaryDir pasta_;
     ProgramPaths caminhos_{pasta_.path()};
