@@ -5,6 +5,7 @@
 #include "db/Transacao.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ConfiguracaoEstoque.h"
+#include "import/ComponenteEstoque.h"
 #include "import/ProdutoEstoque.h"
 
 #include <QDate>

@@ -7,8 +7,8 @@ namespace qv {
 
 namespace {
 
-// Both ordered by the composition's key: a product with several origin rows
-// is judged by the same one on every run.
+// Ordered by the composition's key: a product with several origin rows is
+// judged by the same one on every run.
 const QString kQVerificaQuantidade = QStringLiteral(
     "SELECT p.tipo, case when p.venderestoquesecundario is true then p.quantidadeestoquesecundario else "
     "p.quantidade end as quantidade, p.permitivendernegativo, pof.codprodutoorigem, pof.quantidade as "
@@ -18,11 +18,6 @@ const QString kQVerificaQuantidade = QStringLiteral(
     "then (select pf1.permitivendernegativo from produto pf1 where pf1.codproduto=pof.codprodutoorigem) else false "
     "end as permitivendernegativoprodutoorigem, p.venderestoquesecundario FROM produto P LEFT join "
     "produtoorigemfinal pof on pof.codprodutofinal=p.codproduto where p.codproduto =:codproduto order by pof.id");
-const QString kQProdutosComposicao = QStringLiteral(
-    "SELECT pof.codprodutoorigem, pof.quantidade, case when p.venderestoquesecundario is true then "
-    "p.quantidadeestoquesecundario else p.quantidade end as qtdatual, pof.tipo, p.permitivendernegativo, "
-    "p.venderestoquesecundario from produtoorigemfinal pof inner join produto p on p.codproduto=pof.codprodutoorigem "
-    "where pof.codprodutofinal =:codproduto and pof.tipo = 'Composto' order by pof.id");
 
 } // namespace
 
@@ -39,21 +34,6 @@ ProdutoEstoque ProdutoEstoque::le(db::Connection& conexao, long long codproduto)
     p.permitivendernegativoprodutoorigem = r.valor(0, 6).toBool();
     p.venderestoquesecundario = r.valor(0, 7).toBool();
     return p;
-}
-
-std::vector<ComponenteEstoque> ComponenteEstoque::le(db::Connection& conexao, long long codprodutoComposto) {
-    const db::Result r = conexao.executa(kQProdutosComposicao, {{QStringLiteral("codproduto"), codprodutoComposto}});
-    std::vector<ComponenteEstoque> componentes;
-    for (int i = 0; i < r.linhas(); ++i) {
-        ComponenteEstoque k;
-        k.codproduto = r.valor(i, 0).toLongLong();
-        k.quantidade = r.valor(i, 1).toDouble();
-        k.qtdatual = r.valor(i, 2).toDouble();
-        k.permitivendernegativo = r.valor(i, 4).toBool();
-        k.venderestoquesecundario = r.valor(i, 5).toBool();
-        componentes.push_back(k);
-    }
-    return componentes;
 }
 
 } // namespace qv

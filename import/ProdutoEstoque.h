@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <vector>
 
 namespace qv {
 
@@ -24,17 +23,6 @@ struct ProdutoEstoque {
     bool composto() const { return tipo == QStringLiteral("Composto"); }
     // A product without a row reads as one of no known kind.
     static ProdutoEstoque le(db::Connection& conexao, long long codproduto);
-};
-
-// One component of a composite product.
-struct ComponenteEstoque {
-    long long codproduto = 0;
-    double quantidade = 0; // per unit of the composite
-    double qtdatual = 0;   // its stock, secondary or main by its flag
-    bool permitivendernegativo = false;
-    bool venderestoquesecundario = false;
-
-    static std::vector<ComponenteEstoque> le(db::Connection& conexao, long long codprodutoComposto);
 };
 
 } // namespace qv

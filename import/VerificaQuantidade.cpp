@@ -6,6 +6,7 @@
 #include "import/ArredondaABNT.h"
 #include "import/ConfiguracaoEstoque.h"
 #include "import/PassoImportacao.h"
+#include "import/ComponenteEstoque.h"
 #include "import/ProdutoEstoque.h"
 
 namespace qv {
