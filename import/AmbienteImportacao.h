@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/AmbienteExportacao.h"
+#include "import/LidosNaPassagem.h"
 
 #include <QString>
 
@@ -27,9 +28,14 @@ struct AmbienteImportacao {
     long long codcaixa = 0;
     QString numerocaixa;
 
+    // Filled as the pass goes on; a new ambiente starts empty.
+    mutable LidosNaPassagem lidos = {};
+
     void avisa(const QString& texto) const {
         if (aviso) aviso(texto);
     }
+    // The store's stock settings, read once per pass.
+    const ConfiguracaoEstoque& configuracaoEstoque() const;
 };
 
 } // namespace qv

@@ -1,12 +1,10 @@
 #include "import/BaixaEstoque.h"
 
 #include "db/Connection.h"
-#include "db/RowEditor.h"
+#include "db/Result.h"
 #include "db/Transacao.h"
 #include "import/AmbienteImportacao.h"
-#include "import/ConfiguracaoEstoque.h"
-#include "import/ComponenteEstoque.h"
-#include "import/ProdutoEstoque.h"
+#include "import/LeituraEstoque.h"
 
 #include <QDate>
 
@@ -25,6 +23,14 @@ const QString kQMarcaEstoqueSecundario =
     QStringLiteral("update produtovenda set estoquesecundario = true where sequencia = :sequencia");
 const QString kQAtualizaCodproducaoProdutovenda =
     QStringLiteral("update produtovenda set codproducao =:codproducao where sequencia=:sequencia");
+// One production and its component rows, each appended with its own
+// sequence's key.
+const QString kInsereProducao = QStringLiteral(
+    "insert into producao (codprodutogerado, qtdproducao, status, codvenda, data) values (:codprodutogerado, "
+    ":qtdproducao, 'Produzido', :codvenda, :data) returning codproducao");
+const QString kInsereProducaoProduto = QStringLiteral(
+    "insert into producaoproduto (codproducao, codprodutoproducao, quantidadeunt, quantidadetot, estoquesecundario) "
+    "values (:codproducao, :codprodutoproducao, :quantidadeunt, :quantidadetot, :estoquesecundario)");
 
 class Baixa {
 public:
@@ -34,10 +40,13 @@ public:
         c_.executa(secundario ? kQBaixaEstoqueSecundario : kQBaixaEstoque,
                    {{QStringLiteral("quantidade"), quantidade}, {QStringLiteral("codproduto"), codproduto}});
     }
+    // Each flag once: the components of a composite all set the same ones.
     void marca(bool secundario) {
-        if (sequencia_ <= 0) return;
+        bool& feita = secundario ? marcouSecundario_ : marcouPrincipal_;
+        if (sequencia_ <= 0 || feita) return;
         c_.executa(secundario ? kQMarcaEstoqueSecundario : kQMarcaBaixouEstoque,
                    {{QStringLiteral("sequencia"), sequencia_}});
+        feita = true;
     }
     // A secondary stock is marked before its debit, a main one after.
     void simples(long long codproduto, double quantidade, bool secundario) {
@@ -52,25 +61,19 @@ public:
 
     long long producao(long long composto, long long codvenda, double quantidade,
                        const std::vector<ComponenteEstoque>& componentes) {
-        db::RowEditor producao(c_, QStringLiteral("producao"));
-        producao.insere();
-        producao.define(QStringLiteral("codprodutogerado"), composto);
-        producao.define(QStringLiteral("qtdproducao"), quantidade);
-        producao.define(QStringLiteral("status"), QStringLiteral("Produzido"));
-        producao.define(QStringLiteral("codvenda"), codvenda);
-        producao.define(QStringLiteral("data"), QDate::currentDate());
-        const long long codproducao = producao.valor(QStringLiteral("codproducao")).toLongLong();
-        producao.aplica();
-        db::RowEditor item(c_, QStringLiteral("producaoproduto"));
+        const long long codproducao = c_.executa(kInsereProducao, {{QStringLiteral("codprodutogerado"), composto},
+                                                                  {QStringLiteral("qtdproducao"), quantidade},
+                                                                  {QStringLiteral("codvenda"), codvenda},
+                                                                  {QStringLiteral("data"), QDate::currentDate()}})
+                                          .valor(0, 0)
+                                          .toLongLong();
         for (const ComponenteEstoque& k : componentes) {
             const double total = quantidade * k.quantidade;
-            item.insere();
-            item.define(QStringLiteral("codproducao"), codproducao);
-            item.define(QStringLiteral("codprodutoproducao"), k.codproduto);
-            item.define(QStringLiteral("quantidadeunt"), k.quantidade);
-            item.define(QStringLiteral("quantidadetot"), total);
-            item.define(QStringLiteral("estoquesecundario"), k.venderestoquesecundario);
-            item.aplica();
+            c_.executa(kInsereProducaoProduto, {{QStringLiteral("codproducao"), codproducao},
+                                                {QStringLiteral("codprodutoproducao"), k.codproduto},
+                                                {QStringLiteral("quantidadeunt"), k.quantidade},
+                                                {QStringLiteral("quantidadetot"), total},
+                                                {QStringLiteral("estoquesecundario"), k.venderestoquesecundario}});
             debita(k.codproduto, total, k.venderestoquesecundario);
             marca(k.venderestoquesecundario);
         }
@@ -82,28 +85,26 @@ public:
 private:
     db::Connection& c_;
     long long sequencia_;
+    bool marcouPrincipal_ = false;
+    bool marcouSecundario_ = false;
 };
 
 } // namespace
 
-long long BaixaEstoque(const AmbienteImportacao& ambiente, long long codproduto, long long codbaixar,
-                       long long codvenda, long long sequencia, double quantidadeOrigem, double quantidade) {
+long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, long long codproduto,
+                       long long codbaixar, long long codvenda, long long sequencia, double quantidadeOrigem,
+                       double quantidade) {
     db::Connection& c = ambiente.estoque;
     db::Transacao transacao(c);
     Baixa baixa(c, sequencia);
-    const ProdutoEstoque p = ProdutoEstoque::le(c, codproduto);
+    const bool secundario = leitura.produto.venderestoquesecundario;
     long long codproducao = 0;
-    if (p.composto() && ConfiguracaoEstoque::le(c).utilizabaixaautomaticacomposicao) {
-        const std::vector<ComponenteEstoque> componentes = ComponenteEstoque::le(c, codproduto);
-        if (componentes.empty())
-            baixa.simples(codproduto, quantidade, p.venderestoquesecundario);
-        else
-            codproducao = baixa.producao(codproduto, codvenda, quantidade, componentes);
-    } else if (codbaixar > 0) {
-        baixa.simples(codbaixar, quantidadeOrigem, p.venderestoquesecundario);
-    } else {
-        baixa.simples(codproduto, quantidade, p.venderestoquesecundario);
-    }
+    if (leitura.porComponentes() && !leitura.componentes.empty())
+        codproducao = baixa.producao(codproduto, codvenda, quantidade, leitura.componentes);
+    else if (!leitura.porComponentes() && codbaixar > 0)
+        baixa.simples(codbaixar, quantidadeOrigem, secundario);
+    else
+        baixa.simples(codproduto, quantidade, secundario);
     transacao.confirma();
     return codproducao;
 }

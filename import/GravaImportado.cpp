@@ -41,11 +41,14 @@ void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, cons
 }
 
 void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes) {
+                      db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes,
+                      bool paiNovo) {
     const QVariant codigo = origem.codigo();
     origemPdv::defineParametros(chaveCentral, ambiente.codcaixa, codigo);
     const db::Result central =
-        ambiente.central.executa(consulta.sql + origemPdv::condicao(consulta.alias, consulta.chave), chaveCentral);
+        paiNovo ? db::Result()
+                : ambiente.central.executa(consulta.sql + origemPdv::condicao(consulta.alias, consulta.chave),
+                                           chaveCentral);
     EditaOuInsere(ambiente, alvo, central);
     QString coluna;
     if (!CopiaRegistro(alvo, origem.resultado, origem.linha, comOrigemPdv(exclusoes), &coluna)) {

@@ -47,8 +47,10 @@ struct LinhaTerminal {
 // into the central row without the excluded columns and records its origin.
 // The caller then assigns the central keys and applies. A column that cannot
 // be copied abandons the row (nothing is applied), is shown without waiting
-// and raises ErroColuna.
+// and raises ErroColuna. With `paiNovo` the row's parent was appended in this
+// very delivery: its key is in no central row yet, so nothing is looked up.
 void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes);
+                      db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes,
+                      bool paiNovo = false);
 
 } // namespace qv

@@ -40,17 +40,18 @@ bool statusCancelado(const QString& status) {
            status == QStringLiteral("Cancelado") || status == QStringLiteral("Contingência Inut.");
 }
 
-bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal) {
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+                bool vendaNova) {
     return executaPasso(ambiente, kContexto, [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe NFC-e "));
         const db::Result nfce = ambiente.terminal.executa(kQNFCe, {{QStringLiteral("codvenda"), vendaTerminal}});
         const QString status = nfce.linhas() > 0 ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status"))) : QString();
         db::RowEditor alvo(ambiente.central, QStringLiteral("nfce"));
         preparaImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}},
-                         {nfce, 0, QStringLiteral("codnfce")}, GetIgnora());
+                         {nfce, 0, QStringLiteral("codnfce")}, GetIgnora(), vendaNova);
         atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
         alvo.aplica();
-        if (statusCancelado(status)) ApagaPagamentosVenda(ambiente, vendaCentral);
+        if (statusCancelado(status) && !vendaNova) ApagaPagamentosVenda(ambiente, vendaCentral);
     });
 }
 

@@ -14,7 +14,10 @@ bool statusCancelado(const QString& status);
 // central sale key; for a cancelled or voided receipt then removes what hangs
 // on the sale's central payments. False when a failure, logged under
 // "RecebeNFCE", stopped it.
-bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+// A sale appended in this delivery (`vendaNova`) has nothing central to find
+// or remove yet.
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+                bool vendaNova = false);
 
 // Removes the cash-book entries, receivables and cheques of every payment of
 // the central sale that is not cancelled, and sets their exchange vouchers

@@ -41,7 +41,7 @@ db::Result filhosDoPagamento(const AmbienteImportacao& ambiente, const QString& 
 } // namespace
 
 bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                long long vendaTerminal) {
+                long long vendaTerminal, bool vendaNova) {
     bool filhos = true;
     const bool pagamentos = executaPasso(ambiente, QStringLiteral("RecebePgto"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe PGTO"));
@@ -53,22 +53,24 @@ bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, cons
                              {{QStringLiteral("codvenda"), vendaCentral},
                               {QStringLiteral("codformapagamento"), linha.valor(QStringLiteral("codformapagamento"))},
                               {QStringLiteral("datahora"), linha.valor(QStringLiteral("datahora"))}},
-                             linha, GetIgnora());
+                             linha, GetIgnora(), vendaNova);
+            const bool pgtoNovo = alvo.emInsercao();
             const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
             atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
             atribui(alvo, QStringLiteral("codmovimentoacumulado"), movimentoCentral);
             alvo.aplica();
             const QVariant pgtoTerminal = linha.codigo();
-            filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, pgtoTerminal, pgtoCentral) && filhos;
-            filhos = RecebeCheque(ambiente, vendaCentral, pgtoCentral, pgtoTerminal) && filhos;
-            filhos = RecebeLivroCaixa(ambiente, pgtoCentral, pgtoTerminal) && filhos;
+            filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, pgtoTerminal, pgtoCentral, pgtoNovo) &&
+                     filhos;
+            filhos = RecebeCheque(ambiente, vendaCentral, pgtoCentral, pgtoTerminal, pgtoNovo) && filhos;
+            filhos = RecebeLivroCaixa(ambiente, pgtoCentral, pgtoTerminal, pgtoNovo) && filhos;
         }
     });
     return pagamentos && filhos;
 }
 
 bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                        const QVariant& pgtoTerminal, long long pgtoCentral) {
+                        const QVariant& pgtoTerminal, long long pgtoCentral, bool pgtoNovo) {
     return executaPasso(ambiente, QStringLiteral("RecebeContaReceber"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Conta a Receber"));
         const db::Result contas = filhosDoPagamento(ambiente, kQContasReceber, pgtoTerminal);
@@ -80,7 +82,7 @@ bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentr
                              {{QStringLiteral("codvenda"), vendaCentral},
                               {QStringLiteral("codpgto"), pgtoCentral},
                               {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
-                             linha, GetIgnora() << QStringLiteral("codcontasareceber"));
+                             linha, GetIgnora() << QStringLiteral("codcontasareceber"), pgtoNovo);
             atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
             atribui(alvo, QStringLiteral("codmovimentoacumulado"), movimentoCentral);
             atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
@@ -90,7 +92,7 @@ bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentr
 }
 
 bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, long long pgtoCentral,
-                  const QVariant& pgtoTerminal) {
+                  const QVariant& pgtoTerminal, bool pgtoNovo) {
     return executaPasso(ambiente, QStringLiteral("RecebeCheque"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Cheque"));
         const db::Result cheques = filhosDoPagamento(ambiente, kQCheque, pgtoTerminal);
@@ -99,7 +101,7 @@ bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, lo
             db::RowEditor alvo(ambiente.central, QStringLiteral("cheque"));
             preparaImportado(ambiente, alvo, kTabCheque,
                              {{QStringLiteral("codvenda"), vendaCentral}, {QStringLiteral("codpgto"), pgtoCentral}},
-                             linha, GetIgnora());
+                             linha, GetIgnora(), pgtoNovo);
             atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
             atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
             alvo.aplica();
@@ -107,7 +109,8 @@ bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, lo
     });
 }
 
-bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral, const QVariant& pgtoTerminal) {
+bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral, const QVariant& pgtoTerminal,
+                      bool pgtoNovo) {
     const QString contexto = QStringLiteral("RecebeLivroCaixa:Caixa:") + ambiente.numerocaixa +
                              QStringLiteral(" Cod. Local: ") + QString::number(pgtoCentral) +
                              QStringLiteral(" Cod. PDV: ") + pgtoTerminal.toString();
@@ -118,7 +121,7 @@ bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral,
             const LinhaTerminal linha{entradas, i, QStringLiteral("codlivrocaixa")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("livrocaixa"));
             preparaImportado(ambiente, alvo, kTabLivroCaixa, {{QStringLiteral("codpgto"), pgtoCentral}}, linha,
-                             GetIgnora() << QStringLiteral("codlivrocaixa"));
+                             GetIgnora() << QStringLiteral("codlivrocaixa"), pgtoNovo);
             atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
             alvo.aplica();
         }

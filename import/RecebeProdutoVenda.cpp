@@ -7,6 +7,7 @@
 #include "import/BaixaEstoque.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
+#include "import/LeituraEstoque.h"
 #include "import/PassoImportacao.h"
 #include "import/VerificaQuantidade.h"
 #include "import/VoltaEstoque.h"
@@ -48,13 +49,13 @@ struct ItemCentral {
 
 // The origin product the posting will debit, set on the item before it is
 // applied.
-void preparaPostagem(const AmbienteImportacao& ambiente, db::RowEditor& alvo) {
+void preparaPostagem(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, db::RowEditor& alvo) {
     for (const char* coluna : {"codbaixar", "quantidadeproduto", "codbaixarnoestoque", "quantidadebaixar"})
         atribui(alvo, QString::fromLatin1(coluna), QVariant());
     atribui(alvo, QStringLiteral("tipoproduto"), QString(QLatin1String("")));
     const double quantidade = alvo.valor(QStringLiteral("quantidade")).toDouble();
     const VerificacaoQuantidade v =
-        VerificaQuantidade(ambiente, alvo.valor(QStringLiteral("codproduto")).toLongLong(), quantidade);
+        VerificaQuantidade(ambiente, leitura, alvo.valor(QStringLiteral("codproduto")).toLongLong(), quantidade);
     if (v.produtoOrigem <= 0) return;
     atribui(alvo, QStringLiteral("codbaixar"), v.produtoOrigem);
     atribui(alvo, QStringLiteral("quantidadeproduto"), v.quantidadeOrigem);
@@ -65,12 +66,13 @@ void preparaPostagem(const AmbienteImportacao& ambiente, db::RowEditor& alvo) {
     atribui(alvo, QStringLiteral("tipoproduto"), QStringLiteral("Produto Baixar"));
 }
 
-void recebeItem(const AmbienteImportacao& ambiente, const LinhaTerminal& linha, long long vendaCentral) {
+void recebeItem(const AmbienteImportacao& ambiente, const LinhaTerminal& linha, long long vendaCentral,
+                bool vendaNova) {
     db::RowEditor alvo(ambiente.central, QStringLiteral("produtovenda"));
     preparaImportado(ambiente, alvo, kTabProdutoVenda,
                      {{QStringLiteral("codvenda"), vendaCentral},
                       {QStringLiteral("codprodutovenda"), linha.valor(QStringLiteral("codprodutovenda"))}},
-                     linha, GetIgnoraProdutoVemda() << QStringLiteral("estoquesecundario"));
+                     linha, GetIgnoraProdutoVemda() << QStringLiteral("estoquesecundario"), vendaNova);
     atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
     // An item debited from a secondary stock has only estoquesecundario set;
     // like baixouestoque it is the central posting's flag, never the
@@ -78,12 +80,17 @@ void recebeItem(const AmbienteImportacao& ambiente, const LinhaTerminal& linha, 
     const bool postar = linha.valor(QStringLiteral("baixouestoque")).toBool() &&
                         !alvo.valor(QStringLiteral("baixouestoque")).toBool() &&
                         !alvo.valor(QStringLiteral("estoquesecundario")).toBool();
-    if (postar) preparaPostagem(ambiente, alvo);
+    LeituraEstoque leitura;
+    if (postar) {
+        leitura = LeituraEstoque::le(ambiente.estoque, ambiente.configuracaoEstoque(),
+                                     alvo.valor(QStringLiteral("codproduto")).toLongLong());
+        preparaPostagem(ambiente, leitura, alvo);
+    }
     alvo.aplica();
     ItemCentral item = ItemCentral::de([&](const QString& c) { return alvo.valor(c); });
     if (postar)
-        BaixaEstoque(ambiente, item.codproduto, item.codbaixar, vendaCentral, item.sequencia, item.quantidadeproduto,
-                     item.quantidade);
+        BaixaEstoque(ambiente, leitura, item.codproduto, item.codbaixar, vendaCentral, item.sequencia,
+                     item.quantidadeproduto, item.quantidade);
     if (!linha.valor(QStringLiteral("voltouestoque")).toBool() || item.voltouestoque) return;
     if (postar) {
         // Read after the posting, so the reversal sees the production record
@@ -97,12 +104,13 @@ void recebeItem(const AmbienteImportacao& ambiente, const LinhaTerminal& linha, 
 
 } // namespace
 
-bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal) {
+bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+                        bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
         const db::Result itens =
             ambiente.terminal.executa(kQProdutoVenda, {{QStringLiteral("codvenda"), vendaTerminal}});
-        for (int i = 0; i < itens.linhas(); ++i) recebeItem(ambiente, {itens, i, QStringLiteral("sequencia")}, vendaCentral);
+        for (int i = 0; i < itens.linhas(); ++i) recebeItem(ambiente, {itens, i, QStringLiteral("sequencia")}, vendaCentral, vendaNova);
     });
 }
 

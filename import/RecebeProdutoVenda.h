@@ -9,6 +9,8 @@ struct AmbienteImportacao;
 // gives back the stock of each item the terminal gave back. A failure,
 // logged under "RecebeProdutoVenda", skips the remaining items of the sale
 // and the result is false.
-bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+// `vendaNova`: the sale was appended in this delivery, so nothing is looked up.
+bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+                        bool vendaNova = false);
 
 } // namespace qv

@@ -40,8 +40,20 @@ QStringList exclusoesVenda() {
 // The sale's own row; its central key, and the central copy of its session.
 struct VendaCentral {
     long long codvenda = 0;
+    bool nova = false; // appended in this delivery
     MovimentoCentral movimento;
 };
+
+// The sales of one session copy it once per pass; the session step copies
+// it again once it is closed.
+MovimentoCentral movimentoDaVenda(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal) {
+    const QString chave = chaveTerminal.toString();
+    const auto lido = ambiente.lidos.movimentos.constFind(chave);
+    if (lido != ambiente.lidos.movimentos.constEnd()) return *lido;
+    const MovimentoCentral movimento = getCodMovimento(ambiente, chaveTerminal);
+    if (movimento.completo) ambiente.lidos.movimentos.insert(chave, movimento);
+    return movimento;
+}
 
 VendaCentral gravaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal& linha) {
     ambiente.ui.MostraStatus(QStringLiteral("Recebe Venda ") + linha.valor(QStringLiteral("numeronf")).toString());
@@ -55,8 +67,9 @@ VendaCentral gravaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal&
     const QVariant uuid = linha.valor(QStringLiteral("dashboard_uuid"));
     if (!aparado(uuid.toString()).isEmpty()) atribui(alvo, QStringLiteral("dashboard_uuid"), uuid);
     VendaCentral venda;
-    venda.movimento = getCodMovimento(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
+    venda.movimento = movimentoDaVenda(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
     venda.codvenda = alvo.valor(QStringLiteral("codvenda")).toLongLong();
+    venda.nova = alvo.emInsercao();
     // A session that failed to copy leaves an earlier link as it was.
     if (venda.movimento.chave || venda.movimento.completo)
         atribui(alvo, QStringLiteral("codmovimentoacumulado"), venda.movimento.valor());
@@ -74,11 +87,11 @@ void recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
     if (!executaPasso(ambiente, contexto, [&] { venda = gravaVenda(ambiente, linha); })) return;
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.completo;
-    completa = RecebeNFCE(ambiente, vc, tc) && completa;
-    completa = RecebeXML(ambiente, vc, tc) && completa;
-    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), tc) && completa;
-    completa = RecebeProdutoVenda(ambiente, vc, tc) && completa;
-    completa = RecebeLogST(ambiente, vc, tc) && completa;
+    completa = RecebeNFCE(ambiente, vc, tc, venda.nova) && completa;
+    completa = RecebeXML(ambiente, vc, tc, venda.nova) && completa;
+    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), tc, venda.nova) && completa;
+    completa = RecebeProdutoVenda(ambiente, vc, tc, venda.nova) && completa;
+    completa = RecebeLogST(ambiente, vc, tc, venda.nova) && completa;
     // A sale with a failed step is delivered again; its rows are found again
     // by their match keys and the stock flags keep the posting single.
     if (completa) VendaSincronizada(ambiente, tc);

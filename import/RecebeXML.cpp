@@ -23,7 +23,8 @@ const ConsultaCentral kTabLogST{
 
 } // namespace
 
-bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal) {
+bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+               bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeXML"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe XML"));
         const db::Result xmls = ambiente.terminal.executa(kQXMLs, {{QStringLiteral("codvenda"), vendaTerminal}});
@@ -33,14 +34,15 @@ bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long 
             preparaImportado(ambiente, alvo, kTabXML,
                              {{QStringLiteral("codvenda"), vendaCentral},
                               {QStringLiteral("data"), linha.valor(QStringLiteral("data"))}},
-                             linha, GetIgnora());
+                             linha, GetIgnora(), vendaNova);
             atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
             alvo.aplica();
         }
     });
 }
 
-bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal) {
+bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+                 bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeLogST"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Log ScannTech"));
         const db::Result logs = ambiente.terminal.executa(kQLogST, {{QStringLiteral("codvenda"), vendaTerminal}});
@@ -52,7 +54,8 @@ bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, lon
                              {{QStringLiteral("codvenda"), vendaCentral},
                               {QStringLiteral("datahorasolicitacao"), linha.valor(QStringLiteral("datahorasolicitacao"))}},
                              linha,
-                             {QStringLiteral("id"), QStringLiteral("datafechamento"), QStringLiteral("codcaixafechamento")});
+                             {QStringLiteral("id"), QStringLiteral("datafechamento"), QStringLiteral("codcaixafechamento")},
+                             vendaNova);
             atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
             alvo.aplica();
         }

@@ -6,10 +6,13 @@ struct AmbienteImportacao;
 
 // Copies the sale's XML documents under the central sale key. False when a
 // failure, logged under "RecebeXML", stopped it.
-bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+// `vendaNova`: the sale was appended in this delivery, so nothing is looked up.
+bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+               bool vendaNova = false);
 
 // Copies the promotion-service request log of the sale under the central
 // sale key. False when a failure, logged under "RecebeLogST", stopped it.
-bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal);
+bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+                 bool vendaNova = false);
 
 } // namespace qv

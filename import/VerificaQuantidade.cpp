@@ -4,10 +4,8 @@
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ArredondaABNT.h"
-#include "import/ConfiguracaoEstoque.h"
+#include "import/LeituraEstoque.h"
 #include "import/PassoImportacao.h"
-#include "import/ComponenteEstoque.h"
-#include "import/ProdutoEstoque.h"
 
 namespace qv {
 
@@ -21,8 +19,7 @@ const QString kQVerificaQuantidadeMaxima =
     QStringLiteral("select COALESCE(p.quantidademaxima,0) as quantidademaxima from produto p where p.codproduto "
                    "=:codproduto");
 
-bool compostoCoberto(db::Connection& c, long long codproduto, double n) {
-    const std::vector<ComponenteEstoque> componentes = ComponenteEstoque::le(c, codproduto);
+bool compostoCoberto(const std::vector<ComponenteEstoque>& componentes, double n) {
     if (componentes.empty()) return false;
     for (const ComponenteEstoque& k : componentes)
         if (!cobre(R(k.qtdatual), R(R(k.quantidade) * n)) && !k.permitivendernegativo) return false;
@@ -31,14 +28,14 @@ bool compostoCoberto(db::Connection& c, long long codproduto, double n) {
 
 } // namespace
 
-VerificacaoQuantidade VerificaQuantidade(const AmbienteImportacao& ambiente, long long codproduto, double n) {
-    db::Connection& c = ambiente.estoque;
+VerificacaoQuantidade VerificaQuantidade(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura,
+                                         long long codproduto, double n) {
     VerificacaoQuantidade v;
-    const ProdutoEstoque p = ProdutoEstoque::le(c, codproduto);
-    const ConfiguracaoEstoque configuracao = ConfiguracaoEstoque::le(c);
+    const ProdutoEstoque& p = leitura.produto;
+    const ConfiguracaoEstoque& configuracao = leitura.configuracao;
     if (p.tipo == QStringLiteral("Normal") || p.tipo == QStringLiteral("Grade") || p.composto()) {
-        if (p.composto() && configuracao.utilizabaixaautomaticacomposicao) {
-            v.resposta = compostoCoberto(c, codproduto, n);
+        if (leitura.porComponentes()) {
+            v.resposta = compostoCoberto(leitura.componentes, n);
             if (!v.resposta) return v;
         } else {
             v.resposta = cobre(R(p.quantidade), R(n)) || p.permitivendernegativo;
@@ -59,7 +56,7 @@ VerificacaoQuantidade VerificaQuantidade(const AmbienteImportacao& ambiente, lon
         }
     }
     if (v.resposta && configuracao.alertaquantidademaxima) {
-        const db::Result r = c.executa(kQVerificaQuantidadeMaxima, {{QStringLiteral("codproduto"), codproduto}});
+        const db::Result r = ambiente.estoque.executa(kQVerificaQuantidadeMaxima, {{QStringLiteral("codproduto"), codproduto}});
         const double maxima = r.linhas() > 0 ? r.valor(0, 0).toDouble() : 0.0;
         // Not a number counts as above the maximum.
         if (maxima > 0 && !(R(n) <= maxima))

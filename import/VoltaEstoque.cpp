@@ -70,7 +70,7 @@ void VoltaEstoque(const AmbienteImportacao& ambiente, long long s, long long p, 
     db::Transacao transacao(conexao);
     bool secundario = false;
     if (s > 0) {
-        const ConfiguracaoEstoque configuracao = ConfiguracaoEstoque::le(conexao);
+        const ConfiguracaoEstoque& configuracao = ambiente.configuracaoEstoque();
         if (configuracao.utilizarbaixaestoquerestaurante && configuracao.restaurante &&
             leFlag(conexao, kQTestaAlterouEstoque, s))
             return;

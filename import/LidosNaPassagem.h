@@ -1,0 +1,20 @@
+#pragma once
+
+#include "import/CodMovimento.h"
+#include "import/ConfiguracaoEstoque.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+namespace qv {
+
+// What one terminal's pass has read once and need not read again: the
+// store's stock settings, and the central copies of the sessions its sales
+// belong to (the closed ones are copied again by the session step itself).
+struct LidosNaPassagem {
+    std::optional<ConfiguracaoEstoque> configuracao;
+    QHash<QString, MovimentoCentral> movimentos; // by the terminal's session key
+};
+
+} // namespace qv
