@@ -73,6 +73,8 @@ public:
     // Called with every failure of a connect or a statement, before it raises.
     using TratadorErro = std::function<void(const DbError&)>;
     void defineTratadorErro(TratadorErro tratador) { tratadorErro_ = std::move(tratador); }
+    // So that a caller can put the previous handler back after a step of its own.
+    const TratadorErro& tratadorErro() const { return tratadorErro_; }
 
     // Statements sent and waits for the server since the connection object
     // was made (a prepare counts as a wait, not a statement).

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <atomic>
+
 namespace qv {
+
+class EstadoCaixas;
 
 // The export cycle's timing. The waits keep these values in the program;
 // tests shorten them.
@@ -10,6 +14,11 @@ struct AjustesExportacao {
     // How long the cycle waits for transactions that were open when the
     // central maxima were read, before it goes on without advancing versions.
     int limiteTransacoesAbertasMs = 15000;
+    // Where each terminal's outcome is recorded for the window; may be null.
+    EstadoCaixas* estado = nullptr;
+    // Set by another thread to end the cycle at its next safe point (between
+    // rows, tables and terminals), with nothing half-applied; may be null.
+    const std::atomic<bool>* interrompe = nullptr;
 };
 
 } // namespace qv

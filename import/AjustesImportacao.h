@@ -2,7 +2,11 @@
 
 #include "db/Connection.h"
 
+#include <atomic>
+
 namespace qv {
+
+class EstadoCaixas;
 
 // What the import cycle may be told besides its data modules.
 struct AjustesImportacao {
@@ -12,6 +16,12 @@ struct AjustesImportacao {
     // inside the cycle its failures are logged and shown without waiting.
     // Empty: the cycle's own event stays in place.
     db::Connection::TratadorErro eventoEstoqueForaDoCiclo;
+    // Where each terminal's outcome is recorded for the window; may be null.
+    EstadoCaixas* estado = nullptr;
+    // Set by another thread to end the cycle at its next safe point (between
+    // sales and sessions, and between terminals), with nothing half-applied;
+    // may be null.
+    const std::atomic<bool>* interrompe = nullptr;
 };
 
 } // namespace qv
