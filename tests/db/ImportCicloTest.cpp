@@ -76,6 +76,15 @@ TEST_F(ImportCicloTest, TerminalWithNothingToDeliverIsStillStamped) {
     EXPECT_EQ(contextosLog(), QStringList());
 }
 
+TEST_F(ImportCicloTest, WithNoOfflineTerminalOnlyTheStatusLineMoves) {
+    executa(central(), QStringLiteral("update caixa set pdvoffline = false"));
+    vendaNoTerminal(terminal(), 1, 1);
+    ciclo();
+    EXPECT_EQ(ui_.status, (QStringList{QStringLiteral("Iniciando Importação"), QString()}));
+    EXPECT_EQ(contagem(QStringLiteral("venda")), 0);
+    EXPECT_TRUE(valor(central(), QStringLiteral("select datahoraimportacao from caixa")).isNull());
+}
+
 // The Part's stock connection shows each failure in a window that waits.
 TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting) {
     const long long p = produto(QStringLiteral("Normal"), 10);
