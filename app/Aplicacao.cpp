@@ -1,26 +1,166 @@
 #include "app/Aplicacao.h"
 
+#include "connections/ArquivoIni.h"
+#include "export/ExecutaExportacao.h"
+#include "import/RecebeCaixas.h"
+#include "selfupdate/ConfiguracaoAtualizacao.h"
 #include "ui/UserInterface.h"
+
+#include <QCoreApplication>
 
 namespace qv {
 
+namespace {
+QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+const QString kContextoInicio = QStringLiteral("AtualizaBancos");
+} // namespace
+
 Aplicacao::Aplicacao(ProgramPaths caminhos, UserInterface& ui)
     : caminhos_(std::move(caminhos)), ui_(ui), log_(caminhos_, relogio_, &ui),
-      dmConexao_(log_, ui, relogio_), dm1_(caminhos_, log_, ui, dmConexao_) {}
+      dmConexao_(log_, ui, relogio_), dm1_(caminhos_, log_, ui, dmConexao_), estado_(relogio_) {}
 
-ResultadoInicio Aplicacao::atualizaBancos() {
-    ResultadoInicio resultado;
-    const bool central = dm1_.ConectaBanco();
+Aplicacao::~Aplicacao() = default;
+
+void Aplicacao::registra(const QString& contexto, const QString& mensagem) {
+    // A log that cannot be written must not turn a reported failure into a crash.
+    try {
+        log_.GravaLog(contexto, mensagem);
+    } catch (const std::exception&) {
+    }
+}
+
+bool Aplicacao::abreLista(bool mostraErro, ResultadoInicio& resultado) {
     try {
         dm1_.QListaCaixa.Close();
         dm1_.QListaCaixa.Refresh();
-        const bool terminais = dm1_.AtualizaBancosPDV();
-        resultado.completo = central && terminais;
+        resultado.lista = true;
     } catch (const std::exception& e) {
-        ui_.MostraErroPadrao(QString::fromUtf8(e.what()));
+        if (mostraErro) ui_.MostraErroPadrao(mensagemDe(e));
+        else registra(kContextoInicio, mensagemDe(e));
+        resultado.interrompido = mostraErro;
+    }
+    return resultado.lista;
+}
+
+ResultadoInicio Aplicacao::atualizaBancos() {
+    ResultadoInicio resultado;
+    resultado.central = dm1_.ConectaBanco();
+    if (!abreLista(true, resultado)) return resultado;
+    try {
+        resultado.terminais = dm1_.AtualizaBancosPDV();
+        tempoSincronismo_ = dm1_.LeTempoSincronismo();
+        resultado.tempo = true;
+    } catch (const std::exception& e) {
+        ui_.MostraErroPadrao(mensagemDe(e));
         resultado.interrompido = true;
     }
+    resultado.completo = resultado.central && resultado.terminais && resultado.tempo;
     return resultado;
+}
+
+bool Aplicacao::centralResponde() {
+    const db::ConnectionParams& p = dm1_.ZConnection1.parametros();
+    // Settings never read: only ConectaBanco can tell the person what is wrong.
+    if (p.servidor.isEmpty()) return true;
+    try {
+        db::Connection sonda(QStringLiteral("ZConnection1"));
+        sonda.defineParametros(p);
+        sonda.conecta();
+        return true;
+    } catch (const std::exception& e) {
+        registra(kContextoInicio, mensagemDe(e));
+        return false;
+    }
+}
+
+ResultadoInicio Aplicacao::retomaInicio(const ResultadoInicio& anterior) {
+    ResultadoInicio resultado = anterior;
+    resultado.interrompido = false;
+    if (!resultado.central) {
+        if (!centralResponde()) return resultado;
+        resultado.central = dm1_.ConectaBanco();
+    }
+    if (!resultado.lista && !abreLista(false, resultado)) return resultado;
+    try {
+        if (!resultado.terminais) resultado.terminais = dm1_.AtualizaBancosPDV();
+        if (!resultado.tempo) {
+            tempoSincronismo_ = dm1_.LeTempoSincronismo();
+            resultado.tempo = true;
+        }
+    } catch (const std::exception& e) {
+        registra(kContextoInicio, mensagemDe(e));
+    }
+    resultado.completo = resultado.central && resultado.terminais && resultado.tempo;
+    return resultado;
+}
+
+ResultadoCiclo Aplicacao::executaCiclo(const QString& contexto, const std::function<void()>& ciclo,
+                                       const ControleCiclo& controle) {
+    ResultadoCiclo resultado;
+    bool livre = false;
+    if (!emCiclo_.compare_exchange_strong(livre, true)) {
+        resultado.erro = mensagemCicloEmAndamento();
+        return resultado;
+    }
+    try {
+        ciclo();
+        resultado.completo = !(controle.interrompe && controle.interrompe->load());
+    } catch (const std::exception& e) {
+        resultado.erro = mensagemDe(e);
+        registra(contexto, resultado.erro);
+    }
+    emCiclo_ = false;
+    return resultado;
+}
+
+ResultadoCiclo Aplicacao::importa(const ControleCiclo& controle) {
+    AjustesImportacao ajustes;
+    ajustes.estado = controle.estado ? controle.estado : &estado_;
+    ajustes.interrompe = controle.interrompe;
+    ajustes.eventoEstoqueForaDoCiclo = dmConexao_.DBPostgres.tratadorErro();
+    return executaCiclo(QStringLiteral("RecebeCaixas"), [&] {
+        RecebeCaixas(dm1_, dmConexao_.DBPostgres, log_, ui_, controle.aviso, ajustes);
+    }, controle);
+}
+
+ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
+    AjustesExportacao ajustes;
+    ajustes.estado = controle.estado ? controle.estado : &estado_;
+    ajustes.interrompe = controle.interrompe;
+    return executaCiclo(QStringLiteral("ExecutaExportacao"), [&] {
+        ExecutaExportacao(dm1_, log_, ui_, controle.aviso, ajustes);
+    }, controle);
+}
+
+ResultadoCiclo Aplicacao::sincroniza(const ControleCiclo& controle) {
+    const ResultadoCiclo importacao = importa(controle);
+    if (controle.interrompe && controle.interrompe->load()) return importacao;
+    ResultadoCiclo exportacao = exporta(controle);
+    if (!importacao.completo) {
+        exportacao.completo = false;
+        if (exportacao.erro.isEmpty()) exportacao.erro = importacao.erro;
+    }
+    return exportacao;
+}
+
+void Aplicacao::defineJanelaAtualizacao(AutoAtualizacao::FabricaJanela fabrica) {
+    fabricaJanela_ = std::move(fabrica);
+}
+
+bool Aplicacao::verificaAtualizacao() {
+    try {
+        if (!atualizacao_)
+            atualizacao_ = std::make_unique<AutoAtualizacao>(
+                caminhos_.pasta(), QCoreApplication::applicationFilePath(),
+                lerConfiguracaoAtualizacao(ArquivoIni(caminhos_.arquivoIni())), iniciador_, &log_,
+                fabricaJanela_);
+        if (!atualizacao_->VerificaAtualizacao()) return false;
+        atualizacao_->ExecutaAtualizador(QString());
+        return true;
+    } catch (const std::exception&) {
+        // The self-update shows nothing; a failed hand-over leaves the run as it was.
+        return false;
+    }
 }
 
 } // namespace qv

@@ -53,12 +53,21 @@ bool TDM1::ConectaBancoPDV(const QString& ip, const QString& banco) {
         p.banco = banco;
         p.porta = converteInteiro(configuracoes_.pdv.porta);
         p.tempoLimiteSegundos = configuracoes_.tempoLimite;
+        // The terminal database's change-log triggers skip the sync's own
+        // writes. Central connections never carry the mark: writes there
+        // must reach every terminal.
+        p.opcoesServidor = QStringLiteral("-c quorvante.sincronizacao=on");
+        // A terminal unplugged mid-statement fails it instead of holding the
+        // cycle for the system's TCP timeouts.
+        p.semRespostaSegundos = configuracoes_.tempoLimite;
         ConPDV.defineParametros(p);
         ConPDV.conecta();
+        ultimoErroPDV_.clear();
         return true;
     } catch (const std::exception& e) {
+        ultimoErroPDV_ = mensagemDe(e);
         log_.GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + ip + QStringLiteral(" NOMEDB: ") + banco,
-                      mensagemDe(e));
+                      ultimoErroPDV_);
         return false;
     }
 }
@@ -71,7 +80,15 @@ bool TDM1::AtualizaBancosPDV() {
         const TRegistroCaixa& caixa = QListaCaixa.atual();
         if (ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
             ui_.MostraStatus(QStringLiteral("Atualizando Banco de Dados"));
-            completo = atualizaEsquema(ConPDV) && completo;
+            // One terminal whose run cannot even start (its version unreadable,
+            // say) is logged and skipped: the others and the start-up go on.
+            try {
+                completo = atualizaEsquema(ConPDV) && completo;
+            } catch (const std::exception& e) {
+                log_.GravaLog(TDMAtualizacao::contextoLog(), QStringLiteral("Banco %1/%2: %3")
+                                                                 .arg(caixa.ip, caixa.nomedb, mensagemDe(e)));
+                completo = false;
+            }
         }
         QListaCaixa.Next();
     }

@@ -34,10 +34,16 @@ public:
     bool ConectaBanco();
     // Points ConPDV at a terminal's database; false (and one log entry) when
     // it cannot be reached.
+    // Its session is marked as the sync (the terminal's change logs skip its
+    // writes) and a terminal that stops answering fails the statement in
+    // flight after about [conexao] tempolimite.
     bool ConectaBancoPDV(const QString& ip, const QString& banco);
+    // The error of the last ConectaBancoPDV that failed; empty after success.
+    const QString& ultimoErroPDV() const { return ultimoErroPDV_; }
     // Schema update of every reachable terminal database, at start-up; true
     // when each of them reached the catalogue's last version. An unreachable
-    // terminal is skipped with its log line and does not count against it.
+    // terminal is skipped with its log line and does not count against it; a
+    // terminal whose run fails is skipped with its log line and does.
     bool AtualizaBancosPDV();
 
     void AtualizaDataHoraExportacao(long long codcaixa);
@@ -57,6 +63,7 @@ private:
     UserInterface& ui_;
     TDMConexao& conexao_;
     Configuracoes configuracoes_;
+    QString ultimoErroPDV_;
 };
 
 } // namespace qv
