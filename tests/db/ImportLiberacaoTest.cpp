@@ -2,7 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Result.h"
-#include "import/LiberacaoAdministrador.h"
+#include "connections/LiberacaoAdministrador.h"
 #include "platform/Clock.h"
 
 namespace qv::test {

@@ -1,4 +1,4 @@
-#include "import/LiberacaoAdministrador.h"
+#include "connections/LiberacaoAdministrador.h"
 
 #include "db/Connection.h"
 #include "db/DataHora.h"
