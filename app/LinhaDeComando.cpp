@@ -1,27 +1,119 @@
 #include "app/LinhaDeComando.h"
 
-#include "app/Aplicacao.h"
-#include "ui/ConsoleUserInterface.h"
-#include "platform/ProgramPaths.h"
+#include "app/CicloLinhaDeComando.h"
 
-#include <cstdio>
+#include <QCommandLineParser>
+
+#include <array>
+#include <utility>
 
 namespace qv {
 
+namespace {
+
+// The runs, one of which at most may be asked for.
+const std::array<std::pair<const char*, ModoExecucao>, 4> kModos{{
+    {"sincronizar", ModoExecucao::Sincronizar},
+    {"importar", ModoExecucao::Importar},
+    {"exportar", ModoExecucao::Exportar},
+    {"atualizar-bancos", ModoExecucao::AtualizarBancos},
+}};
+
+const QStringList kOpcoesComValor{QStringLiteral("pasta"), QStringLiteral("desde")};
+
+PedidoExecucao invalido(const QString& erro) { return {ModoExecucao::Invalido, erro}; }
+
+void escreve(std::FILE* destino, const QString& texto) {
+    std::fputs(texto.toLocal8Bit().constData(), destino);
+    std::fflush(destino);
+}
+
+} // namespace
+
+PedidoExecucao analisaLinhaDeComando(const QStringList& argumentos) {
+    QCommandLineParser leitor;
+    leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    leitor.addOption(QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")}));
+    for (const auto& [nome, modo] : kModos) leitor.addOption(QCommandLineOption(QString::fromLatin1(nome)));
+    for (const QString& nome : kOpcoesComValor) leitor.addOption(QCommandLineOption(nome, QString(), nome));
+
+    if (!leitor.parse(argumentos)) {
+        if (!leitor.unknownOptionNames().isEmpty())
+            return invalido(QStringLiteral("Opção desconhecida: --%1").arg(leitor.unknownOptionNames().constFirst()));
+        for (const QString& nome : kOpcoesComValor)
+            if (argumentos.size() > 1 && argumentos.constLast().endsWith(nome))
+                return invalido(QStringLiteral("A opção --%1 precisa de um valor.").arg(nome));
+        return invalido(leitor.errorText());
+    }
+    if (!leitor.positionalArguments().isEmpty())
+        return invalido(QStringLiteral("Argumento inesperado: %1").arg(leitor.positionalArguments().constFirst()));
+    if (leitor.isSet(QStringLiteral("help"))) return {ModoExecucao::Ajuda, {}};
+    if (leitor.isSet(QStringLiteral("pasta")) && leitor.value(QStringLiteral("pasta")).trimmed().isEmpty())
+        return invalido(QStringLiteral("A opção --pasta precisa de uma pasta."));
+
+    PedidoExecucao pedido;
+    for (const auto& [nome, modo] : kModos) {
+        if (!leitor.isSet(QString::fromLatin1(nome))) continue;
+        if (pedido.modo != ModoExecucao::Janela)
+            return invalido(QStringLiteral("Informe só uma destas opções: --sincronizar, --importar, --exportar, "
+                                           "--atualizar-bancos."));
+        pedido.modo = modo;
+    }
+    if (leitor.isSet(QStringLiteral("desde")))
+        return invalido(QStringLiteral("A opção --desde só vale com --conferir."));
+    return pedido;
+}
+
+QString textoAjuda() {
+    return QStringLiteral(
+        "Uso: QuorvanteRevezezidiDAR [opção] [--pasta PASTA]\n"
+        "\n"
+        "Sem opção, abre a janela principal.\n"
+        "\n"
+        "Opções:\n"
+        "  --sincronizar        recebe as vendas e os movimentos dos caixas e depois envia\n"
+        "                       os cadastros a eles (o mesmo que o botão \"Importar\")\n"
+        "  --importar           só recebe as vendas e os movimentos dos caixas\n"
+        "  --exportar           só envia os cadastros aos caixas\n"
+        "  --atualizar-bancos   só atualiza a estrutura do banco central e dos caixas\n"
+        "  --pasta PASTA        pasta do arquivo.ini e do log (padrão: a do programa)\n"
+        "  --help               mostra este texto\n"
+        "\n"
+        "Antes de cada ciclo o programa conecta o banco central e atualiza a estrutura\n"
+        "dos bancos, como ao abrir a janela. Nada espera por tecla nem faz perguntas:\n"
+        "os avisos vão para a saída de erro e para o log. Enquanto a janela ou outra\n"
+        "execução estiver rodando, um ciclo pedido aqui não é feito.\n"
+        "\n"
+        "Códigos de saída:\n"
+        "  0  o pedido foi feito até o fim\n"
+        "  1  não pôde ser feito ou parou antes do fim: banco central inacessível,\n"
+        "     erro do ciclo, o programa já em execução; em --atualizar-bancos, um\n"
+        "     banco que não chegou à última versão\n"
+        "  2  linha de comando errada\n");
+}
+
 bool ehLinhaDeComando(const QStringList& argumentos) {
-    return argumentos.contains(QStringLiteral("--atualizar-bancos"));
+    return analisaLinhaDeComando(argumentos).modo != ModoExecucao::Janela;
 }
 
 int executaLinhaDeComando(const QStringList& argumentos) {
-    const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
-    ConsoleUserInterface ui(QStringLiteral("AtualizarBancos"));
-    Aplicacao aplicacao(caminhos, ui);
-    ui.defineRegistro([&log = aplicacao.log()](const QString& contexto, const QString& texto) {
-        log.GravaLog(contexto, texto);
-    });
-    const bool ok = aplicacao.atualizaBancos().completo;
-    std::fprintf(stdout, "%s\n", ok ? "Bancos de dados atualizados." : "Falha ao atualizar os bancos de dados.");
-    return ok ? 0 : 1;
+    return executaLinhaDeComando(argumentos, stdout, stderr);
+}
+
+int executaLinhaDeComando(const QStringList& argumentos, std::FILE* saida, std::FILE* erros) {
+    const PedidoExecucao pedido = analisaLinhaDeComando(argumentos);
+    switch (pedido.modo) {
+    case ModoExecucao::Ajuda:
+        escreve(saida, textoAjuda());
+        return 0;
+    case ModoExecucao::Janela:
+    case ModoExecucao::Invalido:
+        escreve(erros, (pedido.erro.isEmpty() ? QStringLiteral("Nenhuma execução pedida.") : pedido.erro) +
+                           QStringLiteral("\nUse --help para ver as opções.\n"));
+        return 2;
+    default:
+        return executaCicloLinhaDeComando(pedido.modo, argumentos, saida, erros);
+    }
 }
 
 } // namespace qv

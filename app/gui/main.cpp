@@ -1,18 +1,27 @@
 #include "app/LinhaDeComando.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#ifdef QV_COM_JANELA
 #include "app/gui/JanelaPrincipal.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QStringList>
+#endif
 
 int main(int argc, char** argv) {
     QStringList argumentos;
     for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    // Read before any window system is touched: the help, a wrong command line
+    // and the runs answer on a machine without a display.
     if (qv::ehLinhaDeComando(argumentos)) {
-        // Command-line runs need no display.
         QCoreApplication app(argc, argv);
         return qv::executaLinhaDeComando(argumentos);
     }
+#ifdef QV_COM_JANELA
     QApplication app(argc, argv);
     return qv::executaJanelaPrincipal(argumentos);
+#else
+    return qv::executaLinhaDeComando(argumentos);
+#endif
 }
