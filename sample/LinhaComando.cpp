@@ -7,6 +7,8 @@
 #include "db/ConnectionParams.h"
 #include "db/DbError.h"
 #include "db/Result.h"
+#include "schema/TDMAtualizacao.h"
+#include "ui/ConsoleUserInterface.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -55,13 +57,28 @@ db::Connection conecta(const db::ConnectionParams& base, const QString& banco) {
 
 QString segundos(const QElapsedTimer& t) { return QString::number(double(t.elapsed()) / 1000.0, 'f', 2); }
 
+// A new database gets its tables from the program's own update run, so that
+// the program's first start finds a schema and its parameters.
+int criaEsquema(const db::Connection& banco, QTextStream& saida, QTextStream& erros, const QElapsedTimer& relogio) {
+    ConsoleUserInterface ui(QStringLiteral("QuorvanteLojaExemplo"));
+    const ResultadoAtualizacao r = AtualizaBanco(banco, ui);
+    if (!r.completo()) {
+        erros << u8("O esquema parou na versão %1; a última é %2").arg(r.versaoFinal).arg(r.ultimaVersao)
+              << Qt::endl;
+        return 1;
+    }
+    saida << u8("Esquema na versão %1 (%2 s)").arg(r.versaoFinal).arg(segundos(relogio)) << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QTextStream& erros) {
     QCommandLineParser p;
-    p.setApplicationDescription(u8("Gera uma loja de exemplo no banco central ou vendas no banco de um caixa."));
+    p.setApplicationDescription(u8("Gera uma loja de exemplo no banco central ou vendas no banco de um caixa; "
+                                   "esquema cria as tabelas num banco novo."));
     p.addHelpOption();
-    p.addPositionalArgument(QStringLiteral("comando"), u8("loja ou vendas"));
+    p.addPositionalArgument(QStringLiteral("comando"), u8("esquema, loja ou vendas"));
     p.addOptions({
         {QStringLiteral("host"), u8("Servidor PostgreSQL"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("porta"), u8("Porta"), QStringLiteral("porta"), QStringLiteral("5432")},
@@ -93,9 +110,10 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
             return 0;
         }
         const QString comando = p.positionalArguments().value(0);
-        if (p.positionalArguments().size() != 1 ||
-            (comando != QLatin1String("loja") && comando != QLatin1String("vendas")))
-            throw ErroUso{u8("Informe o comando: loja ou vendas")};
+        if (p.positionalArguments().size() != 1 || (comando != QLatin1String("esquema") &&
+                                                     comando != QLatin1String("loja") &&
+                                                     comando != QLatin1String("vendas")))
+            throw ErroUso{u8("Informe o comando: esquema, loja ou vendas")};
 
         db::ConnectionParams base;
         base.servidor = p.value(QStringLiteral("host"));
@@ -109,6 +127,10 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
 
         QElapsedTimer relogio;
         relogio.start();
+        if (comando == QLatin1String("esquema")) {
+            db::Connection banco = conecta(base, obrigatorio(p, QStringLiteral("banco")));
+            return criaEsquema(banco, saida, erros, relogio);
+        }
         if (comando == QLatin1String("loja")) {
             OpcoesLoja o;
             o.semente = semente(p);
@@ -154,6 +176,9 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
         erros << e.mensagem << Qt::endl << Qt::endl << p.helpText();
         return 2;
     } catch (const db::DbError& e) {
+        erros << e.mensagem() << Qt::endl;
+        return 1;
+    } catch (const Erro& e) {
         erros << e.mensagem() << Qt::endl;
         return 1;
     }
