@@ -1,22 +1,29 @@
 #include "app/gui/GuiUserInterface.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
+#include "connections/LiberacaoAdministrador.h"
+#include "dialogs/CapturaTela.h"
+#include "dialogs/TFADM.h"
+#include "dialogs/TFAlerta.h"
+
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QScreen>
 
 namespace qv {
+
+GuiUserInterface::GuiUserInterface(const ProgramPaths& caminhos) : log_(caminhos, relogio_, nullptr) {}
 
 void GuiUserInterface::ligaJanela(QWidget* janela, QLabel* status, QProgressBar* progresso) {
     janela_ = janela;
     status_ = status;
     progresso_ = progresso;
+}
+
+void GuiUserInterface::defineCentral(const db::ConnectionParams& parametros, bool naoExibirInativos) {
+    conexao_.desconecta();
+    conexao_.defineParametros(parametros);
+    naoExibirInativos_ = naoExibirInativos;
 }
 
 void GuiUserInterface::MostraStatus(const QString& texto) {
@@ -39,50 +46,22 @@ void GuiUserInterface::ProcessaMensagens() { QCoreApplication::processEvents(); 
 
 bool GuiUserInterface::MostraAlerta(const QString& texto, TTipoAlerta tipo, const QString& legendaCancelar,
                                     const QString& legendaConfirmar) {
-    QMessageBox caixa(janela_);
-    caixa.setText(texto);
-    caixa.setWindowTitle(QStringLiteral("QuorvanteRevezezidiDAR"));
-    if (tipo == TTipoAlerta::TAPressioneESC) {
-        caixa.setInformativeText(QStringLiteral("Pressione ESC ou Click Aqui Para Continuar"));
-        caixa.setStandardButtons(QMessageBox::Ok);
-        caixa.setEscapeButton(QMessageBox::Ok);
-        caixa.exec();
-        return false;
-    }
-    QString confirma = QStringLiteral("Sim"), cancela = QStringLiteral("Não");
-    if (tipo == TTipoAlerta::TAConfirmaCancela) {
-        confirma = QStringLiteral("Confirmar");
-        cancela = QStringLiteral("Cancelar");
-    } else if (tipo == TTipoAlerta::TAPersonalizado) {
-        confirma = legendaConfirmar;
-        cancela = legendaCancelar;
-    }
-    QPushButton* botaoConfirma = caixa.addButton(confirma, QMessageBox::AcceptRole);
-    QPushButton* botaoCancela = caixa.addButton(cancela, QMessageBox::RejectRole);
-    caixa.setEscapeButton(botaoCancela);
-    caixa.setDefaultButton(tipo == TTipoAlerta::TANaoSim ? botaoCancela : botaoConfirma);
-    caixa.exec();
-    return caixa.clickedButton() == botaoConfirma;
+    return qv::MostraAlerta(texto, tipo, legendaCancelar, legendaConfirmar, janela_);
 }
 
-bool GuiUserInterface::SolicitaLiberacao(const QString&, const QString&) {
-    // No administrator window yet: nothing that needs one is authorized.
-    return false;
+bool GuiUserInterface::SolicitaLiberacao(const QString& operacao, const QString& formulario) {
+    LiberacaoAdministrador liberacao(conexao_, relogio_);
+    const bool liberado = qv::SolicitaLiberacao(liberacao, naoExibirInativos_, operacao, formulario,
+                                                codFuncionarioLiberacao_, janela_, &log_);
+    // Held only while someone is asked.
+    conexao_.desconecta();
+    return liberado;
 }
 
 void GuiUserInterface::MostraErroPadrao(const QString& mensagem) {
     QMessageBox::critical(janela_, QStringLiteral("QuorvanteRevezezidiDAR"), mensagem);
 }
 
-bool GuiUserInterface::CapturaTela(const QString& caminhoArquivo) {
-    QScreen* tela = QGuiApplication::primaryScreen();
-    if (!tela) return false;
-    const QRect area = tela->virtualGeometry();
-    if (area.width() <= 0 || area.height() <= 0) return false;
-    const QPixmap foto = tela->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-    if (foto.isNull()) return false;
-    QDir().mkpath(QFileInfo(caminhoArquivo).absolutePath());
-    return foto.toImage().convertToFormat(QImage::Format_RGB888).save(caminhoArquivo, "BMP");
-}
+bool GuiUserInterface::CapturaTela(const QString& caminhoArquivo) { return capturaTelaBmp(caminhoArquivo); }
 
 } // namespace qv

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "db/Connection.h"
+#include "logs/LogArquivo.h"
+#include "platform/Clock.h"
 #include "ui/UserInterface.h"
 
 #include <QPointer>
@@ -10,11 +13,18 @@ class QWidget;
 
 namespace qv {
 
-// The user interface of the window: status line, progress bar, alerts and
-// screen capture.
+// The user interface on the window's thread: the alert and authorization
+// windows, the standard error box and the screen capture. The core's
+// questions from the cycles' thread reach it through InterfaceTrabalhador.
 class GuiUserInterface : public UserInterface {
 public:
-    void ligaJanela(QWidget* janela, QLabel* status, QProgressBar* progresso);
+    explicit GuiUserInterface(const ProgramPaths& caminhos);
+
+    void ligaJanela(QWidget* janela, QLabel* status = nullptr, QProgressBar* progresso = nullptr);
+    // Where the authorization looks for its administrators: a connection of
+    // this thread's own, made like the second central connection and opened
+    // only while an authorization needs it.
+    void defineCentral(const db::ConnectionParams& parametros, bool naoExibirInativos);
 
     void MostraStatus(const QString& texto) override;
     void IniciaProgresso(int maximo) override;
@@ -26,10 +36,19 @@ public:
     void MostraErroPadrao(const QString& mensagem) override;
     bool CapturaTela(const QString& caminhoArquivo) override;
 
+    // Who authorized the last time; 0 while pending or failed.
+    long long CodFuncionarioLiberacao() const { return codFuncionarioLiberacao_; }
+
 private:
     QPointer<QWidget> janela_;
     QPointer<QLabel> status_;
     QPointer<QProgressBar> progresso_;
+    RelogioSistema relogio_;
+    // For the authorization's own notes; each entry opens and closes the file.
+    LogArquivo log_;
+    db::Connection conexao_{QStringLiteral("Liberacao")};
+    bool naoExibirInativos_ = false;
+    long long codFuncionarioLiberacao_ = 0;
 };
 
 } // namespace qv

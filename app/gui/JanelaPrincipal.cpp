@@ -1,6 +1,6 @@
 #include "app/gui/JanelaPrincipal.h"
 
-#include "app/Aplicacao.h"
+#include "app/gui/ControleCiclos.h"
 #include "app/gui/GuiUserInterface.h"
 #include "app/gui/TFPrincipal.h"
 #include "platform/ProgramPaths.h"
@@ -11,14 +11,20 @@
 
 namespace qv {
 
-int executaJanelaPrincipal(const QStringList& argumentos) {
-    GuiUserInterface ui;
-    Aplicacao aplicacao(ProgramPaths::daLinhaDeComando(argumentos), ui);
-    const SingleInstanceGuard guarda;
-    if (guarda.jaExiste())
+int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTrava) {
+    const SingleInstanceGuard guarda(QString::fromLatin1(SingleInstanceGuard::kNomePadrao), pastaTrava);
+    if (guarda.jaExiste()) {
         QMessageBox::warning(nullptr, QStringLiteral("QuorvanteRevezezidiDAR"),
                              QStringLiteral("QuorvanteRevezezidiDAR Já Está Sendo Executado!"));
-    TFPrincipal janela(aplicacao, ui, guarda.jaExiste());
+        return 1;
+    }
+    const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
+    GuiUserInterface ui(caminhos);
+    ControleCiclos controle(caminhos, ui);
+    QObject::connect(&controle, &ControleCiclos::inicioTerminou, &controle,
+                     [&ui](const ResumoInicio& resumo) { ui.defineCentral(resumo.central, resumo.naoExibirInativos); });
+    TFPrincipal janela(controle, ui);
+    ui.ligaJanela(&janela);
     janela.show();
     return QApplication::exec();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QDir>
 #include <QStringList>
 
 namespace qv {
 
-// Creates the data modules and the main window and runs the event loop.
-int executaJanelaPrincipal(const QStringList& argumentos);
+// Checks that no other copy runs, then creates the data modules on the
+// cycles' thread and the main window, and runs the event loop. A second copy
+// says so in a standard message box and ends (exit code 1) before anything
+// else is made, so it touches no database. pastaTrava: where the
+// single-instance lock lives.
+int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTrava = QDir::tempPath());
 
 } // namespace qv

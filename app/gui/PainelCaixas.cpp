@@ -1,6 +1,5 @@
 #include "app/gui/PainelCaixas.h"
 
-#include "connections/TListaCaixa.h"
 #include "platform/FormatoSistema.h"
 
 #include <QLabel>
@@ -20,7 +19,7 @@ QString rotulo(const char* cor, const QString& texto) {
 }
 } // namespace
 
-PainelCaixas::PainelCaixas(const TListaCaixa& lista, QWidget* pai) : QWidget(pai), lista_(lista) {
+PainelCaixas::PainelCaixas(QWidget* pai) : QWidget(pai) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -37,9 +36,21 @@ PainelCaixas::PainelCaixas(const TListaCaixa& lista, QWidget* pai) : QWidget(pai
     atualiza();
 }
 
+void PainelCaixas::mostra(ListaCaixasTela lista) {
+    lista_ = std::move(lista);
+    atualiza();
+}
+
+long long PainelCaixas::codcaixaEm(const QPoint& ponto) const {
+    if (ponto.x() < 0 || ponto.x() >= width() || ponto.y() < 0) return 0;
+    const size_t linha = primeiro_ + size_t(ponto.y() / kAlturaPainel);
+    if (ponto.y() >= kPaineisVisiveis * kAlturaPainel || linha >= lista_.registros.size()) return 0;
+    return lista_.registros[linha].codcaixa;
+}
+
 void PainelCaixas::atualiza() {
-    const auto& registros = lista_.registros();
-    const size_t atual = lista_.posicao();
+    const auto& registros = lista_.registros;
+    const size_t atual = lista_.posicao;
     // Scroll just enough to keep the current row visible.
     if (atual < primeiro_) primeiro_ = atual;
     if (atual >= primeiro_ + kPaineisVisiveis && atual < registros.size()) primeiro_ = atual - kPaineisVisiveis + 1;

@@ -1,40 +1,95 @@
 #pragma once
 
+#include "app/gui/ContagemRegressiva.h"
+#include "app/gui/TrabalhadorCiclos.h"
+
+#include <QTimer>
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
+class QToolButton;
 
 namespace qv {
 
-class Aplicacao;
-class GuiUserInterface;
+class ControleCiclos;
 class PainelCaixas;
+class UserInterface;
 
-// The main window: terminal grid, status line and progress bar; its first
-// show runs the start-up sequence.
+// The main window: terminal grid, status line, progress bar, the two manual
+// buttons and the automatic mode with its timer and countdown. The work runs
+// on the cycles' thread; the window only asks for it and shows what it hears.
 class TFPrincipal : public QWidget {
+    Q_OBJECT
 public:
     static QString legendaProjeto() { return QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62"); }
+    // How often the automatic mode tries the start-up's missing steps again
+    // while the period itself could not be read.
+    static constexpr int kNovaTentativaMs = 60000;
 
-    TFPrincipal(Aplicacao& aplicacao, GuiUserInterface& ui, bool encerra);
+    // ui: the alerts and the authorization of the close, on this thread.
+    TFPrincipal(ControleCiclos& controle, UserInterface& ui);
 
-    // Start-up sequence; returns false when it stopped early.
-    bool Inicia();
+    // The start-up's last steps for a period P read from the central
+    // database: check-box caption, both timers, the window caption, buttons.
+    void armaAutomatico(int periodoMs);
+    // The ticks of the two timers, callable directly so that a test drives
+    // them without waiting real periods.
+    void aoTimer();
+    void aoTempo();
+    void aoExportar();
+    void aoImportar();
+
     PainelCaixas* painel() const { return painel_; }
     QLabel* lbStatus() const { return lbStatus_; }
+    QLabel* lbTempo() const { return lbTempo_; }
+    QProgressBar* pbPrincipal() const { return pbPrincipal_; }
+    QToolButton* btnExportacao() const { return btnExportacao_; }
+    QToolButton* btnImportacao() const { return btnImportacao_; }
+    QCheckBox* cbAutomatico() const { return cbAutomatico_; }
+    const QTimer& Timer() const { return Timer_; }
+    const QTimer& tmTempo() const { return tmTempo_; }
+    const ContagemRegressiva& contagem() const { return contagem_; }
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    Aplicacao& aplicacao_;
-    GuiUserInterface& ui_;
-    bool Encerra;
+    void montaFundo();
+    void montaComandos();
+    void aoAutomatico();
+    void aoInicioTerminar(const ResumoInicio& resumo);
+    void aoCicloTerminar(bool completo, const QString& erro);
+    void iniciaCiclo(TipoCiclo tipo);
+    void rearmaTimer();
+    void atualizaBotoes();
+    bool passaPortoes();
+    void fechaSeLivre();
+    void mostraSituacao(long long codcaixa);
+
+    ControleCiclos& controle_;
+    UserInterface& ui_;
+    ContagemRegressiva contagem_;
+    QTimer Timer_;
+    QTimer tmTempo_;
     bool iniciada_ = false;
-    PainelCaixas* painel_;
-    QLabel* lbStatus_;
-    QProgressBar* pbPrincipal_;
+    // The period was read and the automatic mode set up with it.
+    bool armado_ = false;
+    bool cicloAutomatico_ = false;
+    bool aguardandoFechar_ = false;
+    bool fechamentoLiberado_ = false;
+
+    QWidget* pnFundo_ = nullptr;
+    PainelCaixas* painel_ = nullptr;
+    QLabel* lbStatus_ = nullptr;
+    QProgressBar* pbPrincipal_ = nullptr;
+    QToolButton* btnExportacao_ = nullptr;
+    QToolButton* btnImportacao_ = nullptr;
+    QCheckBox* cbAutomatico_ = nullptr;
+    QLabel* lbTempo_ = nullptr;
 };
 
 } // namespace qv

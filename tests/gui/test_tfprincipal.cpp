@@ -1,20 +1,53 @@
-// The main window offscreen against a real central database.
+// The main window offscreen: the automatic mode's texts and timers driven by
+// hand, the close gates, the single-instance refusal, and the start-up and a
+// cycle on the cycles' thread against a real central database.
 #include "support/RecordingUserInterface.h"
 #include "support/TestDatabase.h"
 
-#include "app/Aplicacao.h"
-#include "app/gui/GuiUserInterface.h"
+#include "app/gui/ControleCiclos.h"
+#include "app/gui/JanelaPrincipal.h"
 #include "app/gui/PainelCaixas.h"
 #include "app/gui/TFPrincipal.h"
 #include "db/DbError.h"
-#include "schema/TDMAtualizacao.h"
+#include "platform/SingleInstanceGuard.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace qv {
+
+namespace {
+
+const QString kLegenda = QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62");
+
+// A window whose start-up never ran: its folder holds no settings, so making
+// it touches no database. The tests arm the automatic mode by hand.
+struct JanelaSemBanco {
+    QTemporaryDir pasta;
+    RecordingUserInterface ui;
+    ControleCiclos controle{ProgramPaths(pasta.path()), ui};
+    TFPrincipal janela{controle, ui};
+};
+
+// Counts the paints of a widget.
+class ContaPinturas : public QObject {
+public:
+    int pinturas = 0;
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint) ++pinturas;
+        return false;
+    }
+};
+
+} // namespace
 
 class TestTFPrincipal : public QObject {
     Q_OBJECT
@@ -23,19 +56,22 @@ private:
     QString banco_;
     QTemporaryDir pasta_;
 
+    QString consulta(db::Connection& c, const QString& sql) { return c.executaSimples(sql).valor(0, 0).toString(); }
+
 private Q_SLOTS:
     void initTestCase() {
+        // Windows closed here must not end the test's own event loops.
+        QApplication::setQuitOnLastWindowClosed(false);
         try {
-            banco_ = test::criaBanco(QStringLiteral("qvgui"));
+            banco_ = test::criaBancoComEsquema(QStringLiteral("qvgui"));
         } catch (const db::DbError& e) {
             if (qgetenv("CI") == "true") QFAIL(e.what());
             QSKIP(e.what());
         }
         db::Connection c;
         c.defineParametros(test::parametrosServidor(banco_));
-        RecordingUserInterface ui;
-        AtualizaBanco(c, ui);
         c.executaSimples(QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
+        // Terminals nobody answers for: each is skipped at once.
         for (int i = 1; i <= 8; ++i)
             c.executa(QStringLiteral("insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb)"
                                      " values (:c, :n, '127.0.0.9', true, 1, 'pdv')"),
@@ -43,21 +79,203 @@ private Q_SLOTS:
         QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         const auto p = test::parametrosServidor(banco_);
-        ini.write(QStringLiteral("[bd]\nnome=%1\n[dadosbanco]\nsenha=%2\n[conexao]\ntempolimite=2\n").arg(banco_, p.senha).toUtf8());
+        ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nsenha=%3\nporta=%4\n[conexao]\ntempolimite=2\n")
+                      .arg(banco_, p.servidor, p.senha)
+                      .arg(p.porta)
+                      .toUtf8());
     }
 
     void cleanupTestCase() {
         if (!banco_.isEmpty()) test::apagaBanco(banco_);
     }
 
-    void startUpFillsTheGridAndStampsTheCaption() {
-        GuiUserInterface ui;
-        Aplicacao aplicacao(ProgramPaths(pasta_.path()), ui);
-        TFPrincipal janela(aplicacao, ui, false);
-        QCOMPARE(janela.windowTitle(), QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62"));
+    void legendaDoAutomatico_data() {
+        QTest::addColumn<int>("periodo");
+        QTest::addColumn<QString>("sufixo");
+        QTest::newRow("cinco minutos") << 300000 << "00:05:00";
+        QTest::newRow("padrao do esquema") << 60000 << "00:01:00";
+        QTest::newRow("minuto e meio") << 90000 << "00:01:30";
+        QTest::newRow("uma hora") << 3600000 << "01:00:00";
+        QTest::newRow("fracao de segundo truncada") << 1999 << "00:00:01";
+        QTest::newRow("maior sem virar") << 65535000 << "18:12:15";
+        QTest::newRow("vira em 65536 s") << 65536000 << "00:00:00";
+        QTest::newRow("25 h 1 min 1 s vira") << 90061000 << "06:48:45";
+    }
+
+    void legendaDoAutomatico() {
+        QFETCH(int, periodo);
+        QFETCH(QString, sufixo);
+        JanelaSemBanco j;
+        j.janela.armaAutomatico(periodo);
+        QCOMPARE(j.janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada ") + sufixo);
+        QVERIFY(j.janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
+        QVERIFY(j.janela.Timer().isActive());
+        QCOMPARE(j.janela.Timer().interval(), periodo);
+        QVERIFY(j.janela.lbTempo()->text().isEmpty());
+        QVERIFY(!j.janela.btnExportacao()->isEnabled());
+        QVERIFY(!j.janela.btnImportacao()->isEnabled());
+    }
+
+    void contagemRegressiva_data() {
+        QTest::addColumn<int>("periodo");
+        QTest::addColumn<QStringList>("esperado");
+        QStringList cincoMinutos;
+        for (int s = 300; s >= 2; --s) cincoMinutos << QString::number(s);
+        cincoMinutos << QStringLiteral("300") << QStringLiteral("299");
+        QTest::newRow("300000") << 300000 << cincoMinutos;
+        // 1.5 is still above 1, so it shows before the value starts again.
+        QTest::newRow("2500") << 2500 << QStringList{"2,5", "1,5", "2,5", "1,5"};
+        QTest::newRow("0") << 0 << QStringList{"0", "0", "0"};
+    }
+
+    void contagemRegressiva() {
+        QFETCH(int, periodo);
+        QFETCH(QStringList, esperado);
+        JanelaSemBanco j;
+        j.janela.armaAutomatico(periodo);
+        QVERIFY(j.janela.tmTempo().isActive());
+        QCOMPARE(j.janela.tmTempo().interval(), 1000);
+        // A period of 0 is inert: no cycle ever starts.
+        QCOMPARE(j.janela.Timer().isActive(), periodo > 0);
+        QStringList visto;
+        for (qsizetype i = 0; i < esperado.size(); ++i) {
+            j.janela.aoTempo();
+            visto << j.janela.lbTempo()->text().remove(QStringLiteral("Envio / Recebimento Automático "));
+        }
+        QCOMPARE(visto, esperado);
+    }
+
+    void caixaAutomaticoAlternaBotoesEContagem() {
+        JanelaSemBanco j;
+        TFPrincipal& w = j.janela;
+        w.armaAutomatico(300000);
+        for (int i = 0; i < 3; ++i) w.aoTempo();
+        QCOMPARE(w.lbTempo()->text(), QStringLiteral("Envio / Recebimento Automático 298"));
+
+        w.cbAutomatico()->click();
+        QVERIFY(!w.cbAutomatico()->isChecked());
+        QVERIFY(w.btnExportacao()->isEnabled());
+        QVERIFY(w.btnImportacao()->isEnabled());
+        QVERIFY(!w.tmTempo().isActive());
+        QVERIFY(w.lbTempo()->text().isEmpty());
+        // Unchecked, a tick of the cycle timer starts nothing and re-arms it.
+        w.aoTimer();
+        QVERIFY(!j.controle.ocupado());
+        QVERIFY(w.Timer().isActive());
+        const int restante = w.Timer().remainingTime();
+        QTest::qWait(30);
+
+        w.cbAutomatico()->click();
+        QVERIFY(w.cbAutomatico()->isChecked());
+        QVERIFY(!w.btnExportacao()->isEnabled());
+        QVERIFY(!w.btnImportacao()->isEnabled());
+        QVERIFY(w.tmTempo().isActive());
+        QVERIFY(w.lbTempo()->text().isEmpty());
+        w.aoTempo();
+        QCOMPARE(w.lbTempo()->text(), QStringLiteral("Envio / Recebimento Automático 300"));
+        // The cycle timer kept its own phase.
+        QVERIFY(w.Timer().isActive());
+        QVERIFY2(w.Timer().remainingTime() < restante, qPrintable(QString::number(w.Timer().remainingTime())));
+    }
+
+    void portoesDeFechamento_data() {
+        QTest::addColumn<QList<bool>>("alertas");
+        QTest::addColumn<bool>("liberacao");
+        QTest::addColumn<int>("perguntas");
+        QTest::addColumn<bool>("fecha");
+        QTest::newRow("nao na primeira") << QList<bool>{false} << true << 1 << false;
+        QTest::newRow("nao na segunda") << QList<bool>{true, false} << true << 2 << false;
+        QTest::newRow("liberacao negada") << QList<bool>{true, true} << false << 2 << false;
+        QTest::newRow("tudo sim") << QList<bool>{true, true} << true << 2 << true;
+    }
+
+    void portoesDeFechamento() {
+        QFETCH(QList<bool>, alertas);
+        QFETCH(bool, liberacao);
+        QFETCH(int, perguntas);
+        QFETCH(bool, fecha);
+        JanelaSemBanco j;
+        j.ui.respostasAlerta.assign(alertas.begin(), alertas.end());
+        j.ui.respostaAlerta = false;
+        j.ui.respostaLiberacao = liberacao;
+        j.janela.armaAutomatico(300000);
+
+        QCOMPARE(j.janela.close(), fecha);
+        QCOMPARE(int(j.ui.alertas.size()), perguntas);
+        QCOMPARE(j.ui.alertas[0].texto, QStringLiteral("VOCÊ DESEJA FECHAR ESSE PROGRAMA?"));
+        QCOMPARE(j.ui.alertas[0].tipo, TTipoAlerta::TASimNao);
+        if (perguntas > 1) {
+            QCOMPARE(j.ui.alertas[1].texto,
+                     QStringLiteral("ATENÇÃO - FECHANDO ESSE PROGRAMA OS CAIXAS NÃO RECEBERÃO ATUALIZAÇÕES DE PRODUTOS, "
+                                    "DESEJA REALMENTE FECHAR?"));
+            QCOMPARE(j.ui.alertas[1].tipo, TTipoAlerta::TASimNao);
+        }
+        const bool pediuLiberacao = alertas.size() == 2 && alertas[1];
+        QCOMPARE(j.ui.liberacoes.size(), size_t(pediuLiberacao ? 1 : 0));
+        if (pediuLiberacao) {
+            QCOMPARE(j.ui.liberacoes[0].operacao, QStringLiteral("Fechar"));
+            QCOMPARE(j.ui.liberacoes[0].formulario, QStringLiteral("RevezezidiDAR"));
+        }
+        if (!fecha) {
+            // Kept open with the timers untouched.
+            QVERIFY(j.janela.Timer().isActive());
+            QVERIFY(j.janela.tmTempo().isActive());
+        }
+    }
+
+    void segundaInstanciaRecusada() {
+        QTemporaryDir trava;
+        const SingleInstanceGuard primeira(QString::fromLatin1(SingleInstanceGuard::kNomePadrao), trava.path());
+        QVERIFY(!primeira.jaExiste());
+        // Settings that point at a listener: any database step would knock.
+        QTcpServer servidor;
+        QVERIFY(servidor.listen(QHostAddress::LocalHost));
+        QTemporaryDir pasta;
+        QFile ini(pasta.filePath(QStringLiteral("arquivo.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[bd]\nnome=x\nhost=127.0.0.1\n[dadosbanco]\nporta=%1\n").arg(servidor.serverPort()).toUtf8());
+        ini.close();
+
+        QString mensagem;
+        bool janelaCriada = false;
+        QTimer responde;
+        connect(&responde, &QTimer::timeout, this, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<TFPrincipal*>(w)) janelaCriada = true;
+                if (auto* caixa = qobject_cast<QMessageBox*>(w); caixa && caixa->isVisible()) {
+                    mensagem = caixa->text();
+                    caixa->accept();
+                }
+            }
+        });
+        responde.start(20);
+        const int saida = executaJanelaPrincipal(
+            {QStringLiteral("QuorvanteRevezezidiDAR"), QStringLiteral("--pasta"), pasta.path()}, trava.path());
+        responde.stop();
+        QCOMPARE(saida, 1);
+        QCOMPARE(mensagem, QStringLiteral("QuorvanteRevezezidiDAR Já Está Sendo Executado!"));
+        QVERIFY(!janelaCriada);
+        QVERIFY(!servidor.waitForNewConnection(200));
+        QVERIFY(!QFile::exists(pasta.filePath(QStringLiteral("QuorvanteRevezezidiDAR.log"))));
+    }
+
+    void inicioPreencheGradeELegenda() {
+        RecordingUserInterface ui;
+        ControleCiclos controle(ProgramPaths(pasta_.path()), ui);
+        TFPrincipal janela(controle, ui);
+        QSignalSpy inicio(&controle, &ControleCiclos::inicioTerminou);
+        QCOMPARE(janela.windowTitle(), kLegenda);
         QCOMPARE(janela.size(), QSize(713, 425));
-        QVERIFY(janela.Inicia());
-        QVERIFY(janela.windowTitle().startsWith(QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62 - Início: ")));
+        janela.show();
+        QVERIFY(inicio.wait(30000));
+        QVERIFY2(ui.errosPadrao.isEmpty(), qPrintable(ui.errosPadrao.join('\n')));
+        QVERIFY(!controle.ocupado());
+        QVERIFY(janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
+        // The schema's default period.
+        QCOMPARE(janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
+        QVERIFY(janela.Timer().isActive());
+        QVERIFY(janela.tmTempo().isActive());
+        QVERIFY(!janela.btnExportacao()->isEnabled());
         const QStringList paineis = janela.painel()->textos();
         QCOMPARE(paineis.size(), PainelCaixas::kPaineisVisiveis);
         // The start-up walk leaves the grid on the last six of the eight terminals.
@@ -68,13 +286,55 @@ private Q_SLOTS:
         QVERIFY(!janela.painel()->isEnabled());
     }
 
-    void secondInstanceTouchesNothing() {
-        GuiUserInterface ui;
-        Aplicacao aplicacao(ProgramPaths(pasta_.path()), ui);
-        TFPrincipal janela(aplicacao, ui, true);
-        QVERIFY(!janela.Inicia());
-        QVERIFY(!aplicacao.dm1().ZConnection1.conectado());
-        QCOMPARE(janela.windowTitle(), QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62"));
+    void janelaVivaEnquantoCicloEsperaServidor() {
+        RecordingUserInterface ui;
+        ControleCiclos controle(ProgramPaths(pasta_.path()), ui);
+        TFPrincipal janela(controle, ui);
+        QSignalSpy inicio(&controle, &ControleCiclos::inicioTerminou);
+        QSignalSpy ciclos(&controle, &ControleCiclos::cicloTerminou);
+        janela.show();
+        QVERIFY(inicio.wait(30000));
+
+        // Another session holds the terminal list's table.
+        db::Connection trava;
+        trava.defineParametros(test::parametrosServidor(banco_));
+        trava.abreTransacao();
+        trava.executaSimples(QStringLiteral("lock table caixa in access exclusive mode"));
+        janela.aoTimer();
+        QVERIFY(controle.ocupado());
+        QVERIFY(!janela.Timer().isActive());
+        QVERIFY(!janela.tmTempo().isActive());
+        const QString esperando = QStringLiteral(
+            "select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
+        QVERIFY(QTest::qWaitFor([&] { return consulta(trava, esperando) == QStringLiteral("1"); }, 20000));
+
+        // The window paints and answers while the cycle's statement waits.
+        ContaPinturas contador;
+        janela.installEventFilter(&contador);
+        for (int i = 0; i < 5; ++i) {
+            janela.update();
+            QTest::qWait(50);
+        }
+        QVERIFY2(contador.pinturas >= 3, qPrintable(QString::number(contador.pinturas)));
+        QVERIFY(consulta(trava, esperando) == QStringLiteral("1"));
+
+        // No second cycle beside it: buttons off, a tick or a click changes nothing.
+        QVERIFY(!janela.btnExportacao()->isEnabled());
+        QVERIFY(!janela.btnImportacao()->isEnabled());
+        janela.aoTimer();
+        janela.aoExportar();
+        janela.aoImportar();
+        QVERIFY(!controle.pedeCiclo(TipoCiclo::Exportacao));
+
+        // Closing waits for the cycle's safe point with the window alive.
+        QVERIFY(!janela.close());
+        QVERIFY(janela.isVisible());
+        QCOMPARE(janela.lbStatus()->text(), QStringLiteral("Encerrando: aguardando o fim do ciclo..."));
+        QCOMPARE(ciclos.count(), 0);
+        trava.confirmaTransacao();
+        QVERIFY(QTest::qWaitFor([&] { return !janela.isVisible(); }, 30000));
+        QCOMPARE(ciclos.count(), 1);
+        QVERIFY(!controle.ocupado());
     }
 };
 
