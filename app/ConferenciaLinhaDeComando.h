@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+
+namespace qv {
+
+// --conferir [--desde DD/MM/AAAA] [--pasta DIR]: compares every offline
+// terminal with the central database and prints the report. Exit code 0 when
+// everything delivered matches, 1 when something differs or a database could
+// not be read, 2 for a wrong command line. Only reads.
+int executaConferencia(const QStringList& argumentos);
+// The same, writing the report and the command-line errors where told.
+int executaConferencia(const QStringList& argumentos, std::FILE* saida, std::FILE* erros);
+
+} // namespace qv
