@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -47,6 +48,7 @@ TFPrincipal::TFPrincipal(ControleCiclos& controle, UserInterface& ui) : controle
             [this](const ListaCaixasTela& lista) { painel_->mostra(lista); });
     connect(&controle_, &ControleCiclos::inicioTerminou, this, &TFPrincipal::aoInicioTerminar);
     connect(&controle_, &ControleCiclos::cicloTerminou, this, &TFPrincipal::aoCicloTerminar);
+    if (const QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
 }
 
 void TFPrincipal::montaFundo() {

@@ -9,6 +9,7 @@
 #include "app/gui/PainelCaixas.h"
 #include "app/gui/TFPrincipal.h"
 #include "db/DbError.h"
+#include "logs/LogArquivo.h"
 #include "platform/SingleInstanceGuard.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
 
 namespace qv {
 
@@ -284,6 +287,71 @@ private Q_SLOTS:
         QVERIFY(paineis[0].contains(QStringLiteral("Última Exportação:")));
         QVERIFY(janela.lbStatus()->text().isEmpty());
         QVERIFY(!janela.painel()->isEnabled());
+    }
+
+    void tentaDeNovoAteOServidorResponder() {
+        // Settings naming a central database that does not exist yet, as on a
+        // machine that boots before its server.
+        const QString nome = QStringLiteral("qvgui_tardio_%1").arg(QCoreApplication::applicationPid());
+        // Dropped after the window and its connections are gone.
+        const std::unique_ptr<const QString, void (*)(const QString*)> apaga(&nome, [](const QString* n) {
+            test::apagaBanco(*n);
+        });
+        QTemporaryDir pasta;
+        const auto p = test::parametrosServidor();
+        QFile ini(pasta.filePath(QStringLiteral("arquivo.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nsenha=%3\nporta=%4\n[conexao]\ntempolimite=2\n")
+                      .arg(nome, p.servidor, p.senha)
+                      .arg(p.porta)
+                      .toUtf8());
+        ini.close();
+        const QString log = ProgramPaths(pasta.path()).arquivoLog();
+        const auto entradas = [&log] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().count(LogArquivo::separador().toLatin1()) : 0;
+        };
+
+        RecordingUserInterface ui;
+        ControleCiclos controle(ProgramPaths(pasta.path()), ui);
+        TFPrincipal janela(controle, ui);
+        QSignalSpy ciclos(&controle, &ControleCiclos::cicloTerminou);
+        QSignalSpy inicio(&controle, &ControleCiclos::inicioTerminou);
+        janela.show();
+        QVERIFY(inicio.wait(30000));
+        // The failure was shown once; the window stays usable and keeps trying.
+        QVERIFY(!ui.alertas.empty() || !ui.errosPadrao.isEmpty());
+        QCOMPARE(janela.windowTitle(), kLegenda);
+        QVERIFY(janela.btnExportacao()->isEnabled());
+        QVERIFY(janela.cbAutomatico()->isChecked());
+        QVERIFY(janela.Timer().isActive());
+        QCOMPARE(janela.Timer().interval(), TFPrincipal::kNovaTentativaMs);
+
+        const size_t alertas = ui.alertas.size();
+        const qsizetype erros = ui.errosPadrao.size();
+        const qsizetype antes = entradas();
+        janela.aoTimer();
+        QVERIFY(ciclos.wait(30000));
+        QCOMPARE(ciclos.last().at(0).toBool(), false);
+        // A quiet try: nothing shown, one log entry.
+        QCOMPARE(ui.alertas.size(), alertas);
+        QCOMPARE(ui.errosPadrao.size(), erros);
+        QCOMPARE(entradas(), antes + 1);
+        QVERIFY(janela.Timer().isActive());
+        QCOMPARE(janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático"));
+
+        db::Connection admin;
+        admin.defineParametros(p);
+        admin.executaSimples(QStringLiteral("create database %1 template %2").arg(nome, test::bancoModelo()));
+        janela.aoTimer();
+        QVERIFY(ciclos.wait(60000));
+        // The server answered: the start-up finished and a cycle ran to its end.
+        QCOMPARE(ciclos.last().at(0).toBool(), true);
+        QCOMPARE(janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
+        QVERIFY(janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
+        QVERIFY(janela.tmTempo().isActive());
+        QVERIFY(!janela.btnExportacao()->isEnabled());
+        QCOMPARE(ui.alertas.size(), alertas);
     }
 
     void janelaVivaEnquantoCicloEsperaServidor() {
