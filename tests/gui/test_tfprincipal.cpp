@@ -31,13 +31,30 @@ namespace {
 
 const QString kLegenda = QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62");
 
+// The real window and its cycles' thread over a folder of settings, with the
+// person's answers recorded.
+struct JanelaDeTeste {
+    explicit JanelaDeTeste(const QString& pasta) : controle(ProgramPaths(pasta), ui), janela(controle, ui) {}
+    // Shows the window and waits for its start-up to end.
+    bool inicia() {
+        janela.show();
+        return inicio.wait(30000);
+    }
+    RecordingUserInterface ui;
+    ControleCiclos controle;
+    TFPrincipal janela;
+    QSignalSpy inicio{&controle, &ControleCiclos::inicioTerminou};
+    QSignalSpy ciclos{&controle, &ControleCiclos::cicloTerminou};
+};
+
+struct PastaVazia {
+    QTemporaryDir pasta;
+};
+
 // A window whose start-up never ran: its folder holds no settings, so making
 // it touches no database. The tests arm the automatic mode by hand.
-struct JanelaSemBanco {
-    QTemporaryDir pasta;
-    RecordingUserInterface ui;
-    ControleCiclos controle{ProgramPaths(pasta.path()), ui};
-    TFPrincipal janela{controle, ui};
+struct JanelaSemBanco : PastaVazia, JanelaDeTeste {
+    JanelaSemBanco() : JanelaDeTeste(pasta.path()) {}
 };
 
 // Counts the paints of a widget.
@@ -263,30 +280,26 @@ private Q_SLOTS:
     }
 
     void inicioPreencheGradeELegenda() {
-        RecordingUserInterface ui;
-        ControleCiclos controle(ProgramPaths(pasta_.path()), ui);
-        TFPrincipal janela(controle, ui);
-        QSignalSpy inicio(&controle, &ControleCiclos::inicioTerminou);
-        QCOMPARE(janela.windowTitle(), kLegenda);
-        QCOMPARE(janela.size(), QSize(713, 425));
-        janela.show();
-        QVERIFY(inicio.wait(30000));
-        QVERIFY2(ui.errosPadrao.isEmpty(), qPrintable(ui.errosPadrao.join('\n')));
-        QVERIFY(!controle.ocupado());
-        QVERIFY(janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
+        JanelaDeTeste t(pasta_.path());
+        QCOMPARE(t.janela.windowTitle(), kLegenda);
+        QCOMPARE(t.janela.size(), QSize(713, 425));
+        QVERIFY(t.inicia());
+        QVERIFY2(t.ui.errosPadrao.isEmpty(), qPrintable(t.ui.errosPadrao.join('\n')));
+        QVERIFY(!t.controle.ocupado());
+        QVERIFY(t.janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
         // The schema's default period.
-        QCOMPARE(janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
-        QVERIFY(janela.Timer().isActive());
-        QVERIFY(janela.tmTempo().isActive());
-        QVERIFY(!janela.btnExportacao()->isEnabled());
-        const QStringList paineis = janela.painel()->textos();
+        QCOMPARE(t.janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
+        QVERIFY(t.janela.Timer().isActive());
+        QVERIFY(t.janela.tmTempo().isActive());
+        QVERIFY(!t.janela.btnExportacao()->isEnabled());
+        const QStringList paineis = t.janela.painel()->textos();
         QCOMPARE(paineis.size(), PainelCaixas::kPaineisVisiveis);
         // The start-up walk leaves the grid on the last six of the eight terminals.
         QVERIFY2(paineis[0].startsWith(QStringLiteral("Nº Caixa : 3  IP:127.0.0.9")), qPrintable(paineis[0]));
         QVERIFY2(paineis[5].startsWith(QStringLiteral("Nº Caixa : 8  IP:")), qPrintable(paineis[5]));
         QVERIFY(paineis[0].contains(QStringLiteral("Última Exportação:")));
-        QVERIFY(janela.lbStatus()->text().isEmpty());
-        QVERIFY(!janela.painel()->isEnabled());
+        QVERIFY(t.janela.lbStatus()->text().isEmpty());
+        QVERIFY(!t.janela.painel()->isEnabled());
     }
 
     void tentaDeNovoAteOServidorResponder() {
@@ -312,97 +325,87 @@ private Q_SLOTS:
             return f.open(QIODevice::ReadOnly) ? f.readAll().count(LogArquivo::separador().toLatin1()) : 0;
         };
 
-        RecordingUserInterface ui;
-        ControleCiclos controle(ProgramPaths(pasta.path()), ui);
-        TFPrincipal janela(controle, ui);
-        QSignalSpy ciclos(&controle, &ControleCiclos::cicloTerminou);
-        QSignalSpy inicio(&controle, &ControleCiclos::inicioTerminou);
-        janela.show();
-        QVERIFY(inicio.wait(30000));
+        JanelaDeTeste t(pasta.path());
+        QVERIFY(t.inicia());
         // The failure was shown once; the window stays usable and keeps trying.
-        QVERIFY(!ui.alertas.empty() || !ui.errosPadrao.isEmpty());
-        QCOMPARE(janela.windowTitle(), kLegenda);
-        QVERIFY(janela.btnExportacao()->isEnabled());
-        QVERIFY(janela.cbAutomatico()->isChecked());
-        QVERIFY(janela.Timer().isActive());
-        QCOMPARE(janela.Timer().interval(), TFPrincipal::kNovaTentativaMs);
+        QVERIFY(!t.ui.alertas.empty() || !t.ui.errosPadrao.isEmpty());
+        QCOMPARE(t.janela.windowTitle(), kLegenda);
+        QVERIFY(t.janela.btnExportacao()->isEnabled());
+        QVERIFY(t.janela.cbAutomatico()->isChecked());
+        QVERIFY(t.janela.Timer().isActive());
+        QCOMPARE(t.janela.Timer().interval(), TFPrincipal::kNovaTentativaMs);
 
-        const size_t alertas = ui.alertas.size();
-        const qsizetype erros = ui.errosPadrao.size();
+        const size_t alertas = t.ui.alertas.size();
+        const qsizetype erros = t.ui.errosPadrao.size();
         const qsizetype antes = entradas();
-        janela.aoTimer();
-        QVERIFY(ciclos.wait(30000));
-        QCOMPARE(ciclos.last().at(0).toBool(), false);
+        t.janela.aoTimer();
+        QVERIFY(t.ciclos.wait(30000));
+        QCOMPARE(t.ciclos.last().at(0).toBool(), false);
         // A quiet try: nothing shown, one log entry.
-        QCOMPARE(ui.alertas.size(), alertas);
-        QCOMPARE(ui.errosPadrao.size(), erros);
+        QCOMPARE(t.ui.alertas.size(), alertas);
+        QCOMPARE(t.ui.errosPadrao.size(), erros);
         QCOMPARE(entradas(), antes + 1);
-        QVERIFY(janela.Timer().isActive());
-        QCOMPARE(janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático"));
+        QVERIFY(t.janela.Timer().isActive());
+        QCOMPARE(t.janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático"));
 
         db::Connection admin;
         admin.defineParametros(p);
         admin.executaSimples(QStringLiteral("create database %1 template %2").arg(nome, test::bancoModelo()));
-        janela.aoTimer();
-        QVERIFY(ciclos.wait(60000));
+        t.janela.aoTimer();
+        QVERIFY(t.ciclos.wait(60000));
         // The server answered: the start-up finished and a cycle ran to its end.
-        QCOMPARE(ciclos.last().at(0).toBool(), true);
-        QCOMPARE(janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
-        QVERIFY(janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
-        QVERIFY(janela.tmTempo().isActive());
-        QVERIFY(!janela.btnExportacao()->isEnabled());
-        QCOMPARE(ui.alertas.size(), alertas);
+        QCOMPARE(t.ciclos.last().at(0).toBool(), true);
+        QCOMPARE(t.janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
+        QVERIFY(t.janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
+        QVERIFY(t.janela.tmTempo().isActive());
+        QVERIFY(!t.janela.btnExportacao()->isEnabled());
+        QCOMPARE(t.ui.alertas.size(), alertas);
     }
 
     void janelaVivaEnquantoCicloEsperaServidor() {
-        RecordingUserInterface ui;
-        ControleCiclos controle(ProgramPaths(pasta_.path()), ui);
-        TFPrincipal janela(controle, ui);
-        QSignalSpy inicio(&controle, &ControleCiclos::inicioTerminou);
-        QSignalSpy ciclos(&controle, &ControleCiclos::cicloTerminou);
-        janela.show();
-        QVERIFY(inicio.wait(30000));
+        JanelaDeTeste t(pasta_.path());
+        QVERIFY(t.inicia());
 
         // Another session holds the terminal list's table.
         db::Connection trava;
         trava.defineParametros(test::parametrosServidor(banco_));
         trava.abreTransacao();
         trava.executaSimples(QStringLiteral("lock table caixa in access exclusive mode"));
-        janela.aoTimer();
-        QVERIFY(controle.ocupado());
-        QVERIFY(!janela.Timer().isActive());
-        QVERIFY(!janela.tmTempo().isActive());
+        t.janela.aoTimer();
+        QVERIFY(t.controle.ocupado());
+        QVERIFY(!t.janela.Timer().isActive());
+        QVERIFY(!t.janela.tmTempo().isActive());
         const QString esperando = QStringLiteral(
             "select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
         QVERIFY(QTest::qWaitFor([&] { return consulta(trava, esperando) == QStringLiteral("1"); }, 20000));
 
         // The window paints and answers while the cycle's statement waits.
         ContaPinturas contador;
-        janela.installEventFilter(&contador);
+        t.janela.installEventFilter(&contador);
         for (int i = 0; i < 5; ++i) {
-            janela.update();
+            t.janela.update();
             QTest::qWait(50);
         }
         QVERIFY2(contador.pinturas >= 3, qPrintable(QString::number(contador.pinturas)));
         QVERIFY(consulta(trava, esperando) == QStringLiteral("1"));
 
         // No second cycle beside it: buttons off, a tick or a click changes nothing.
-        QVERIFY(!janela.btnExportacao()->isEnabled());
-        QVERIFY(!janela.btnImportacao()->isEnabled());
-        janela.aoTimer();
-        janela.aoExportar();
-        janela.aoImportar();
-        QVERIFY(!controle.pedeCiclo(TipoCiclo::Exportacao));
+        QVERIFY(!t.janela.btnExportacao()->isEnabled());
+        QVERIFY(!t.janela.btnImportacao()->isEnabled());
+        t.janela.aoTimer();
+        t.janela.aoExportar();
+        t.janela.aoImportar();
+        QVERIFY(!t.controle.pedeCiclo(TipoCiclo::Exportacao));
 
         // Closing waits for the cycle's safe point with the window alive.
-        QVERIFY(!janela.close());
-        QVERIFY(janela.isVisible());
-        QCOMPARE(janela.lbStatus()->text(), QStringLiteral("Encerrando: aguardando o fim do ciclo..."));
-        QCOMPARE(ciclos.count(), 0);
+        QVERIFY(!t.janela.close());
+        QVERIFY(t.janela.isVisible());
+        QCOMPARE(t.janela.lbStatus()->text(), QStringLiteral("Encerrando: aguardando o fim do ciclo..."));
+        QCOMPARE(t.ciclos.count(), 0);
         trava.confirmaTransacao();
-        QVERIFY(QTest::qWaitFor([&] { return !janela.isVisible(); }, 30000));
-        QCOMPARE(ciclos.count(), 1);
-        QVERIFY(!controle.ocupado());
+        QVERIFY(QTest::qWaitFor([&] { return !t.janela.isVisible(); }, 30000));
+        QCOMPARE(t.ciclos.count(), 1);
+        QVERIFY(!t.controle.ocupado());
     }
 };
 
