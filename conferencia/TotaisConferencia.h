@@ -14,7 +14,6 @@ struct Totais {
     long long quantidade = 0;
     QString valor = QStringLiteral("0");
 
-    bool vazio() const { return quantidade == 0 && valor == QStringLiteral("0"); }
     friend bool operator==(const Totais&, const Totais&) = default;
 };
 
