@@ -9,6 +9,7 @@
 #include "app/gui/PainelCaixas.h"
 #include "app/gui/TFPrincipal.h"
 #include "db/DbError.h"
+#include "dialogs/TFSituacaoCaixa.h"
 #include "logs/LogArquivo.h"
 #include "platform/SingleInstanceGuard.h"
 
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -241,6 +243,37 @@ private Q_SLOTS:
             QVERIFY(j.janela.Timer().isActive());
             QVERIFY(j.janela.tmTempo().isActive());
         }
+    }
+
+    void duploCliqueAbreSituacaoDoCaixa_data() {
+        QTest::addColumn<int>("painel");
+        QTest::addColumn<long long>("codcaixa");
+        // Eight terminals with the cursor on the last: the grid shows 3 to 8.
+        QTest::newRow("primeiro visivel") << 0 << 13LL;
+        QTest::newRow("ultimo visivel") << 5 << 18LL;
+    }
+
+    void duploCliqueAbreSituacaoDoCaixa() {
+        QFETCH(int, painel);
+        QFETCH(long long, codcaixa);
+        JanelaSemBanco j;
+        ListaCaixasTela lista;
+        for (int i = 1; i <= 8; ++i) {
+            TRegistroCaixa r;
+            r.codcaixa = 10 + i;
+            r.numerocaixa = QString::number(i);
+            lista.registros.push_back(r);
+        }
+        lista.posicao = 7;
+        PainelCaixas* grade = j.janela.painel();
+        grade->mostra(lista);
+        // Laid out but not shown, so no start-up runs beside the test.
+        j.janela.layout()->activate();
+        const QPoint ponto(grade->width() / 2, painel * PainelCaixas::kAlturaPainel + 5);
+        QTest::mouseDClick(grade->parentWidget(), Qt::LeftButton, {}, grade->mapToParent(ponto));
+        const auto janelas = j.janela.findChildren<TFSituacaoCaixa*>();
+        QCOMPARE(janelas.size(), 1);
+        QCOMPARE(janelas[0]->codcaixa(), codcaixa);
     }
 
     void segundaInstanciaRecusada() {
