@@ -1,0 +1,111 @@
+#include "e2e/RetratoBanco.h"
+
+#include "db/Connection.h"
+#include "db/Identificador.h"
+#include "db/Result.h"
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+
+namespace qv::test {
+
+namespace {
+
+struct Coluna {
+    QString nome;
+    bool serial = false;
+};
+
+std::map<QString, std::vector<Coluna>> colunasPorTabela(db::Connection& c) {
+    const db::Result r = c.executaSimples(QStringLiteral(
+        "select c.table_name, c.column_name, coalesce(c.column_default, '') like 'nextval(%' "
+        "from information_schema.columns c join information_schema.tables t "
+        "on t.table_schema = c.table_schema and t.table_name = c.table_name "
+        "where c.table_schema = 'public' and t.table_type = 'BASE TABLE' "
+        "order by c.table_name, c.ordinal_position"));
+    std::map<QString, std::vector<Coluna>> tabelas;
+    for (int i = 0; i < r.linhas(); ++i) tabelas[r.texto(i, 0)].push_back({r.texto(i, 1), r.valor(i, 2).toBool()});
+    return tabelas;
+}
+
+// Column name -> the expression that stands for it when keys are translated:
+// the serial key of a table whose rows carry their terminal key.
+std::map<QString, QString> traducoes(const std::map<QString, std::vector<Coluna>>& tabelas) {
+    std::map<QString, QString> t;
+    for (const auto& [tabela, colunas] : tabelas) {
+        const bool temChavePdv = std::any_of(colunas.begin(), colunas.end(),
+                                             [](const Coluna& c) { return c.nome == QLatin1String("pdv_codigo"); });
+        if (!temChavePdv) continue;
+        for (const Coluna& c : colunas) {
+            // "id" names the key of several tables; no column refers to one by it.
+            if (!c.serial || c.nome == QLatin1String("id")) continue;
+            t[c.nome] = QStringLiteral("(select u.pdv_codcaixa || ':' || u.pdv_codigo from %1 u where u.%2 = t.%2)")
+                            .arg(db::citaIdentificador(tabela), db::citaIdentificador(c.nome));
+        }
+    }
+    // A production record carries no terminal key: its sale's, with the
+    // product and quantity it produced.
+    t[QStringLiteral("codproducao")] = QStringLiteral(
+        "(select coalesce(v.pdv_codcaixa || ':' || v.pdv_codigo, '-') || '/' || p.codprodutogerado || '/' || "
+        "p.qtdproducao from producao p left join venda v on v.codvenda = p.codvenda "
+        "where p.codproducao = t.codproducao)");
+    return t;
+}
+
+} // namespace
+
+RetratoBanco retrataBanco(db::Connection& conexao, const OpcoesRetrato& opcoes) {
+    const auto tabelas = colunasPorTabela(conexao);
+    const bool traduz = opcoes.chaves == OpcoesRetrato::Chaves::Traduzir;
+    const auto expressoes = traduz ? traducoes(tabelas) : std::map<QString, QString>{};
+    RetratoBanco retrato;
+    for (const auto& [tabela, colunas] : tabelas) {
+        QStringList partes;
+        for (const Coluna& c : colunas) {
+            if (opcoes.ignoradas.contains(tabela + QLatin1Char('.') + c.nome)) continue;
+            if (traduz && c.serial) continue;
+            const auto e = expressoes.find(c.nome);
+            const QString valor = e != expressoes.end() ? e->second
+                                                        : QStringLiteral("t.") + db::citaIdentificador(c.nome);
+            partes << QStringLiteral("coalesce((%1)::text, '∅')").arg(valor);
+        }
+        if (partes.isEmpty()) continue;
+        const db::Result r = conexao.executaSimples(
+            QStringLiteral("select %1 from %2 t")
+                .arg(partes.join(QStringLiteral(" || '|' || ")), db::citaIdentificador(tabela)));
+        QStringList linhas;
+        linhas.reserve(r.linhas());
+        for (int i = 0; i < r.linhas(); ++i) linhas << r.texto(i, 0);
+        std::sort(linhas.begin(), linhas.end());
+        retrato.tabelas[tabela] = std::move(linhas);
+    }
+    return retrato;
+}
+
+QStringList diferencasEntre(const RetratoBanco& antes, const RetratoBanco& depois, int linhasPorTabela) {
+    std::set<QString> nomes;
+    for (const auto& [nome, _] : antes.tabelas) nomes.insert(nome);
+    for (const auto& [nome, _] : depois.tabelas) nomes.insert(nome);
+    QStringList diferencas;
+    for (const QString& nome : nomes) {
+        const auto a = antes.tabelas.find(nome);
+        const auto b = depois.tabelas.find(nome);
+        const QStringList vazia;
+        const QStringList& la = a != antes.tabelas.end() ? a->second : vazia;
+        const QStringList& lb = b != depois.tabelas.end() ? b->second : vazia;
+        if (la == lb) continue;
+        QStringList soAntes, soDepois;
+        std::set_difference(la.begin(), la.end(), lb.begin(), lb.end(), std::back_inserter(soAntes));
+        std::set_difference(lb.begin(), lb.end(), la.begin(), la.end(), std::back_inserter(soDepois));
+        QString texto = QStringLiteral("%1: %2 linhas -> %3").arg(nome).arg(la.size()).arg(lb.size());
+        for (int i = 0; i < std::min<int>(linhasPorTabela, int(soAntes.size())); ++i)
+            texto += QStringLiteral("\n  - ") + soAntes[i];
+        for (int i = 0; i < std::min<int>(linhasPorTabela, int(soDepois.size())); ++i)
+            texto += QStringLiteral("\n  + ") + soDepois[i];
+        diferencas << texto;
+    }
+    return diferencas;
+}
+
+} // namespace qv::test
