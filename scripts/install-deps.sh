@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need;
-# with --fuzz also the compiler of the libFuzzer targets (not built in CI).
+# Installs the Debian packages the build, the tests (the bounded fuzz runs
+# included) and the demo need; --capturas adds what the screenshot script
+# needs (a small window manager and a screen grabber).
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
@@ -12,10 +13,16 @@ PACKAGES=(
   postgresql postgresql-client
   # The demo's window on a machine without a display.
   xvfb xauth fonts-dejavu-core
+  # The libFuzzer targets, run for a bounded time by the tests.
+  clang libclang-rt-14-dev
 )
-if [[ "${1:-}" == "--fuzz" ]]; then
-  PACKAGES+=(clang libclang-rt-14-dev)
-fi
+for opcao in "$@"; do
+  case "$opcao" in
+    --fuzz) ;; # kept for old command lines: the fuzz compiler is always installed
+    --capturas) PACKAGES+=(openbox x11-apps imagemagick) ;;
+    *) echo "install-deps: unknown option $opcao" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -25,3 +25,14 @@ ctest --test-dir "$BUILD" --output-on-failure -j2 "$@"
 # Values that cross databases must not depend on the host's time zone: the
 # value tests again in one with daylight saving.
 TZ=America/Sao_Paulo ctest --test-dir "$BUILD" --output-on-failure --no-tests=ignore -R Valor
+
+# The hand-written readers of outside input (script splitter, entity JSON,
+# version blocks) under libFuzzer for a bounded time over their seed corpora.
+# Skipped only when an argument narrows the run to some tests.
+if (($# == 0)); then
+  FUZZ_BUILD="${QV_FUZZ_BUILD_DIR:-$BUILD-fuzz}"
+  cmake -S . -B "$FUZZ_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DQV_FUZZ=ON -DQV_GUI=OFF -DQV_BENCH=OFF >/dev/null
+  cmake --build "$FUZZ_BUILD" -j"$(nproc)" --target fuzz_sql_splitter fuzz_json_entidade fuzz_versao_pe
+  ctest --test-dir "$FUZZ_BUILD" --output-on-failure -R '^fuzz_'
+fi
