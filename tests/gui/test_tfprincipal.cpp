@@ -78,7 +78,19 @@ private:
     QString banco_;
     QTemporaryDir pasta_;
 
-    QString consulta(db::Connection& c, const QString& sql) { return c.executaSimples(sql).valor(0, 0).toString(); }
+    // Another session holding the terminal list's table, which the start-up
+    // and every cycle read.
+    db::Connection travaCaixa() {
+        db::Connection trava;
+        trava.defineParametros(test::parametrosServidor(banco_));
+        trava.abreTransacao();
+        trava.executaSimples(QStringLiteral("lock table caixa in access exclusive mode"));
+        return trava;
+    }
+    static bool alguemEspera(db::Connection& trava) {
+        const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
+        return trava.executaSimples(sql).valor(0, 0).toInt() == 1;
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -395,22 +407,34 @@ private Q_SLOTS:
         QCOMPARE(t.ui.alertas.size(), alertas);
     }
 
+    void fecharDuranteOInicioEsperaSeuFim() {
+        db::Connection trava = travaCaixa();
+        JanelaDeTeste t(pasta_.path());
+        t.janela.show();
+        QVERIFY(QTest::qWaitFor([&] { return alguemEspera(trava); }, 20000));
+        QVERIFY(!t.janela.close());
+        QVERIFY(t.janela.isVisible());
+        trava.confirmaTransacao();
+        QVERIFY(QTest::qWaitFor([&] { return !t.janela.isVisible(); }, 30000));
+        // Closed as soon as the start-up ended: no timer armed, no cycle started.
+        QCOMPARE(t.inicio.count(), 1);
+        QVERIFY(!t.janela.Timer().isActive());
+        QVERIFY(!t.janela.tmTempo().isActive());
+        QTest::qWait(100);
+        QVERIFY(!t.controle.ocupado());
+        QCOMPARE(t.ciclos.count(), 0);
+    }
+
     void janelaVivaEnquantoCicloEsperaServidor() {
         JanelaDeTeste t(pasta_.path());
         QVERIFY(t.inicia());
 
-        // Another session holds the terminal list's table.
-        db::Connection trava;
-        trava.defineParametros(test::parametrosServidor(banco_));
-        trava.abreTransacao();
-        trava.executaSimples(QStringLiteral("lock table caixa in access exclusive mode"));
+        db::Connection trava = travaCaixa();
         t.janela.aoTimer();
         QVERIFY(t.controle.ocupado());
         QVERIFY(!t.janela.Timer().isActive());
         QVERIFY(!t.janela.tmTempo().isActive());
-        const QString esperando = QStringLiteral(
-            "select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
-        QVERIFY(QTest::qWaitFor([&] { return consulta(trava, esperando) == QStringLiteral("1"); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return alguemEspera(trava); }, 20000));
 
         // The window paints and answers while the cycle's statement waits.
         ContaPinturas contador;
@@ -420,7 +444,7 @@ private Q_SLOTS:
             QTest::qWait(50);
         }
         QVERIFY2(contador.pinturas >= 3, qPrintable(QString::number(contador.pinturas)));
-        QVERIFY(consulta(trava, esperando) == QStringLiteral("1"));
+        QVERIFY(alguemEspera(trava));
 
         // No second cycle beside it: buttons off, a tick or a click changes nothing.
         QVERIFY(!t.janela.btnExportacao()->isEnabled());
