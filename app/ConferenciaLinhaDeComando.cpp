@@ -10,8 +10,9 @@ namespace qv {
 
 namespace {
 
+// In the console's own encoding, as the other command-line runs write.
 void escreve(std::FILE* destino, const QString& linha) {
-    std::fprintf(destino, "%s\n", linha.toUtf8().constData());
+    std::fprintf(destino, "%s\n", linha.toLocal8Bit().constData());
 }
 
 } // namespace

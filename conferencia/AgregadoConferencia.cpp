@@ -62,10 +62,11 @@ std::map<ChaveDia, TotaisTerminal> agregaTerminal(db::Connection& terminal, cons
 
 std::map<ChaveDia, Totais> agregaCentral(db::Connection& central, const ItemConferido& item, const QDate& desde,
                                          long long codcaixa, const ChavesPendentes& pendentes) {
-    const db::Result r = central.executa(sqlCentral(item.central), {{QStringLiteral("desde"), data(desde)},
-                                                                    {QStringLiteral("codcaixa"), codcaixa},
-                                                                    {QStringLiteral("pendentes"), arranjo(pendentes.codigos)},
-                                                                    {QStringLiteral("chavespendentes"), arranjo(pendentes.chaves)}});
+    const db::Params parametros{{QStringLiteral("desde"), data(desde)},
+                                {QStringLiteral("codcaixa"), codcaixa},
+                                {QStringLiteral("pendentes"), arranjo(pendentes.codigos)},
+                                {QStringLiteral("chavespendentes"), arranjo(pendentes.chaves)}};
+    const db::Result r = central.executa(sqlCentral(item.central), parametros);
     std::map<ChaveDia, Totais> dias;
     for (int i = 0; i < r.linhas(); ++i) dias[chave(r, i)] = totais(r, i, 2);
     return dias;

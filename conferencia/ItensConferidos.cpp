@@ -30,7 +30,9 @@ QString naoPendente(const QString& alias, const QString& chave) {
         .arg(alias, chave);
 }
 
-QString vendaCentral() { return doCaixa(QStringLiteral("v")) + QStringLiteral(" and ") + naoPendente(QStringLiteral("v"), kChaveVenda); }
+QString vendaCentral() {
+    return doCaixa(QStringLiteral("v")) + QStringLiteral(" and ") + naoPendente(QStringLiteral("v"), kChaveVenda);
+}
 QString sessaoCentral() {
     return doCaixa(QStringLiteral("m")) + QStringLiteral(" and ") + naoPendente(QStringLiteral("m"), kChaveSessao);
 }
@@ -48,7 +50,8 @@ std::vector<ItemConferido> monta() {
     itens.push_back({QStringLiteral("cupons cancelados"), {}, Pendentes::Nenhum, Pendentes::Vendas,
                      QStringLiteral("select v.datahora::date as dia, ''::text as detalhe, %1 as entregue, v.valortotal "
                                     "as valor, null::integer as codigo, null::text as chave from venda v where (select "
-                                    "n.status from nfce n where n.codvenda = v.codvenda order by n.codnfce limit 1) in %2")
+                                    "n.status from nfce n where n.codvenda = v.codvenda order by n.codnfce limit 1) "
+                                    "in %2")
                          .arg(kVendaEntregue, kCancelados),
                      QStringLiteral("select v.datahora::date as dia, ''::text as detalhe, v.valortotal as valor from "
                                     "venda v where %1 and exists (select 1 from nfce n where n.codvenda = v.codvenda "
@@ -72,7 +75,8 @@ std::vector<ItemConferido> monta() {
                                     "from movimentoacumulado m where %1")
                          .arg(sessaoCentral())});
     // Supplies and withdrawals travel with their closed session.
-    itens.push_back({QStringLiteral("suprimentos e sangrias"), QStringLiteral("tipo "), Pendentes::Nenhum, Pendentes::Sessoes,
+    itens.push_back({QStringLiteral("suprimentos e sangrias"), QStringLiteral("tipo "), Pendentes::Nenhum,
+                     Pendentes::Sessoes,
                      QStringLiteral("select o.datahoraaberutra::date as dia, coalesce(o.tipo, '') as detalhe, %1 as "
                                     "entregue, o.valoroperacao as valor, null::integer as codigo, null::text as chave "
                                     "from operadordecaixa o left join movimentoacumulado m on m.codmovimentoacumulado "

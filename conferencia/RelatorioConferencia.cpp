@@ -10,8 +10,10 @@ QString totais(const Totais& t) { return QStringLiteral("%1 (%2)").arg(t.quantid
 
 QString figura(const FiguraConferida& f) {
     QString texto = f.rotulo + QLatin1Char(':');
-    if (f.difere()) texto += QStringLiteral(" caixa ") + totais(f.caixa) + QStringLiteral(", central ") + totais(f.central);
-    if (f.aguarda()) texto += (f.difere() ? QStringLiteral(", aguardando ") : QStringLiteral(" aguardando ")) + totais(f.aguardando);
+    if (f.difere())
+        texto += QStringLiteral(" caixa ") + totais(f.caixa) + QStringLiteral(", central ") + totais(f.central);
+    if (f.aguarda())
+        texto += (f.difere() ? QStringLiteral(", aguardando ") : QStringLiteral(" aguardando ")) + totais(f.aguardando);
     return texto;
 }
 
@@ -50,7 +52,8 @@ QString formataValor(const QString& valor) {
 QString linhaDia(const ConferenciaCaixa& caixa, const DiaConferido& dia) {
     QStringList partes;
     for (const FiguraConferida& f : dia.figuras) partes << figura(f);
-    const QString data = dia.dia.isValid() ? dia.dia.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("sem data");
+    const QString data =
+        dia.dia.isValid() ? dia.dia.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("sem data");
     return QStringLiteral("%1 %2 %3 %4")
         .arg(nomeCaixa(caixa), data, dia.difere() ? QStringLiteral("DIFERENÇA") : QStringLiteral("AGUARDANDO"),
              partes.join(QStringLiteral("; ")));
@@ -69,8 +72,9 @@ QStringList relatorioConferencia(const ResultadoConferencia& resultado) {
         else if (c.diasComDiferenca() > 0) ++comDiferenca;
     }
     for (const ConferenciaCaixa& c : resultado.caixas) linhas << resumoCaixa(c);
-    const QString conclusao = resultado.codigoSaida() == 0 ? QStringLiteral("tudo o que foi entregue confere")
-                                                           : QStringLiteral("há diferenças ou caixas não conferidos");
+    const QString conclusao = resultado.codigoSaida() == 0
+                                  ? QStringLiteral("tudo o que foi entregue confere")
+                                  : QStringLiteral("há diferenças ou caixas não conferidos");
     linhas << QStringLiteral("Resumo: %1 caixa(s), %2 com diferença, %3 não conferido(s): %4.")
                   .arg(resultado.caixas.size())
                   .arg(comDiferenca)

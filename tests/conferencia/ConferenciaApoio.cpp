@@ -22,9 +22,9 @@ SaidaConferencia rodaConferencia(const QString& pasta, const QStringList& extra)
     std::FILE* saida = std::tmpfile();
     std::FILE* erros = std::tmpfile();
     if (saida && erros) {
-        s.codigo = executaConferencia(QStringList{QStringLiteral("QuorvanteRevezezidiDAR"), QStringLiteral("--conferir"),
-                                                  QStringLiteral("--pasta"), pasta} + extra,
-                                      saida, erros);
+        const QStringList argumentos{QStringLiteral("QuorvanteRevezezidiDAR"), QStringLiteral("--conferir"),
+                                     QStringLiteral("--pasta"), pasta};
+        s.codigo = executaConferencia(argumentos + extra, saida, erros);
         std::rewind(saida);
         QByteArray texto;
         char bloco[4096];

@@ -62,14 +62,16 @@ TEST_F(ConferenciaLojaExemploTest, DeliveredTerminalsMatchAndAChangedPaymentShow
     EXPECT_EQ(linhas.filter(QStringLiteral(" DIFERENÇA ")), QStringList());
     // The sale in progress and the open session of each terminal wait.
     for (const sample::TerminalExemplo& caixa : caixas_)
-        EXPECT_EQ(linhas.filter(QStringLiteral("Caixa %1: ").arg(caixa.numerocaixa)).value(0).section(QStringLiteral("; "), 1),
+        EXPECT_EQ(linhas.filter(QStringLiteral("Caixa %1: ").arg(caixa.numerocaixa))
+                      .value(0)
+                      .section(QStringLiteral("; "), 1),
                   QStringLiteral("aguardando entrega: 1 venda(s), 1 movimento(s) de caixa"));
     EXPECT_FALSE(linhas.filter(QStringLiteral(" AGUARDANDO ")).isEmpty());
 
     const sample::TerminalExemplo& segundo = caixas_.at(1);
-    conexao().executa(QStringLiteral("update pgtomovimentoecf set valor = valor + 1 where codpgtomovimentoecf = (select "
-                                     "min(p.codpgtomovimentoecf) from pgtomovimentoecf p join venda v on v.codvenda = "
-                                     "p.codvenda where v.pdv_codcaixa = :c)"),
+    conexao().executa(QStringLiteral("update pgtomovimentoecf set valor = valor + 1 where codpgtomovimentoecf = "
+                                     "(select min(p.codpgtomovimentoecf) from pgtomovimentoecf p join venda v on "
+                                     "v.codvenda = p.codvenda where v.pdv_codcaixa = :c)"),
                       {{QStringLiteral("c"), segundo.codcaixa}});
     const SaidaConferencia depois = rodaConferencia(pasta_.path());
     linhas = depois.linhas;

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Formas, ConferenciaOpcoesAceitas,
     ::testing::Values(CasoAceito{{"--conferir"}, QDate(), ""},
                       CasoAceito{{"--conferir", "--desde", "01/12/2026"}, QDate(2026, 12, 1), ""},
-                      CasoAceito{{"--desde=29/02/2028", "--conferir", "--pasta=/tmp/loja"}, QDate(2028, 2, 29), "/tmp/loja"},
+                      CasoAceito{{"--desde=29/02/2028", "--conferir", "--pasta=/tmp/loja"}, QDate(2028, 2, 29),
+                                 "/tmp/loja"},
                       CasoAceito{{"--pasta", "/tmp/a b", "--conferir"}, QDate(), "/tmp/a b"}));
 
 class ConferenciaOpcoesRecusadas : public ::testing::TestWithParam<Resto> {};
@@ -54,7 +55,8 @@ TEST_P(ConferenciaOpcoesRecusadas, ExitCodeTwoWithTheReasonAndTheUsage) {
     std::rewind(erros);
     char texto[512] = {};
     const size_t lidos = std::fread(texto, 1, sizeof texto - 1, erros);
-    EXPECT_TRUE(QString::fromUtf8(texto, qsizetype(lidos)).contains(QStringLiteral("Uso: QuorvanteRevezezidiDAR --conferir")));
+    EXPECT_TRUE(QString::fromUtf8(texto, qsizetype(lidos))
+                    .contains(QStringLiteral("Uso: QuorvanteRevezezidiDAR --conferir")));
     std::fclose(saida);
     std::fclose(erros);
 }
@@ -79,7 +81,8 @@ TEST(ConferenciaValores, OneWritingOfAnExactAmount) {
         EXPECT_EQ(normalizaValor(QString::fromLatin1(texto)), QString::fromLatin1(esperado));
     const std::pair<const char*, const char*> formatos[] = {
         {"30.5", "30,50"}, {"12", "12,00"}, {"0.125", "0,125"}, {"-7.5", "-7,50"}};
-    for (const auto& [v, esperado] : formatos) EXPECT_EQ(formataValor(QString::fromLatin1(v)), QString::fromLatin1(esperado));
+    for (const auto& [v, esperado] : formatos)
+        EXPECT_EQ(formataValor(QString::fromLatin1(v)), QString::fromLatin1(esperado));
 }
 
 } // namespace

@@ -32,7 +32,8 @@ protected:
                 {QStringLiteral("valoroperacao"), valor}},
                QStringLiteral("codoperadordecaixa"));
     }
-    long long vendaDoDia(int numeronf, long long s, int dia, int hora, const QString& status = QStringLiteral("Autorizada")) {
+    long long vendaDoDia(int numeronf, long long s, int dia, int hora,
+                         const QString& status = QStringLiteral("Autorizada")) {
         const VendaCompleta v = registraVendaCompleta(produto_, numeronf, s, status);
         executa(terminal(), QStringLiteral("update venda set datahora = :d where codvenda = :v"),
                 {{QStringLiteral("d"), momento(hora, 0, 0, dia)}, {QStringLiteral("v"), v.venda}});
@@ -59,8 +60,8 @@ protected:
 
 const QString kTudoConfere =
     QStringLiteral("Resumo: 1 caixa(s), 0 com diferença, 0 não conferido(s): tudo o que foi entregue confere.");
-const QString kHaDiferenca =
-    QStringLiteral("Resumo: 1 caixa(s), 1 com diferença, 0 não conferido(s): há diferenças ou caixas não conferidos.");
+const QString kHaDiferenca = QStringLiteral(
+    "Resumo: 1 caixa(s), 1 com diferença, 0 não conferido(s): há diferenças ou caixas não conferidos.");
 
 TEST_F(ConferenciaTest, ADeliveredTerminalMatches) {
     lojaEntregue();
@@ -184,16 +185,16 @@ TEST_F(ConferenciaTest, SinceLeavesEarlierDaysOut) {
 
 TEST_F(ConferenciaTest, AnUnreachableTerminalOrCentralDatabaseIsNotAMatch) {
     lojaEntregue();
-    executa(central(), QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb) "
-                                      "values (3, '3', 1, true, '127.0.0.1', 'qv_banco_que_nao_existe')"));
+    executa(central(), QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, "
+                                      "nomedb) values (3, '3', 1, true, '127.0.0.1', 'qv_banco_que_nao_existe')"));
     SaidaConferencia s = confere();
     EXPECT_EQ(s.codigo, 1);
     ASSERT_EQ(s.linhas.size(), 3);
     EXPECT_TRUE(s.linhas[0].startsWith(QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença;")));
     EXPECT_TRUE(s.linhas[1].startsWith(QStringLiteral("Caixa 3 (127.0.0.1/qv_banco_que_nao_existe): NÃO CONFERIDO: ")))
         << s.linhas[1].toStdString();
-    EXPECT_EQ(s.linhas[2], QStringLiteral("Resumo: 2 caixa(s), 0 com diferença, 1 não conferido(s): há diferenças ou "
-                                          "caixas não conferidos."));
+    EXPECT_EQ(s.linhas[2], QStringLiteral("Resumo: 2 caixa(s), 0 com diferença, 1 não conferido(s): há diferenças "
+                                          "ou caixas não conferidos."));
 
     escreveIni(QStringLiteral("qv_central_que_nao_existe"));
     s = confere();
