@@ -1,6 +1,7 @@
 #include "app/LinhaDeComando.h"
 
 #include "app/CicloLinhaDeComando.h"
+#include "app/ConferenciaLinhaDeComando.h"
 
 #include <QCommandLineParser>
 
@@ -12,11 +13,12 @@ namespace qv {
 namespace {
 
 // The runs, one of which at most may be asked for.
-const std::array<std::pair<const char*, ModoExecucao>, 4> kModos{{
+const std::array<std::pair<const char*, ModoExecucao>, 5> kModos{{
     {"sincronizar", ModoExecucao::Sincronizar},
     {"importar", ModoExecucao::Importar},
     {"exportar", ModoExecucao::Exportar},
     {"atualizar-bancos", ModoExecucao::AtualizarBancos},
+    {"conferir", ModoExecucao::Conferir},
 }};
 
 const QStringList kOpcoesComValor{QStringLiteral("pasta"), QStringLiteral("desde")};
@@ -56,10 +58,10 @@ PedidoExecucao analisaLinhaDeComando(const QStringList& argumentos) {
         if (!leitor.isSet(QString::fromLatin1(nome))) continue;
         if (pedido.modo != ModoExecucao::Janela)
             return invalido(QStringLiteral("Informe só uma destas opções: --sincronizar, --importar, --exportar, "
-                                           "--atualizar-bancos."));
+                                           "--atualizar-bancos, --conferir."));
         pedido.modo = modo;
     }
-    if (leitor.isSet(QStringLiteral("desde")))
+    if (leitor.isSet(QStringLiteral("desde")) && pedido.modo != ModoExecucao::Conferir)
         return invalido(QStringLiteral("A opção --desde só vale com --conferir."));
     return pedido;
 }
@@ -76,6 +78,9 @@ QString textoAjuda() {
         "  --importar           só recebe as vendas e os movimentos dos caixas\n"
         "  --exportar           só envia os cadastros aos caixas\n"
         "  --atualizar-bancos   só atualiza a estrutura do banco central e dos caixas\n"
+        "  --conferir [--desde DD/MM/AAAA]\n"
+        "                       compara cada caixa com o banco central e mostra o\n"
+        "                       relatório; não altera nada\n"
         "  --pasta PASTA        pasta do arquivo.ini e do log (padrão: a do programa)\n"
         "  --help               mostra este texto\n"
         "\n"
@@ -88,7 +93,7 @@ QString textoAjuda() {
         "  0  o pedido foi feito até o fim\n"
         "  1  não pôde ser feito ou parou antes do fim: banco central inacessível,\n"
         "     erro do ciclo, o programa já em execução; em --atualizar-bancos, um\n"
-        "     banco que não chegou à última versão\n"
+        "     banco que não chegou à última versão; em --conferir, alguma diferença\n"
         "  2  linha de comando errada\n");
 }
 
@@ -111,6 +116,8 @@ int executaLinhaDeComando(const QStringList& argumentos, std::FILE* saida, std::
         escreve(erros, (pedido.erro.isEmpty() ? QStringLiteral("Nenhuma execução pedida.") : pedido.erro) +
                            QStringLiteral("\nUse --help para ver as opções.\n"));
         return 2;
+    case ModoExecucao::Conferir:
+        return executaConferencia(argumentos, saida, erros);
     default:
         return executaCicloLinhaDeComando(pedido.modo, argumentos, saida, erros);
     }

@@ -15,6 +15,7 @@ enum class ModoExecucao {
     Importar,        // --importar
     Exportar,        // --exportar
     AtualizarBancos, // --atualizar-bancos: the start-up's database steps only
+    Conferir,        // --conferir [--desde DD/MM/AAAA]: only reads
 };
 
 // What the command line asks for. Read before any window system exists.

@@ -71,6 +71,10 @@ const CasoSemBanco kCasosSemBanco[] = {
     {"PastaVazia", {QStringLiteral("--importar"), QStringLiteral("--pasta="), }, 2, "", "--pasta precisa de uma pasta"},
     {"DoisCiclos", {QStringLiteral("--importar"), QStringLiteral("--exportar")}, 2, "", "Informe só uma"},
     {"ArgumentoSolto", {QStringLiteral("--sincronizar"), QStringLiteral("agora")}, 2, "", "Argumento inesperado: agora"},
+    {"DesdeSemConferir", {QStringLiteral("--exportar"), QStringLiteral("--desde"), QStringLiteral("01/12/2026")}, 2, "",
+     "--desde só vale com --conferir"},
+    {"ConferirComDataInvalida", {QStringLiteral("--conferir"), QStringLiteral("--desde"), QStringLiteral("31/02/2026")},
+     2, "", "Data inválida em --desde"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, LinhaDeComandoSemBancoTest, ::testing::ValuesIn(kCasosSemBanco),
