@@ -165,6 +165,25 @@ TEST_F(ConferenciaTest, WhatWaitsIsShownButIsNoDifferenceEvenWhenPartlyCopied) {
                                      kTudoConfere}));
 }
 
+TEST_F(ConferenciaTest, ASaleToBeDeliveredAgainWaitsWhetherItsCentralCopyKnowsItsOriginOrNot) {
+    lojaEntregue();
+    executa(terminal(), QStringLiteral("update venda set sincronizado = false where numeronf = 102"));
+    const QStringList esperado{
+        QStringLiteral("Caixa 1 11/12/2026 AGUARDANDO vendas: aguardando 1 (10,00); pagamentos forma 2: aguardando 1 "
+                       "(10,00)"),
+        QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença; aguardando entrega: 1 venda(s), 0 "
+                       "movimento(s) de caixa"),
+        kTudoConfere};
+    SaidaConferencia s = confere();
+    EXPECT_EQ(s.codigo, 0);
+    EXPECT_EQ(s.linhas, esperado);
+    // Copied before the origin columns existed: found by its match key.
+    executa(central(), QStringLiteral("update venda set pdv_codcaixa = null, pdv_codigo = null"));
+    s = confere();
+    EXPECT_EQ(s.codigo, 0);
+    EXPECT_EQ(s.linhas, esperado);
+}
+
 TEST_F(ConferenciaTest, SinceLeavesEarlierDaysOut) {
     lojaEntregue();
     executa(central(), QStringLiteral("delete from venda where numeronf = 102"));
