@@ -13,6 +13,26 @@ namespace qv {
 namespace {
 QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 const QString kContextoInicio = QStringLiteral("AtualizaBancos");
+
+// Holds the core for one cycle or one retry; another one asked for meanwhile
+// is refused.
+class Ocupacao {
+public:
+    explicit Ocupacao(std::atomic<bool>& ocupado) : ocupado_(ocupado) {
+        bool livre = false;
+        obtida_ = ocupado_.compare_exchange_strong(livre, true);
+    }
+    ~Ocupacao() {
+        if (obtida_) ocupado_ = false;
+    }
+    Ocupacao(const Ocupacao&) = delete;
+    Ocupacao& operator=(const Ocupacao&) = delete;
+    bool obtida() const { return obtida_; }
+
+private:
+    std::atomic<bool>& ocupado_;
+    bool obtida_ = false;
+};
 } // namespace
 
 Aplicacao::Aplicacao(ProgramPaths caminhos, UserInterface& ui)
@@ -75,6 +95,8 @@ bool Aplicacao::centralResponde() {
 
 ResultadoInicio Aplicacao::retomaInicio(const ResultadoInicio& anterior) {
     ResultadoInicio resultado = anterior;
+    const Ocupacao ocupacao(emCiclo_);
+    if (!ocupacao.obtida()) return resultado;
     resultado.interrompido = false;
     if (!resultado.central) {
         if (!centralResponde()) return resultado;
@@ -97,8 +119,8 @@ ResultadoInicio Aplicacao::retomaInicio(const ResultadoInicio& anterior) {
 ResultadoCiclo Aplicacao::executaCiclo(const QString& contexto, const std::function<void()>& ciclo,
                                        const ControleCiclo& controle) {
     ResultadoCiclo resultado;
-    bool livre = false;
-    if (!emCiclo_.compare_exchange_strong(livre, true)) {
+    const Ocupacao ocupacao(emCiclo_);
+    if (!ocupacao.obtida()) {
         resultado.erro = mensagemCicloEmAndamento();
         return resultado;
     }
@@ -109,7 +131,6 @@ ResultadoCiclo Aplicacao::executaCiclo(const QString& contexto, const std::funct
         resultado.erro = mensagemDe(e);
         registra(contexto, resultado.erro);
     }
-    emCiclo_ = false;
     return resultado;
 }
 

@@ -75,7 +75,9 @@ public:
 
     // Runs again only the steps that `anterior` left undone, showing nothing:
     // each failed try is one log line. A central database that still does not
-    // answer is not asked to set up (no alert each period).
+    // answer is not asked to set up (no alert each period); settings that were
+    // never read go through ConectaBanco, whose alerts say what to fix. While a
+    // cycle runs it does nothing and returns `anterior`.
     ResultadoInicio retomaInicio(const ResultadoInicio& anterior);
 
     // Period P of the automatic cycle in ms, as read by atualizaBancos();
