@@ -44,12 +44,18 @@ int RowEditor::indiceObrigatorio(const QString& nome) {
     return i;
 }
 
-void RowEditor::insere() {
+void RowEditor::insere(Padroes padroes) {
     cancela();
     const DescricaoTabela& d = carregaMetadados();
     const size_t n = d.colunas.size();
     valores_.assign(n, QVariant());
     alteradas_.assign(n, false);
+    pendentes_.assign(n, false);
+    if (padroes == Padroes::NaGravacao) {
+        for (size_t i = 0; i < n; ++i) pendentes_[i] = !d.colunas[i].padrao.isEmpty();
+        estado_ = Estado::Insercao;
+        return;
+    }
     // The default expressions come from the server's own catalog; the
     // statement is the same for every append, so it is prepared once.
     QStringList expressoes;
@@ -105,10 +111,15 @@ void RowEditor::define(int coluna, const QVariant& valor) {
         throw UsageError(QStringLiteral("Coluna %1 fora da linha").arg(coluna));
     valores_[size_t(coluna)] = valor;
     alteradas_[size_t(coluna)] = true;
+    if (!pendentes_.empty()) pendentes_[size_t(coluna)] = false;
 }
 
 bool RowEditor::alterada(int coluna) const {
     return coluna >= 0 && size_t(coluna) < alteradas_.size() && alteradas_[size_t(coluna)];
+}
+
+bool RowEditor::padraoPendente(int coluna) const {
+    return coluna >= 0 && size_t(coluna) < pendentes_.size() && pendentes_[size_t(coluna)];
 }
 
 bool RowEditor::algumaAlterada() const {
@@ -163,6 +174,7 @@ void RowEditor::aplica() {
     if (r.linhas() == 0)
         throw UsageError(QStringLiteral("A linha de %1 não existe mais").arg(tabela_));
     carregaLinha(r, 0);
+    pendentes_.clear();
     estado_ = Estado::Edicao;
 }
 
@@ -179,6 +191,7 @@ void RowEditor::cancela() {
     estado_ = Estado::Inativo;
     valores_.clear();
     alteradas_.clear();
+    pendentes_.clear();
     chaveOriginal_.clear();
 }
 

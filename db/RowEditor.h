@@ -15,8 +15,9 @@ class Result;
 
 // Edits one row of one table and applies it at once: an appended row gets
 // the table's column defaults when it is appended (a serial or identity key
-// is known before the row is written); an edited row sends only the columns
-// assigned. The row is found again by the columns the caller names as its
+// is known before the row is written), or, when the caller has no use for
+// them before the row is written, from the INSERT itself; an edited row
+// sends only the columns assigned. The row is found again by the columns the caller names as its
 // key, else by the primary key, else by the identity columns. What the
 // catalog says of the table is read once per session of the connection, and
 // every statement is prepared once per session.
@@ -30,8 +31,17 @@ public:
     const std::vector<Coluna>& colunas();
     int indice(const QString& nome);
 
+    // Where an appended row's column defaults come from.
+    enum class Padroes {
+        // Read when the row is appended (one statement): known at once.
+        Lidos,
+        // Left to the INSERT: a column with a default reads as NULL and
+        // counts as unassigned until aplica, which then holds the row as the
+        // server stored it. No statement is sent before aplica.
+        NaGravacao,
+    };
     // A new row holding the table's defaults.
-    void insere();
+    void insere(Padroes padroes = Padroes::Lidos);
     // Edit a row read from this table (columns matched by name).
     void edita(const Result& origem, int linha = 0);
     bool ativo() const { return estado_ != Estado::Inativo; }
@@ -43,6 +53,8 @@ public:
     void define(int coluna, const QVariant& valor);
     void limpa(const QString& nome) { define(nome, QVariant()); }
     bool alterada(int coluna) const;
+    // The column's default is still to come from the INSERT.
+    bool padraoPendente(int coluna) const;
     bool algumaAlterada() const;
 
     // INSERT for an appended row, UPDATE of the assigned columns for an edited
@@ -69,6 +81,7 @@ private:
     std::vector<QVariant> valores_;
     std::vector<QVariant> chaveOriginal_;
     std::vector<bool> alteradas_;
+    std::vector<bool> pendentes_;
 };
 
 } // namespace qv::db

@@ -52,9 +52,8 @@ MovimentoCentral getCodMovimento(const AmbienteImportacao& ambiente, const QVari
                          {{QStringLiteral("codcaixa"), linha.valor(QStringLiteral("codcaixa"))},
                           {QStringLiteral("datainicial"), linha.valor(QStringLiteral("datainicial"))}},
                          linha, {QStringLiteral("codmovimentoacumulado"), QStringLiteral("scanntech_enviado")});
-        const long long chave = alvo.valor(QStringLiteral("codmovimentoacumulado")).toLongLong();
         alvo.aplica();
-        resultado.chave = chave;
+        resultado.chave = alvo.valor(QStringLiteral("codmovimentoacumulado")).toLongLong();
         const QVariant fim = alvo.valor(QStringLiteral("datafinal"));
         if (!fim.isNull()) datafinal = fim.value<db::DataHora>();
         codcaixa = alvo.valor(QStringLiteral("codcaixa")).toLongLong();

@@ -24,7 +24,9 @@ struct ConsultaCentral {
 };
 
 // Appends a row when the central statement found none, otherwise edits its
-// first row. A failure is logged under "getCodMovimento" and raised again.
+// first row. An appended row takes its defaults, its key included, from the
+// INSERT: the key is known once the row is applied. A failure is logged
+// under "getCodMovimento" and raised again.
 void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const db::Result& central);
 
 // Assigns a column of the central row only when its value changes, so that

@@ -55,10 +55,10 @@ bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, cons
                               {QStringLiteral("datahora"), linha.valor(QStringLiteral("datahora"))}},
                              linha, GetIgnora(), vendaNova);
             const bool pgtoNovo = alvo.emInsercao();
-            const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
             atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
             atribui(alvo, QStringLiteral("codmovimentoacumulado"), movimentoCentral);
             alvo.aplica();
+            const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
             const QVariant pgtoTerminal = linha.codigo();
             filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, pgtoTerminal, pgtoCentral, pgtoNovo) &&
                      filhos;

@@ -68,12 +68,12 @@ VendaCentral gravaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal&
     if (!aparado(uuid.toString()).isEmpty()) atribui(alvo, QStringLiteral("dashboard_uuid"), uuid);
     VendaCentral venda;
     venda.movimento = movimentoDaVenda(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
-    venda.codvenda = alvo.valor(QStringLiteral("codvenda")).toLongLong();
     venda.nova = alvo.emInsercao();
     // A session that failed to copy leaves an earlier link as it was.
     if (venda.movimento.chave || venda.movimento.completo)
         atribui(alvo, QStringLiteral("codmovimentoacumulado"), venda.movimento.valor());
     alvo.aplica();
+    venda.codvenda = alvo.valor(QStringLiteral("codvenda")).toLongLong();
     return venda;
 }
 

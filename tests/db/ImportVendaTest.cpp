@@ -117,6 +117,44 @@ TEST_F(ImportVendaTest, CancelledReceiptRemovesThePaymentChildrenOfAnEarlierDeli
     EXPECT_TRUE(sincronizada(v.venda));
 }
 
+// A new central row takes its defaults from its INSERT; a terminal value that
+// reads as empty (NULL, '', 0, false) is still written, never the default.
+TEST_F(ImportVendaTest, NewCentralRowKeepsTheTerminalsEmptyValuesOverTheCentralDefaults) {
+    struct Caso {
+        const char* coluna;
+        const char* tipoCentral; // with its default
+        const char* tipoTerminal;
+        QVariant terminal;
+        const char* esperado; // the central value as text; null for NULL
+    };
+    const Caso casos[] = {
+        {"datahora", nullptr, nullptr, QVariant(), nullptr}, // default now() on both sides
+        {"t_inteiro", "integer default -1", "integer", 0, "0"},
+        {"t_texto_nulo", "varchar(10) default 'X'", "varchar(10)", QVariant(), nullptr},
+        {"t_texto_vazio", "varchar(10) default 'X'", "varchar(10)", QString(QLatin1String("")), ""},
+        {"t_logico", "boolean default true", "boolean", false, "false"},
+        {"t_data", "date default current_date", "date", QVariant(), nullptr},
+    };
+    Colunas extra;
+    for (const Caso& c : casos) {
+        if (c.tipoCentral) {
+            executa(central(), QStringLiteral("alter table venda add column %1 %2")
+                                   .arg(QLatin1String(c.coluna), QLatin1String(c.tipoCentral)));
+            executa(terminal(), QStringLiteral("alter table venda add column %1 %2")
+                                    .arg(QLatin1String(c.coluna), QLatin1String(c.tipoTerminal)));
+        }
+        extra.emplace_back(QString::fromLatin1(c.coluna), c.terminal);
+    }
+    venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()), extra);
+    importaTerminal(ambiente());
+    ASSERT_EQ(contagem(QStringLiteral("venda")), 1);
+    for (const Caso& c : casos) {
+        const QVariant v = valor(central(), QStringLiteral("select %1::text from venda").arg(QLatin1String(c.coluna)));
+        if (!c.esperado) EXPECT_TRUE(v.isNull()) << c.coluna << " = " << v.toString().toStdString();
+        else EXPECT_EQ(v.toString(), QString::fromLatin1(c.esperado)) << c.coluna;
+    }
+}
+
 // The Part takes whichever receipt the terminal returns first.
 TEST_F(ImportVendaTest, SaleWithSeveralReceiptsDeliversTheOneWithTheLowestTerminalKey) {
     const long long v = venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()));

@@ -44,6 +44,41 @@ TEST_F(RowEditorTest, AppendedRowHasDefaultsAndItsSerialKeyBeforeApply) {
     EXPECT_EQ(ed.valor(QStringLiteral("codproduto")).toLongLong(), chave + 1);
 }
 
+// Defaults left to the INSERT: nothing is sent before apply, a column
+// assigned NULL stays NULL, the others take their defaults, the key included.
+TEST_F(RowEditorTest, DefaultsLeftToTheInsertArriveWithTheRow) {
+    db::RowEditor ed(conexao(), QStringLiteral("produto"));
+    ed.colunas();
+    const auto antes = conexao().contadores();
+    ed.insere(db::RowEditor::Padroes::NaGravacao);
+    EXPECT_EQ(conexao().contadores().idas, antes.idas) << "a statement before apply";
+    const int chave = ed.indice(QStringLiteral("codproduto"));
+    EXPECT_TRUE(ed.padraoPendente(chave));
+    EXPECT_FALSE(ed.alterada(chave));
+    EXPECT_TRUE(ed.valor(chave).isNull());
+    EXPECT_FALSE(ed.padraoPendente(ed.indice(QStringLiteral("estoque")))) << "a column without a default";
+
+    ed.limpa(QStringLiteral("descricao"));
+    EXPECT_FALSE(ed.padraoPendente(ed.indice(QStringLiteral("descricao"))));
+    ed.define(QStringLiteral("estoque"), 3);
+    ed.aplica();
+    const long long cod = ed.valor(QStringLiteral("codproduto")).toLongLong();
+    EXPECT_GT(cod, 0);
+    EXPECT_FALSE(ed.padraoPendente(chave));
+    const db::Result r = linha(cod);
+    ASSERT_EQ(r.linhas(), 1);
+    EXPECT_TRUE(r.nulo(0, r.indiceColuna(QStringLiteral("descricao")))) << "an assigned NULL took the default";
+    EXPECT_EQ(r.valor(0, QStringLiteral("ativo")).toBool(), true);
+    EXPECT_EQ(r.valor(0, QStringLiteral("estoque")).toDouble(), 3.0);
+    EXPECT_FALSE(r.nulo(0, r.indiceColuna(QStringLiteral("criado"))));
+
+    // Nothing assigned: a row of defaults alone.
+    ed.insere(db::RowEditor::Padroes::NaGravacao);
+    ed.aplica();
+    EXPECT_EQ(ed.valor(QStringLiteral("codproduto")).toLongLong(), cod + 1);
+    EXPECT_EQ(ed.valor(QStringLiteral("descricao")).toString(), QStringLiteral("SEM NOME"));
+}
+
 TEST_F(RowEditorTest, EditSendsOnlyTheAssignedColumns) {
     conexao().executa(QStringLiteral("insert into produto (descricao, preco, estoque) values ('A', 1, 10)"));
     db::RowEditor ed(conexao(), QStringLiteral("produto"));
