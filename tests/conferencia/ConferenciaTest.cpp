@@ -54,6 +54,12 @@ protected:
     }
 
     SaidaConferencia confere(const QStringList& extra = {}) { return rodaConferencia(pasta_.path(), extra); }
+    // A run that matches and prints exactly these lines.
+    void confereSemDiferenca(const QStringList& esperado) {
+        const SaidaConferencia s = confere();
+        EXPECT_EQ(s.codigo, 0);
+        EXPECT_EQ(s.linhas, esperado);
+    }
 
     long long produto_ = 0;
 };
@@ -65,11 +71,9 @@ const QString kHaDiferenca = QStringLiteral(
 
 TEST_F(ConferenciaTest, ADeliveredTerminalMatches) {
     lojaEntregue();
-    const SaidaConferencia s = confere();
-    EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.linhas, (QStringList{QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença; aguardando "
-                                                    "entrega: 0 venda(s), 0 movimento(s) de caixa"),
-                                     kTudoConfere}));
+    confereSemDiferenca({QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença; aguardando entrega: 0 "
+                                        "venda(s), 0 movimento(s) de caixa"),
+                         kTudoConfere});
 }
 
 // A change made on one side after the delivery, and the line of the day.
@@ -138,9 +142,7 @@ TEST_F(ConferenciaTest, WhatWaitsIsShownButIsNoDifferenceEvenWhenPartlyCopied) {
         QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença; aguardando entrega: 1 venda(s), 1 "
                        "movimento(s) de caixa"),
         kTudoConfere};
-    SaidaConferencia s = confere();
-    EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.linhas, esperado);
+    confereSemDiferenca(esperado);
 
     // Its payment fails: the sale and its open session are in the central
     // database, the sale stays unflagged and is still only waiting.
@@ -149,20 +151,15 @@ TEST_F(ConferenciaTest, WhatWaitsIsShownButIsNoDifferenceEvenWhenPartlyCopied) {
     ASSERT_FALSE(sincronizada(v));
     ASSERT_EQ(numero(central(), QStringLiteral("select count(*) from venda where numeronf = 103")), 1);
     ASSERT_EQ(numero(central(), QStringLiteral("select count(*) from movimentoacumulado where datafinal is null")), 1);
-    s = confere();
-    EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.linhas, esperado);
+    confereSemDiferenca(esperado);
 
     // Delivered at last; the session stays open and waits.
     semFalhas();
     importa();
-    s = confere();
-    EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.linhas, (QStringList{QStringLiteral("Caixa 1 12/12/2026 AGUARDANDO movimentos de caixa: aguardando 1 "
-                                                    "(100,00)"),
-                                     QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença; aguardando "
-                                                    "entrega: 0 venda(s), 1 movimento(s) de caixa"),
-                                     kTudoConfere}));
+    confereSemDiferenca({QStringLiteral("Caixa 1 12/12/2026 AGUARDANDO movimentos de caixa: aguardando 1 (100,00)"),
+                         QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença; aguardando entrega: 0 "
+                                        "venda(s), 1 movimento(s) de caixa"),
+                         kTudoConfere});
 }
 
 TEST_F(ConferenciaTest, ASaleToBeDeliveredAgainWaitsWhetherItsCentralCopyKnowsItsOriginOrNot) {
@@ -174,14 +171,10 @@ TEST_F(ConferenciaTest, ASaleToBeDeliveredAgainWaitsWhetherItsCentralCopyKnowsIt
         QStringLiteral("Caixa 1: 2 dia(s) conferido(s), 0 com diferença; aguardando entrega: 1 venda(s), 0 "
                        "movimento(s) de caixa"),
         kTudoConfere};
-    SaidaConferencia s = confere();
-    EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.linhas, esperado);
+    confereSemDiferenca(esperado);
     // Copied before the origin columns existed: found by its match key.
     executa(central(), QStringLiteral("update venda set pdv_codcaixa = null, pdv_codigo = null"));
-    s = confere();
-    EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.linhas, esperado);
+    confereSemDiferenca(esperado);
 }
 
 TEST_F(ConferenciaTest, SinceLeavesEarlierDaysOut) {
