@@ -39,6 +39,11 @@ void LojaE2E::TearDown() {
     DatabaseTest::TearDown();
 }
 
+void LojaE2E::desconectaTodos() {
+    conexao().desconecta();
+    for (auto& t : terminais_) t->desconecta();
+}
+
 void LojaE2E::escreveIni(const QString& pasta, const QString& central) {
     const db::ConnectionParams p = parametrosServidor();
     QFile f(pasta + QStringLiteral("/arquivo.ini"));

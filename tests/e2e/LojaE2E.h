@@ -38,6 +38,8 @@ protected:
     void TearDown() override;
 
     db::Connection& terminal(int i) { return *terminais_.at(size_t(i)); }
+    // Closes the test's own sessions, so that a database can serve as a template.
+    void desconectaTodos();
     ProgramaE2E& programa() { return *programa_; }
     // Runs the program and expects exit code 0.
     void rodaComSucesso(const QStringList& opcoes);

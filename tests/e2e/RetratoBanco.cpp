@@ -14,25 +14,34 @@ namespace {
 
 struct Coluna {
     QString nome;
+    QString tipo;
     bool serial = false;
+};
+
+// How to write a reference column: its own expression and the type of the
+// key it stands for.
+struct Traducao {
+    QString expressao; // %1: the referring value
+    QString tipoChave;
 };
 
 std::map<QString, std::vector<Coluna>> colunasPorTabela(db::Connection& c) {
     const db::Result r = c.executaSimples(QStringLiteral(
-        "select c.table_name, c.column_name, coalesce(c.column_default, '') like 'nextval(%' "
+        "select c.table_name, c.column_name, c.data_type, coalesce(c.column_default, '') like 'nextval(%' "
         "from information_schema.columns c join information_schema.tables t "
         "on t.table_schema = c.table_schema and t.table_name = c.table_name "
         "where c.table_schema = 'public' and t.table_type = 'BASE TABLE' "
         "order by c.table_name, c.ordinal_position"));
     std::map<QString, std::vector<Coluna>> tabelas;
-    for (int i = 0; i < r.linhas(); ++i) tabelas[r.texto(i, 0)].push_back({r.texto(i, 1), r.valor(i, 2).toBool()});
+    for (int i = 0; i < r.linhas(); ++i)
+        tabelas[r.texto(i, 0)].push_back({r.texto(i, 1), r.texto(i, 2), r.valor(i, 3).toBool()});
     return tabelas;
 }
 
 // Column name -> the expression that stands for it when keys are translated:
 // the serial key of a table whose rows carry their terminal key.
-std::map<QString, QString> traducoes(const std::map<QString, std::vector<Coluna>>& tabelas) {
-    std::map<QString, QString> t;
+std::map<QString, Traducao> traducoes(const std::map<QString, std::vector<Coluna>>& tabelas) {
+    std::map<QString, Traducao> t;
     for (const auto& [tabela, colunas] : tabelas) {
         const bool temChavePdv = std::any_of(colunas.begin(), colunas.end(),
                                              [](const Coluna& c) { return c.nome == QLatin1String("pdv_codigo"); });
@@ -40,16 +49,18 @@ std::map<QString, QString> traducoes(const std::map<QString, std::vector<Coluna>
         for (const Coluna& c : colunas) {
             // "id" names the key of several tables; no column refers to one by it.
             if (!c.serial || c.nome == QLatin1String("id")) continue;
-            t[c.nome] = QStringLiteral("(select u.pdv_codcaixa || ':' || u.pdv_codigo from %1 u where u.%2 = t.%2)")
-                            .arg(db::citaIdentificador(tabela), db::citaIdentificador(c.nome));
+            t[c.nome] = {QStringLiteral("(select u.pdv_codcaixa || ':' || u.pdv_codigo from %1 u where u.%2 = %3)")
+                             .arg(db::citaIdentificador(tabela), db::citaIdentificador(c.nome), QStringLiteral("%1")),
+                         c.tipo};
         }
     }
     // A production record carries no terminal key: its sale's, with the
     // product and quantity it produced.
-    t[QStringLiteral("codproducao")] = QStringLiteral(
-        "(select coalesce(v.pdv_codcaixa || ':' || v.pdv_codigo, '-') || '/' || p.codprodutogerado || '/' || "
-        "p.qtdproducao from producao p left join venda v on v.codvenda = p.codvenda "
-        "where p.codproducao = t.codproducao)");
+    t[QStringLiteral("codproducao")] = {
+        QStringLiteral("(select coalesce(v.pdv_codcaixa || ':' || v.pdv_codigo, '-') || '/' || p.codprodutogerado || "
+                       "'/' || p.qtdproducao from producao p left join venda v on v.codvenda = p.codvenda "
+                       "where p.codproducao = %1)"),
+        QStringLiteral("integer")};
     return t;
 }
 
@@ -58,16 +69,28 @@ std::map<QString, QString> traducoes(const std::map<QString, std::vector<Coluna>
 RetratoBanco retrataBanco(db::Connection& conexao, const OpcoesRetrato& opcoes) {
     const auto tabelas = colunasPorTabela(conexao);
     const bool traduz = opcoes.chaves == OpcoesRetrato::Chaves::Traduzir;
-    const auto expressoes = traduz ? traducoes(tabelas) : std::map<QString, QString>{};
+    const auto expressoes = traduz ? traducoes(tabelas) : std::map<QString, Traducao>{};
     RetratoBanco retrato;
     for (const auto& [tabela, colunas] : tabelas) {
         QStringList partes;
+        // The request log keeps the terminal's own sale and session keys.
+        const bool chavesDoTerminal = tabela == QLatin1String("logst");
         for (const Coluna& c : colunas) {
             if (opcoes.ignoradas.contains(tabela + QLatin1Char('.') + c.nome)) continue;
             if (traduz && c.serial) continue;
-            const auto e = expressoes.find(c.nome);
-            const QString valor = e != expressoes.end() ? e->second
-                                                        : QStringLiteral("t.") + db::citaIdentificador(c.nome);
+            const QString coluna = QStringLiteral("t.") + db::citaIdentificador(c.nome);
+            const auto e = chavesDoTerminal ? expressoes.end() : expressoes.find(c.nome);
+            // A reference held in a column of another type (text, say) is
+            // read as that key's type; one that does not convert stays as it is.
+            const QString referencia =
+                e == expressoes.end() || c.tipo == e->second.tipoChave
+                    ? coluna
+                    : QStringLiteral("case when %1::text ~ '^-?[0-9]+$' then %1::text::%2 end")
+                          .arg(coluna, e->second.tipoChave);
+            const QString valor =
+                e != expressoes.end()
+                    ? QStringLiteral("coalesce(%1, %2::text)").arg(e->second.expressao.arg(referencia), coluna)
+                    : coluna;
             partes << QStringLiteral("coalesce((%1)::text, '∅')").arg(valor);
         }
         if (partes.isEmpty()) continue;
