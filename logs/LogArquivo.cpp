@@ -7,13 +7,26 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStringEncoder>
+
+#include <optional>
 
 namespace qv {
 
 namespace {
 
 constexpr QLatin1String kFimDeLinha("\r\n");
+
+// The window's thread and the cycles' thread write the same file: one entry
+// at a time, each written whole. Never held while the screen is captured,
+// which may wait for the window's thread.
+QMutex& travaArquivo()
+{
+    static QMutex trava;
+    return trava;
+}
 
 // Blanks and control characters only, as the trim of the original platform sees them.
 bool vazioSemEspacos(const QString& valor)
@@ -85,6 +98,7 @@ QString LogArquivo::separador()
 void LogArquivo::GravaLog(const QString& contexto, const QString& mensagem)
 {
     const QString momento = FormatoSistema::formataDataHora(relogio_.agora());
+    QMutexLocker trava(&travaArquivo());
     ArquivoAberto arquivo(caminhos_.arquivoLog());
     arquivo.escreve(linha(contexto + QLatin1Char(' ') + momento + QLatin1Char(':') + mensagem)
                     + linha(separador()));
@@ -94,27 +108,31 @@ void LogArquivo::GravaLog(const QString& contexto, const QString& mensagem)
 void LogArquivo::GravaLogErro(const QString& modulo, const QString& tabela, const QString& funcao,
                               const QString& erro, bool mostraMensagem, bool capturaTela)
 {
-    rotacionaSeGrande();
-    // A missing folder shows up as a failure to open the log just below.
-    QDir().mkpath(caminhos_.pastaFotos());
-
-    ArquivoAberto arquivo(caminhos_.arquivoLog());
-    const QString momento = FormatoSistema::formataDataHora(relogio_.agora());
-
-    arquivo.escreve(linha(separador())
-                    + linha(QStringLiteral("Data / Hora : ") + momento)
-                    + linhaOpcional(QStringLiteral("Modulo      : "), modulo)
-                    + linhaOpcional(QStringLiteral("Tabela      : "), tabela)
-                    + linhaOpcional(QStringLiteral("Função      : "), funcao));
-
-    if (capturaTela) {
-        const QString foto = salvaFoto(modulo, momento);
-        if (!foto.isEmpty())
-            arquivo.escreve(linha(QStringLiteral("Foto        : ") + foto));
+    std::optional<ArquivoAberto> arquivo;
+    {
+        QMutexLocker trava(&travaArquivo());
+        rotacionaSeGrande();
+        // A missing folder shows up as a failure to open the log just below.
+        QDir().mkpath(caminhos_.pastaFotos());
+        arquivo.emplace(caminhos_.arquivoLog());
     }
+    const QString momento = FormatoSistema::formataDataHora(relogio_.agora());
+    const QString foto = capturaTela ? salvaFoto(modulo, momento) : QString();
 
-    arquivo.escreve(linha(QStringLiteral("Erro        : ") + erro) + linha(separador()));
-    arquivo.fecha();
+    QString entrada = linha(separador())
+                      + linha(QStringLiteral("Data / Hora : ") + momento)
+                      + linhaOpcional(QStringLiteral("Modulo      : "), modulo)
+                      + linhaOpcional(QStringLiteral("Tabela      : "), tabela)
+                      + linhaOpcional(QStringLiteral("Função      : "), funcao);
+    if (!foto.isEmpty())
+        entrada += linha(QStringLiteral("Foto        : ") + foto);
+    entrada += linha(QStringLiteral("Erro        : ") + erro) + linha(separador());
+
+    {
+        QMutexLocker trava(&travaArquivo());
+        arquivo->escreve(entrada);
+        arquivo->fecha();
+    }
 
     if (mostraMensagem && ui_ != nullptr)
         ui_->MostraAlerta(erro, TTipoAlerta::TAPressioneESC);

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -290,6 +293,65 @@ TEST_F(LogArquivoTest, ArquivoQueNaoAbreLevantaErroParaQuemChamou)
         // Nothing shown or captured for an entry that was never written.
         EXPECT_TRUE(ui.chamadas.isEmpty()) << ui.chamadas.join(QLatin1Char(';')).toStdString();
     }
+}
+
+// A screen capture that waits for another thread, as the cycles' thread
+// waits for the window's; it saves nothing.
+class CapturaDemorada : public RecordingUserInterface {
+public:
+    bool CapturaTela(const QString&) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+    }
+};
+
+// The window's thread and the cycles' thread log to the same file, each
+// through its own writer, one of them taking screenshots: every entry must
+// come out whole.
+TEST_F(LogArquivoTest, DuasThreadsNaoMisturamEntradas)
+{
+    constexpr int kEntradas = 200;
+    CapturaDemorada lenta;
+    LogArquivo comFoto{caminhos, relogio, &lenta};
+    LogArquivo outro{caminhos, relogio, nullptr};
+    const auto escreve = [](LogArquivo& alvo, const QString& quem) {
+        for (int i = 0; i < kEntradas; ++i) {
+            if (i % 2 == 0)
+                alvo.GravaLog(quem, QStringLiteral("linha %1").arg(i));
+            else
+                alvo.GravaLogErro(quem, QStringLiteral("tabela"), QStringLiteral("funcao"),
+                                  QStringLiteral("erro %1").arg(i), false, true);
+        }
+    };
+    std::thread primeira([&] { escreve(comFoto, QStringLiteral("A")); });
+    std::thread segunda([&] { escreve(outro, QStringLiteral("B")); });
+    primeira.join();
+    segunda.join();
+
+    // Cut the file back into entries and check each one's shape; stop at
+    // the first broken one.
+    const QStringList linhas = QString::fromStdString(conteudo()).split(QStringLiteral("\r\n"));
+    const QString separador = LogArquivo::separador();
+    int simples = 0;
+    int blocos = 0;
+    for (int i = 0; i + 1 < linhas.size();) {
+        if (linhas[i] == separador) { // an error block: 7 lines from separator to separator
+            ASSERT_LT(i + 6, linhas.size());
+            ASSERT_TRUE(linhas[i + 1].startsWith(QStringLiteral("Data / Hora : "))) << i;
+            ASSERT_TRUE(linhas[i + 5].startsWith(QStringLiteral("Erro        : erro "))) << i;
+            ASSERT_EQ(linhas[i + 6], separador) << i;
+            ++blocos;
+            i += 7;
+        } else {
+            ASSERT_TRUE(linhas[i].contains(QStringLiteral(":linha "))) << i;
+            ASSERT_EQ(linhas[i + 1], separador) << i;
+            ++simples;
+            i += 2;
+        }
+    }
+    EXPECT_EQ(simples, kEntradas);
+    EXPECT_EQ(blocos, kEntradas);
 }
 
 TEST_F(LogArquivoTest, LiberarMemoriaSemErroSoProcessaMensagens)
