@@ -14,7 +14,7 @@ struct AjustesImportacao {
     int esperaInicialMs = 1000;
     // The stock connection's error event to put back when the cycle ends;
     // inside the cycle its failures are logged and shown without waiting.
-    // Empty: the cycle's own event stays in place.
+    // Empty: the event the connection had before the cycle goes back.
     db::Connection::TratadorErro eventoEstoqueForaDoCiclo;
     // Where each terminal's outcome is recorded for the window; may be null.
     EstadoCaixas* estado = nullptr;

@@ -2,9 +2,9 @@
 
 #include "db/Connection.h"
 #include "db/Result.h"
-#include "db/Transacao.h"
 #include "import/AmbienteImportacao.h"
 #include "import/LeituraEstoque.h"
+#include "import/TransacaoEmLote.h"
 
 #include <QDate>
 
@@ -32,20 +32,21 @@ const QString kInsereProducaoProduto = QStringLiteral(
     "insert into producaoproduto (codproducao, codprodutoproducao, quantidadeunt, quantidadetot, estoquesecundario) "
     "values (:codproducao, :codprodutoproducao, :quantidadeunt, :quantidadetot, :estoquesecundario)");
 
+// The posting's statements, queued in one transaction and sent together.
 class Baixa {
 public:
-    Baixa(db::Connection& c, long long sequencia) : c_(c), sequencia_(sequencia) {}
+    Baixa(db::Connection& c, long long sequencia) : t_(c), sequencia_(sequencia) {}
 
     void debita(long long codproduto, double quantidade, bool secundario) {
-        c_.executa(secundario ? kQBaixaEstoqueSecundario : kQBaixaEstoque,
-                   {{QStringLiteral("quantidade"), quantidade}, {QStringLiteral("codproduto"), codproduto}});
+        t_.adiciona(secundario ? kQBaixaEstoqueSecundario : kQBaixaEstoque,
+                    {{QStringLiteral("quantidade"), quantidade}, {QStringLiteral("codproduto"), codproduto}});
     }
     // Each flag once: the components of a composite all set the same ones.
     void marca(bool secundario) {
         bool& feita = secundario ? marcouSecundario_ : marcouPrincipal_;
         if (sequencia_ <= 0 || feita) return;
-        c_.executa(secundario ? kQMarcaEstoqueSecundario : kQMarcaBaixouEstoque,
-                   {{QStringLiteral("sequencia"), sequencia_}});
+        t_.adiciona(secundario ? kQMarcaEstoqueSecundario : kQMarcaBaixouEstoque,
+                    {{QStringLiteral("sequencia"), sequencia_}});
         feita = true;
     }
     // A secondary stock is marked before its debit, a main one after.
@@ -59,31 +60,34 @@ public:
         }
     }
 
+    // The production record's key is needed by what follows it: one batch
+    // for the record, one for the rest.
     long long producao(long long composto, long long codvenda, double quantidade,
                        const std::vector<ComponenteEstoque>& componentes) {
-        const long long codproducao = c_.executa(kInsereProducao, {{QStringLiteral("codprodutogerado"), composto},
-                                                                  {QStringLiteral("qtdproducao"), quantidade},
-                                                                  {QStringLiteral("codvenda"), codvenda},
-                                                                  {QStringLiteral("data"), QDate::currentDate()}})
-                                          .valor(0, 0)
-                                          .toLongLong();
+        const int insercao = t_.adiciona(kInsereProducao, {{QStringLiteral("codprodutogerado"), composto},
+                                                           {QStringLiteral("qtdproducao"), quantidade},
+                                                           {QStringLiteral("codvenda"), codvenda},
+                                                           {QStringLiteral("data"), QDate::currentDate()}});
+        const long long codproducao = t_.envia().at(size_t(insercao)).valor(0, 0).toLongLong();
         for (const ComponenteEstoque& k : componentes) {
             const double total = quantidade * k.quantidade;
-            c_.executa(kInsereProducaoProduto, {{QStringLiteral("codproducao"), codproducao},
-                                                {QStringLiteral("codprodutoproducao"), k.codproduto},
-                                                {QStringLiteral("quantidadeunt"), k.quantidade},
-                                                {QStringLiteral("quantidadetot"), total},
-                                                {QStringLiteral("estoquesecundario"), k.venderestoquesecundario}});
+            t_.adiciona(kInsereProducaoProduto, {{QStringLiteral("codproducao"), codproducao},
+                                                 {QStringLiteral("codprodutoproducao"), k.codproduto},
+                                                 {QStringLiteral("quantidadeunt"), k.quantidade},
+                                                 {QStringLiteral("quantidadetot"), total},
+                                                 {QStringLiteral("estoquesecundario"), k.venderestoquesecundario}});
             debita(k.codproduto, total, k.venderestoquesecundario);
             marca(k.venderestoquesecundario);
         }
-        c_.executa(kQAtualizaCodproducaoProdutovenda,
-                   {{QStringLiteral("codproducao"), codproducao}, {QStringLiteral("sequencia"), sequencia_}});
+        t_.adiciona(kQAtualizaCodproducaoProdutovenda,
+                    {{QStringLiteral("codproducao"), codproducao}, {QStringLiteral("sequencia"), sequencia_}});
         return codproducao;
     }
 
+    void confirma() { t_.confirma(); }
+
 private:
-    db::Connection& c_;
+    TransacaoEmLote t_;
     long long sequencia_;
     bool marcouPrincipal_ = false;
     bool marcouSecundario_ = false;
@@ -94,9 +98,7 @@ private:
 long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, long long codproduto,
                        long long codbaixar, long long codvenda, long long sequencia, double quantidadeOrigem,
                        double quantidade) {
-    db::Connection& c = ambiente.estoque;
-    db::Transacao transacao(c);
-    Baixa baixa(c, sequencia);
+    Baixa baixa(ambiente.estoque, sequencia);
     const bool secundario = leitura.produto.venderestoquesecundario;
     long long codproducao = 0;
     if (leitura.porComponentes() && !leitura.componentes.empty())
@@ -105,7 +107,7 @@ long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque&
         baixa.simples(codbaixar, quantidadeOrigem, secundario);
     else
         baixa.simples(codproduto, quantidade, secundario);
-    transacao.confirma();
+    baixa.confirma();
     return codproducao;
 }
 

@@ -5,10 +5,17 @@
 
 namespace qv {
 
+namespace {
+// Refused only because an earlier statement of its transaction failed.
+const QString kTransacaoAbortada = QStringLiteral("25P02");
+} // namespace
+
 EventoEstoqueNoCiclo::EventoEstoqueNoCiclo(db::Connection& estoque, LogArquivo& log, AvisoSemEspera aviso,
                                            db::Connection::TratadorErro foraDoCiclo)
-    : estoque_(estoque), foraDoCiclo_(std::move(foraDoCiclo)) {
+    : estoque_(estoque), foraDoCiclo_(foraDoCiclo ? std::move(foraDoCiclo) : estoque.tratadorErro()) {
     estoque_.defineTratadorErro([&log, aviso = std::move(aviso)](const db::DbError& e) {
+        // The statement that failed first has been reported already.
+        if (e.sqlState() == kTransacaoAbortada) return;
         const QString texto = QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + e.mensagem();
         try {
             log.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"), texto, false, true);
@@ -19,8 +26,6 @@ EventoEstoqueNoCiclo::EventoEstoqueNoCiclo(db::Connection& estoque, LogArquivo& 
     });
 }
 
-EventoEstoqueNoCiclo::~EventoEstoqueNoCiclo() {
-    if (foraDoCiclo_) estoque_.defineTratadorErro(std::move(foraDoCiclo_));
-}
+EventoEstoqueNoCiclo::~EventoEstoqueNoCiclo() { estoque_.defineTratadorErro(std::move(foraDoCiclo_)); }
 
 } // namespace qv

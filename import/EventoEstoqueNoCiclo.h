@@ -9,12 +9,12 @@ class LogArquivo;
 
 // While a cycle runs, a failed statement on the stock connection is written
 // to the error log with a screenshot and shown without waiting, instead of
-// in a window that waits for a click. The event given for outside the cycle
-// goes back in place when the guard ends.
+// in a window that waits for a click. When the guard ends, the connection's
+// event from before the cycle is back in place, or `foraDoCiclo` when given.
 class EventoEstoqueNoCiclo {
 public:
     EventoEstoqueNoCiclo(db::Connection& estoque, LogArquivo& log, AvisoSemEspera aviso,
-                         db::Connection::TratadorErro foraDoCiclo);
+                         db::Connection::TratadorErro foraDoCiclo = {});
     ~EventoEstoqueNoCiclo();
     EventoEstoqueNoCiclo(const EventoEstoqueNoCiclo&) = delete;
     EventoEstoqueNoCiclo& operator=(const EventoEstoqueNoCiclo&) = delete;

@@ -8,6 +8,7 @@
 #include "import/AmbienteImportacao.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
+#include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
 #include "ui/UserInterface.h"
 
@@ -16,8 +17,6 @@ namespace qv {
 namespace {
 
 const QString kContexto = QStringLiteral("RecebeNFCE");
-// Ordered by key so that every run takes the same receipt.
-const QString kQNFCe = QStringLiteral("select * from nfce where codvenda =:codvenda order by codnfce");
 const ConsultaCentral kTabNFCe{QStringLiteral("select * from nfce n where n.codvenda=:codvenda"), QStringLiteral("n"),
                                QStringLiteral("codnfce")};
 
@@ -40,11 +39,11 @@ bool statusCancelado(const QString& status) {
            status == QStringLiteral("Cancelado") || status == QStringLiteral("Contingência Inut.");
 }
 
-bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                 bool vendaNova) {
     return executaPasso(ambiente, kContexto, [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe NFC-e "));
-        const db::Result nfce = ambiente.terminal.executa(kQNFCe, {{QStringLiteral("codvenda"), vendaTerminal}});
+        const db::Result& nfce = lido.linhas();
         const QString status = nfce.linhas() > 0 ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status"))) : QString();
         db::RowEditor alvo(ambiente.central, QStringLiteral("nfce"));
         preparaImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}},

@@ -5,18 +5,19 @@
 namespace qv {
 
 struct AmbienteImportacao;
+struct LidoNoTerminal;
 
 // The statuses of a fiscal receipt that count as cancelled or voided,
 // compared exactly.
 bool statusCancelado(const QString& status);
 
-// Copies the sale's first fiscal receipt (by the terminal's key) under the
+// Copies the sale's first fiscal receipt (`lido`, by the terminal's key) under the
 // central sale key; for a cancelled or voided receipt then removes what hangs
 // on the sale's central payments. False when a failure, logged under
 // "RecebeNFCE", stopped it.
 // A sale appended in this delivery (`vendaNova`) has nothing central to find
 // or remove yet.
-bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                 bool vendaNova = false);
 
 // Removes the cash-book entries, receivables and cheques of every payment of

@@ -6,6 +6,7 @@
 #include "import/AmbienteImportacao.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
+#include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
 #include "ui/UserInterface.h"
 
@@ -13,40 +14,32 @@ namespace qv {
 
 namespace {
 
-const QString kQPGTOs = QStringLiteral("select * from pgtomovimentoecf where codvenda=:codvenda");
 const ConsultaCentral kTabPGTO{
     QStringLiteral("select * from pgtomovimentoecf pg where pg.codvenda =:codvenda and pg.codformapagamento "
                    "=:codformapagamento and pg.datahora =:datahora"),
     QStringLiteral("pg"), QStringLiteral("codpgtomovimentoecf")};
-const QString kQContasReceber =
-    QStringLiteral("select * from contasareceber cr where cr.codpgtomovimentoecf =:codpgtomovimentoecf");
 const ConsultaCentral kTabContaReceber{
     QStringLiteral("select * from contasareceber cr where cr.codvenda =:codvenda and cr.codpgtomovimentoecf "
                    "=:codpgto and cr.documento =:documento"),
     QStringLiteral("cr"), QStringLiteral("codcontasareceber")};
-const QString kQCheque = QStringLiteral("select * from cheque where codpgtomovimentoecf =:codpgtomovimentoecf");
 const ConsultaCentral kTabCheque{
     QStringLiteral("select * from cheque c where c.codvenda =:codvenda and c.codpgtomovimentoecf = :codpgto"),
     QStringLiteral("c"), QStringLiteral("codcheque")};
-const QString kQLivroCaixa =
-    QStringLiteral("select * from livrocaixa l where l.codpgtomovimentoecf =:codpgtomovimentoecf");
 const ConsultaCentral kTabLivroCaixa{
     QStringLiteral("select * from livrocaixa l where l.codpgtomovimentoecf =:codpgto"), QStringLiteral("l"),
     QStringLiteral("codlivrocaixa")};
 
-db::Result filhosDoPagamento(const AmbienteImportacao& ambiente, const QString& sql, const QVariant& pgtoTerminal) {
-    return ambiente.terminal.executa(sql, {{QStringLiteral("codpgtomovimentoecf"), pgtoTerminal}});
-}
-
 } // namespace
 
 bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                long long vendaTerminal, bool vendaNova) {
+                const LidoNoTerminal& lido, bool vendaNova) {
     bool filhos = true;
     const bool pagamentos = executaPasso(ambiente, QStringLiteral("RecebePgto"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe PGTO"));
-        const db::Result pgtos = ambiente.terminal.executa(kQPGTOs, {{QStringLiteral("codvenda"), vendaTerminal}});
+        const db::Result& pgtos = lido.linhas();
+        const std::vector<LeituraPagamento> leituras = LeituraPagamento::le(ambiente.terminal, pgtos);
         for (int i = 0; i < pgtos.linhas(); ++i) {
+            const LeituraPagamento& filhosLidos = leituras[size_t(i)];
             const LinhaTerminal linha{pgtos, i, QStringLiteral("codpgtomovimentoecf")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("pgtomovimentoecf"));
             preparaImportado(ambiente, alvo, kTabPGTO,
@@ -60,20 +53,21 @@ bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, cons
             alvo.aplica();
             const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
             const QVariant pgtoTerminal = linha.codigo();
-            filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, pgtoTerminal, pgtoCentral, pgtoNovo) &&
+            filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, filhosLidos.contas, pgtoCentral,
+                                        pgtoNovo) &&
                      filhos;
-            filhos = RecebeCheque(ambiente, vendaCentral, pgtoCentral, pgtoTerminal, pgtoNovo) && filhos;
-            filhos = RecebeLivroCaixa(ambiente, pgtoCentral, pgtoTerminal, pgtoNovo) && filhos;
+            filhos = RecebeCheque(ambiente, vendaCentral, pgtoCentral, filhosLidos.cheques, pgtoNovo) && filhos;
+            filhos = RecebeLivroCaixa(ambiente, pgtoCentral, pgtoTerminal, filhosLidos.livros, pgtoNovo) && filhos;
         }
     });
     return pagamentos && filhos;
 }
 
 bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                        const QVariant& pgtoTerminal, long long pgtoCentral, bool pgtoNovo) {
+                        const LidoNoTerminal& lido, long long pgtoCentral, bool pgtoNovo) {
     return executaPasso(ambiente, QStringLiteral("RecebeContaReceber"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Conta a Receber"));
-        const db::Result contas = filhosDoPagamento(ambiente, kQContasReceber, pgtoTerminal);
+        const db::Result& contas = lido.linhas();
         for (int i = 0; i < contas.linhas(); ++i) {
             const LinhaTerminal linha{contas, i, QStringLiteral("codcontasareceber")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("contasareceber"));
@@ -92,10 +86,10 @@ bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentr
 }
 
 bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, long long pgtoCentral,
-                  const QVariant& pgtoTerminal, bool pgtoNovo) {
+                  const LidoNoTerminal& lido, bool pgtoNovo) {
     return executaPasso(ambiente, QStringLiteral("RecebeCheque"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Cheque"));
-        const db::Result cheques = filhosDoPagamento(ambiente, kQCheque, pgtoTerminal);
+        const db::Result& cheques = lido.linhas();
         for (int i = 0; i < cheques.linhas(); ++i) {
             const LinhaTerminal linha{cheques, i, QStringLiteral("codcheque")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("cheque"));
@@ -110,13 +104,13 @@ bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, lo
 }
 
 bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral, const QVariant& pgtoTerminal,
-                      bool pgtoNovo) {
+                      const LidoNoTerminal& lido, bool pgtoNovo) {
     const QString contexto = QStringLiteral("RecebeLivroCaixa:Caixa:") + ambiente.numerocaixa +
                              QStringLiteral(" Cod. Local: ") + QString::number(pgtoCentral) +
                              QStringLiteral(" Cod. PDV: ") + pgtoTerminal.toString();
     return executaPasso(ambiente, contexto, [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Livro Caixa"));
-        const db::Result entradas = filhosDoPagamento(ambiente, kQLivroCaixa, pgtoTerminal);
+        const db::Result& entradas = lido.linhas();
         for (int i = 0; i < entradas.linhas(); ++i) {
             const LinhaTerminal linha{entradas, i, QStringLiteral("codlivrocaixa")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("livrocaixa"));

@@ -7,6 +7,7 @@
 #include "import/BaixaEstoque.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
+#include "import/LeituraVenda.h"
 #include "import/LeituraEstoque.h"
 #include "import/PassoImportacao.h"
 #include "import/VerificaQuantidade.h"
@@ -17,7 +18,6 @@ namespace qv {
 
 namespace {
 
-const QString kQProdutoVenda = QStringLiteral("select * from produtovenda where codvenda =:codvenda order by sequencia");
 const ConsultaCentral kTabProdutoVenda{
     QStringLiteral("select * from produtovenda pv where pv.codvenda =:codvenda and pv.codprodutovenda "
                    "=:codprodutovenda"),
@@ -104,12 +104,11 @@ void recebeItem(const AmbienteImportacao& ambiente, const LinhaTerminal& linha, 
 
 } // namespace
 
-bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                         bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
-        const db::Result itens =
-            ambiente.terminal.executa(kQProdutoVenda, {{QStringLiteral("codvenda"), vendaTerminal}});
+        const db::Result& itens = lido.linhas();
         for (int i = 0; i < itens.linhas(); ++i) recebeItem(ambiente, {itens, i, QStringLiteral("sequencia")}, vendaCentral, vendaNova);
     });
 }

@@ -7,6 +7,7 @@
 #include "import/CodMovimento.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
+#include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
 #include "import/RecebeNFCE.h"
 #include "import/RecebePgto.h"
@@ -84,14 +85,19 @@ void recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
                              QStringLiteral(" Cod.Venda: ") + QString::number(tc) + QStringLiteral(" Cod.Cliente: ") +
                              linha.valor(QStringLiteral("codcliente")).toString();
     VendaCentral venda;
-    if (!executaPasso(ambiente, contexto, [&] { venda = gravaVenda(ambiente, linha); })) return;
+    LeituraVenda lido;
+    if (!executaPasso(ambiente, contexto, [&] {
+            lido = LeituraVenda::le(ambiente.terminal, tc);
+            venda = gravaVenda(ambiente, linha);
+        }))
+        return;
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.completo;
-    completa = RecebeNFCE(ambiente, vc, tc, venda.nova) && completa;
-    completa = RecebeXML(ambiente, vc, tc, venda.nova) && completa;
-    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), tc, venda.nova) && completa;
-    completa = RecebeProdutoVenda(ambiente, vc, tc, venda.nova) && completa;
-    completa = RecebeLogST(ambiente, vc, tc, venda.nova) && completa;
+    completa = RecebeNFCE(ambiente, vc, lido.nfce, venda.nova) && completa;
+    completa = RecebeXML(ambiente, vc, lido.xmls, venda.nova) && completa;
+    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido.pgtos, venda.nova) && completa;
+    completa = RecebeProdutoVenda(ambiente, vc, lido.itens, venda.nova) && completa;
+    completa = RecebeLogST(ambiente, vc, lido.logst, venda.nova) && completa;
     // A sale with a failed step is delivered again; its rows are found again
     // by their match keys and the stock flags keep the posting single.
     if (completa) VendaSincronizada(ambiente, tc);

@@ -6,6 +6,7 @@
 #include "import/AmbienteImportacao.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
+#include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
 #include "ui/UserInterface.h"
 
@@ -13,21 +14,19 @@ namespace qv {
 
 namespace {
 
-const QString kQXMLs = QStringLiteral("select * from xmlvenda where codvenda =:codvenda");
 const ConsultaCentral kTabXML{QStringLiteral("select * from xmlvenda x where x.codvenda =:codvenda and x.data =:data"),
                               QStringLiteral("x"), QStringLiteral("codxmlvenda")};
-const QString kQLogST = QStringLiteral("select * from logst where codvenda =:codvenda");
 const ConsultaCentral kTabLogST{
     QStringLiteral("select * from logst l where l.codvenda =:codvenda and l.datahorasolicitacao =:datahorasolicitacao"),
     QStringLiteral("l"), QStringLiteral("id")};
 
 } // namespace
 
-bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeXML"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe XML"));
-        const db::Result xmls = ambiente.terminal.executa(kQXMLs, {{QStringLiteral("codvenda"), vendaTerminal}});
+        const db::Result& xmls = lido.linhas();
         for (int i = 0; i < xmls.linhas(); ++i) {
             const LinhaTerminal linha{xmls, i, QStringLiteral("codxmlvenda")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("xmlvenda"));
@@ -41,11 +40,11 @@ bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, long 
     });
 }
 
-bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, long long vendaTerminal,
+bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                  bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeLogST"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Log ScannTech"));
-        const db::Result logs = ambiente.terminal.executa(kQLogST, {{QStringLiteral("codvenda"), vendaTerminal}});
+        const db::Result& logs = lido.linhas();
         for (int i = 0; i < logs.linhas(); ++i) {
             const LinhaTerminal linha{logs, i, QStringLiteral("id")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("logst"));
