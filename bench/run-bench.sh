@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD="${QV_BUILD_DIR:-build}"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" -j"$(nproc)" --target schema_bench upsert_bench
+cmake --build "$BUILD" -j"$(nproc)" --target schema_bench upsert_bench import_bench
 bash scripts/pg-test-cluster.sh start
 trap 'bash scripts/pg-test-cluster.sh stop' EXIT
 set -a
@@ -13,3 +13,4 @@ eval "$(bash scripts/pg-test-cluster.sh env)"
 set +a
 "$BUILD/bench/schema_bench"
 "$BUILD/bench/upsert_bench"
+"$BUILD/bench/import_bench"
