@@ -1,10 +1,7 @@
 #include "e2e/LojaE2E.h"
 
 #include "db/Result.h"
-#include "sample/LojaExemplo.h"
 #include "sample/VendasTerminalExemplo.h"
-
-#include <QFile>
 
 namespace qv::test {
 
@@ -14,16 +11,8 @@ void LojaE2E::SetUp() {
     const QStringList bancos{bancoExtra(QStringLiteral("e2e_pdv1")),
                              bancoExtra(QStringLiteral("e2e_pdv2"), Conteudo::Esquema),
                              QStringLiteral("e2e_pdv_sem_resposta")};
-    sample::OpcoesLoja loja;
-    loja.semente = 11;
-    loja.bancosTerminais = bancos;
-    const sample::ResumoLoja resumo = sample::LojaExemplo(conexao()).gera(loja);
-    for (const sample::TerminalExemplo& t : resumo.terminais) caixas_.push_back({t.codcaixa, t.numerocaixa, t.nomedb});
-    conexao().executa(QStringLiteral("update caixa set ip = :ip, datahoraexportacao = :t, datahoraimportacao = :t "
-                                     "where codcaixa = :c"),
-                      {{QStringLiteral("ip"), ipSemResposta()},
-                       {QStringLiteral("t"), carimboAntigo()},
-                       {QStringLiteral("c"), caixas_.back().codcaixa}});
+    for (const sample::TerminalExemplo& t : montaLojaDemo(conexao(), bancos))
+        caixas_.push_back({t.codcaixa, t.numerocaixa, t.nomedb});
     for (int i = 0; i < kAlcancaveis; ++i) {
         terminais_.push_back(std::make_unique<db::Connection>(QStringLiteral("e2e-terminal")));
         terminais_.back()->defineParametros(parametrosServidor(bancos[i]));
@@ -42,17 +31,6 @@ void LojaE2E::TearDown() {
 void LojaE2E::desconectaTodos() {
     conexao().desconecta();
     for (auto& t : terminais_) t->desconecta();
-}
-
-void LojaE2E::escreveIni(const QString& pasta, const QString& central) {
-    const db::ConnectionParams p = parametrosServidor();
-    QFile f(pasta + QStringLiteral("/arquivo.ini"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QStringLiteral("[bd]\nhost=%1\nnome=%2\n[dadosbanco]\nlogin=%3\nsenha=%4\nporta=%5\n"
-                           "[pdv]\nlogin=%3\nsenha=%4\nporta=%5\n[conexao]\ntempolimite=3\n")
-                .arg(p.servidor, central, p.usuario, p.senha)
-                .arg(p.porta)
-                .toUtf8());
 }
 
 void LojaE2E::rodaComSucesso(const QStringList& opcoes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "e2e/LojaDemo.h"
 #include "e2e/ProgramaE2E.h"
 #include "support/TestDatabase.h"
 
@@ -29,9 +30,6 @@ protected:
         QString banco;
     };
     static constexpr int kAlcancaveis = 2;
-    static QString ipSemResposta() { return QStringLiteral("127.0.0.3"); }
-    // The unreachable terminal's time stamps before any cycle.
-    static QString carimboAntigo() { return QStringLiteral("2026-01-02 03:04:05.678901"); }
 
     LojaE2E() : DatabaseTest(Conteudo::Esquema) {}
     void SetUp() override;
@@ -49,7 +47,9 @@ protected:
     // master data (after an export).
     void registraVendas(int i, int vendas, int sessoes, quint64 semente);
     // Writes arquivo.ini into `pasta` for the given central database.
-    static void escreveIni(const QString& pasta, const QString& central);
+    static void escreveIni(const QString& pasta, const QString& central) {
+        ASSERT_TRUE(escreveIniDemo(pasta, central));
+    }
 
     std::vector<Caixa> caixas_;
     QTemporaryDir pasta_;
