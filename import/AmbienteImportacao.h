@@ -4,6 +4,7 @@
 #include "import/LidosNaPassagem.h"
 
 #include <QString>
+#include <atomic>
 
 namespace qv {
 
@@ -11,6 +12,7 @@ namespace db {
 class Connection;
 } // namespace db
 
+class EstadoCaixas;
 class LogArquivo;
 class UserInterface;
 
@@ -30,6 +32,13 @@ struct AmbienteImportacao {
 
     // Filled as the pass goes on; a new ambiente starts empty.
     mutable LidosNaPassagem lidos = {};
+    // Where the terminal's failures are recorded as they are logged; may be null.
+    EstadoCaixas* estado = nullptr;
+    // The cycle's stop request, looked at between sales, between sessions
+    // and between the two; may be null.
+    const std::atomic<bool>* interrompe = nullptr;
+
+    bool interrompido() const { return interrompe && interrompe->load(); }
 
     void avisa(const QString& texto) const {
         if (aviso) aviso(texto);

@@ -1,5 +1,6 @@
 #include "import/PassoImportacao.h"
 
+#include "connections/EstadoCaixas.h"
 #include "export/FalhasExportacao.h"
 #include "import/AmbienteImportacao.h"
 #include "logs/LogArquivo.h"
@@ -8,6 +9,7 @@ namespace qv {
 
 void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto, const QString& mensagem) {
     ambiente.log.GravaLog(contexto, mensagem);
+    if (ambiente.estado) ambiente.estado->erroImportacao(ambiente.codcaixa, contexto, mensagem);
 }
 
 bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto, const std::function<void()>& passo) {

@@ -13,7 +13,7 @@ struct AmbienteImportacao;
 // reaches the caller.
 bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto, const std::function<void()>& passo);
 
-// Writes one line to the log.
+// Writes one line to the log, and records it as the terminal's failure.
 void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto, const QString& mensagem);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "import/RecebeCaixas.h"
 
+#include "connections/EstadoCaixas.h"
 #include "connections/TDM1.h"
 #include "export/Espera.h"
 #include "import/AmbienteImportacao.h"
@@ -32,9 +33,11 @@ bool esquemaCompleto(const AmbienteImportacao& ambiente) {
 
 } // namespace
 
-void importaTerminal(const AmbienteImportacao& ambiente) {
-    RecebeVendasCaixa(ambiente);
-    RecebeMovimento(ambiente);
+bool importaTerminal(const AmbienteImportacao& ambiente) {
+    const std::optional<long long> pendentes = RecebeVendasCaixa(ambiente);
+    if (pendentes && ambiente.estado) ambiente.estado->vendasPendentes(ambiente.codcaixa, *pendentes);
+    if (ambiente.interrompido()) return false;
+    return RecebeMovimento(ambiente);
 }
 
 void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterface& ui,
@@ -45,17 +48,23 @@ void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterf
     dm.QListaCaixa.Refresh();
     dm.QListaCaixa.First();
     ui.MostraStatus(kIniciando);
-    while (!dm.QListaCaixa.Eof()) {
+    while (!dm.QListaCaixa.Eof() && !(ajustes.interrompe && ajustes.interrompe->load())) {
         const TRegistroCaixa caixa = dm.QListaCaixa.atual();
+        if (ajustes.estado) ajustes.estado->inicioImportacao(caixa.codcaixa, caixa.numerocaixa);
+        bool chegouAoFim = false;
         if (dm.ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
             ui.MostraStatus(kIniciando);
-            const AmbienteImportacao ambiente{dm.ZConnection1, dm.ConPDV, estoque, ui, log, aviso,
-                                              caixa.codcaixa, caixa.numerocaixa};
-            if (esquemaCompleto(ambiente)) {
-                importaTerminal(ambiente);
+            AmbienteImportacao ambiente{dm.ZConnection1, dm.ConPDV, estoque, ui, log, aviso,
+                                        caixa.codcaixa, caixa.numerocaixa};
+            ambiente.estado = ajustes.estado;
+            ambiente.interrompe = ajustes.interrompe;
+            // A terminal whose import was stopped keeps its last import time.
+            if (esquemaCompleto(ambiente) && importaTerminal(ambiente)) {
                 dm.AtualizaDataHoraImportacao(caixa.codcaixa);
+                chegouAoFim = true;
             }
         }
+        if (ajustes.estado) ajustes.estado->fimImportacao(caixa.codcaixa, chegouAoFim);
         dm.QListaCaixa.Next();
     }
     ui.MostraStatus(QString());

@@ -15,11 +15,15 @@ struct AmbienteImportacao;
 // reads, is skipped with one log line. Failures of a step are logged and the
 // cycle goes on; only the cycle's own central statements (the terminal list,
 // the time stamp) end it and reach the caller. Nothing in it waits for a
-// person: `aviso` shows what must be seen.
+// person: `aviso` shows what must be seen. Each terminal's outcome goes to
+// `ajustes.estado`; `ajustes.interrompe` ends the cycle at its next safe
+// point (between terminals, sales or sessions), and a terminal stopped so
+// keeps its last import time.
 void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterface& ui,
                   const AvisoSemEspera& aviso, const AjustesImportacao& ajustes = {});
 
-// One connected terminal: its sales, then its sessions.
-void importaTerminal(const AmbienteImportacao& ambiente);
+// One connected terminal: its sales, then its sessions. False when a stop
+// request ended it before its end.
+bool importaTerminal(const AmbienteImportacao& ambiente);
 
 } // namespace qv

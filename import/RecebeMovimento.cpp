@@ -44,11 +44,16 @@ void recebeOperacoes(const AmbienteImportacao& ambiente, const QVariant& chaveTe
 
 } // namespace
 
-void RecebeMovimento(const AmbienteImportacao& ambiente) {
+bool RecebeMovimento(const AmbienteImportacao& ambiente) {
     ambiente.ui.MostraStatus(QStringLiteral("Recebe Movimento"));
+    bool inteiro = true;
     executaPasso(ambiente, QStringLiteral("RecebeMovimento"), [&] {
         const db::Result sessoes = ambiente.terminal.executa(kQMovimento);
         for (int i = 0; i < sessoes.linhas(); ++i) {
+            if (ambiente.interrompido()) {
+                inteiro = false;
+                return;
+            }
             const QVariant chaveTerminal = sessoes.valor(i, QStringLiteral("codmovimentoacumulado"));
             const MovimentoCentral movimento = getCodMovimento(ambiente, chaveTerminal);
             // Nothing goes under a key the central database does not have.
@@ -57,6 +62,7 @@ void RecebeMovimento(const AmbienteImportacao& ambiente) {
             if (movimento.completo) MovimentoSincronizado(ambiente, chaveTerminal);
         }
     });
+    return inteiro;
 }
 
 bool MovimentoSincronizado(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal) {

@@ -11,7 +11,8 @@ struct AmbienteImportacao;
 // A session whose copy failed keeps its flag and is copied again next cycle;
 // its supplies and withdrawals wait for it. A failure in the loop is logged
 // under "RecebeMovimento" and leaves the remaining sessions for next cycle.
-void RecebeMovimento(const AmbienteImportacao& ambiente);
+// A stop request ends it before the next session; the result is then false.
+bool RecebeMovimento(const AmbienteImportacao& ambiente);
 
 // Sets the terminal session's exportado; a failure is logged under
 // "MovimentoSincronizado".

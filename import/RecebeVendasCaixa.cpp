@@ -78,7 +78,8 @@ VendaCentral gravaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal&
     return venda;
 }
 
-void recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i) {
+// True when the sale arrived whole and was flagged.
+bool recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i) {
     const LinhaTerminal linha{vendas, i, QStringLiteral("codvenda")};
     const long long tc = linha.codigo().toLongLong();
     const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
@@ -90,7 +91,7 @@ void recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
             lido = LeituraVenda::le(ambiente.terminal, tc);
             venda = gravaVenda(ambiente, linha);
         }))
-        return;
+        return false;
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.completo;
     completa = RecebeNFCE(ambiente, vc, lido.nfce, venda.nova) && completa;
@@ -100,8 +101,9 @@ void recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
     completa = RecebeLogST(ambiente, vc, lido.logst, venda.nova) && completa;
     // A sale with a failed step is delivered again; its rows are found again
     // by their match keys and the stock flags keep the posting single.
-    if (completa) VendaSincronizada(ambiente, tc);
+    const bool sincronizada = completa && VendaSincronizada(ambiente, tc);
     ambiente.ui.AvancaProgresso();
+    return sincronizada;
 }
 
 } // namespace
@@ -111,14 +113,18 @@ QString sqlVendasAImportar() {
                           "is false and cast(v.codvenda as varchar(15)) is distinct from c.codvenda");
 }
 
-void RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
+std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
     db::Result vendas;
     // Without a sale in hand the context names none.
     const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
                              QStringLiteral(" Cod.Venda:  Cod.Cliente: ");
-    if (!executaPasso(ambiente, contexto, [&] { vendas = ambiente.terminal.executa(sqlVendasAImportar()); })) return;
+    if (!executaPasso(ambiente, contexto, [&] { vendas = ambiente.terminal.executa(sqlVendasAImportar()); }))
+        return std::nullopt;
     ambiente.ui.IniciaProgresso(vendas.linhas());
-    for (int i = 0; i < vendas.linhas(); ++i) recebeVenda(ambiente, vendas, i);
+    long long sincronizadas = 0;
+    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i)
+        if (recebeVenda(ambiente, vendas, i)) ++sincronizadas;
+    return vendas.linhas() - sincronizadas;
 }
 
 bool VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal) {

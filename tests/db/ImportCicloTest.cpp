@@ -1,5 +1,6 @@
 #include "support/ImportFixture.h"
 
+#include "connections/EstadoCaixas.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "db/DbError.h"
@@ -7,6 +8,7 @@
 #include "import/RecebeCaixas.h"
 
 #include <QFile>
+#include <atomic>
 
 namespace qv::test {
 namespace {
@@ -32,9 +34,15 @@ protected:
     void vendaNoTerminal(db::Connection& t, long long codcaixa, int numeronf) {
         venda(t, codcaixa, numeronf, sessao(t, codcaixa, momento(8, 0), QVariant()));
     }
-    void ciclo(AjustesImportacao ajustes = {}) {
+    void ciclo(AjustesImportacao ajustes = {}, UserInterface* ui = nullptr) {
         ajustes.esperaInicialMs = 0;
-        RecebeCaixas(dm1_, conexao_.DBPostgres, log_, ui_, [this](const QString& t) { avisos_ << t; }, ajustes);
+        RecebeCaixas(dm1_, conexao_.DBPostgres, log_, ui ? *ui : ui_, [this](const QString& t) { avisos_ << t; },
+                     ajustes);
+    }
+    // A sale of one debited unit of `p`, in a session of its own.
+    void vendaComItem(db::Connection& t, long long codcaixa, int numeronf, long long p) {
+        const long long v = venda(t, codcaixa, numeronf, sessao(t, codcaixa, momento(8, numeronf), QVariant()));
+        item(t, v, 1, p, 1, true);
     }
 
     TDMConexao conexao_{log_, ui_, relogio_};
@@ -108,6 +116,112 @@ TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting
     // After the cycle the connection's own event is back.
     EXPECT_THROW(conexao_.DBPostgres.executa(QStringLiteral("update produto set quantidade = 1")), db::SqlError);
     EXPECT_EQ(foraDoCiclo, 1);
+}
+
+// What the window shows per terminal: the failure of a step, the sales left
+// undelivered, and a last import only for a terminal that arrived whole.
+TEST_F(ImportCicloTest, EachTerminalsOutcomeIsRecordedForTheWindow) {
+    std::unique_ptr<db::Connection> dois = novoTerminal(2);
+    executa(central(), QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb) "
+                                      "values (3, '3', 1, true, '127.0.0.1', 'qv_banco_que_nao_existe')"));
+    const long long p = produto(QStringLiteral("Normal"), 10);
+    vendaComItem(terminal(), 1, 1, p);
+    vendaComItem(terminal(), 1, 2, p);
+    vendaComItem(*dois, 2, 1, p);
+    // Terminal 1's second sale cannot write its items.
+    executa(central(), QStringLiteral("create function recusa_item() returns trigger language plpgsql as $$ begin if "
+                                      "new.pdv_codcaixa = 1 and exists (select 1 from venda where codvenda = new.codvenda "
+                                      "and numeronf = 2) then raise exception 'item recusado'; end if; return new; end $$"));
+    executa(central(), QStringLiteral("create trigger recusa_item before insert on produtovenda for each row execute "
+                                      "procedure recusa_item()"));
+    EstadoCaixas estado(relogio_);
+    AjustesImportacao ajustes;
+    ajustes.estado = &estado;
+    ciclo(ajustes);
+
+    const auto um = estado.situacao(1);
+    ASSERT_TRUE(um.has_value());
+    EXPECT_EQ(um->numerocaixa, QStringLiteral("1"));
+    EXPECT_EQ(um->vendasPendentes, 1);
+    ASSERT_TRUE(um->ultimoErroImportacao.has_value());
+    EXPECT_EQ(um->ultimoErroImportacao->tabela, QStringLiteral("RecebeProdutoVenda"));
+    EXPECT_TRUE(um->ultimoErroImportacao->mensagem.contains(QStringLiteral("item recusado")));
+    EXPECT_FALSE(um->ultimaImportacao.has_value());
+
+    const auto doisSituacao = estado.situacao(2);
+    ASSERT_TRUE(doisSituacao.has_value());
+    EXPECT_EQ(doisSituacao->vendasPendentes, 0);
+    EXPECT_FALSE(doisSituacao->ultimoErroImportacao.has_value());
+    EXPECT_EQ(doisSituacao->ultimaImportacao, relogio_.agora());
+
+    const auto tres = estado.situacao(3);
+    ASSERT_TRUE(tres.has_value()) << "the unreachable terminal is not listed";
+    EXPECT_FALSE(tres->ultimaImportacao.has_value());
+    EXPECT_FALSE(tres->vendasPendentes.has_value());
+}
+
+// Stops where it is asked to: the sale under way arrives whole, the rest
+// wait, and nothing is stamped that did not arrive.
+class InterrompeNaSegundaVenda : public RecordingUserInterface {
+public:
+    std::atomic<bool> interrompe{false};
+    void MostraStatus(const QString& texto) override {
+        RecordingUserInterface::MostraStatus(texto);
+        if (texto.startsWith(QStringLiteral("Recebe Venda ")) && ++vendas_ == 2) interrompe = true;
+    }
+
+private:
+    int vendas_ = 0;
+};
+
+TEST_F(ImportCicloTest, StopRequestEndsTheCycleBetweenSalesWithNothingHalfApplied) {
+    std::unique_ptr<db::Connection> dois = novoTerminal(2);
+    const long long p = produto(QStringLiteral("Normal"), 10);
+    for (int n = 1; n <= 3; ++n) vendaComItem(terminal(), 1, n, p);
+    vendaComItem(*dois, 2, 1, p);
+    const long long fechada = sessao(terminal(), 1, momento(7, 0), momento(7, 30));
+    insere(terminal(), QStringLiteral("operadordecaixa"),
+           {{QStringLiteral("codmovimentoacumulado"), fechada}, {QStringLiteral("codcaixa"), 1},
+            {QStringLiteral("datahoraaberutra"), momento(7, 5)}, {QStringLiteral("tipo"), QStringLiteral("Suprimento")},
+            {QStringLiteral("valoroperacao"), 50.0}},
+           QStringLiteral("codoperadordecaixa"));
+    EstadoCaixas estado(relogio_);
+    InterrompeNaSegundaVenda ui;
+    AjustesImportacao ajustes;
+    ajustes.estado = &estado;
+    ajustes.interrompe = &ui.interrompe;
+    ciclo(ajustes, &ui);
+
+    EXPECT_EQ(contagem(QStringLiteral("venda")), 2);
+    EXPECT_EQ(contagem(QStringLiteral("produtovenda")), 2) << "a sale stopped between its steps";
+    EXPECT_DOUBLE_EQ(estoque(p), 8);
+    EXPECT_EQ(numero(terminal(), QStringLiteral("select count(*) from venda where sincronizado")), 2);
+    EXPECT_EQ(contagem(QStringLiteral("operadordecaixa")), 0);
+    EXPECT_FALSE(valor(terminal(), QStringLiteral("select exportado from movimentoacumulado where datafinal is not null"))
+                     .toBool());
+    EXPECT_TRUE(valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 1")).isNull());
+    EXPECT_TRUE(valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 2")).isNull());
+    EXPECT_FALSE(valor(*dois, QStringLiteral("select sincronizado from venda")).toBool());
+    ASSERT_TRUE(estado.situacao(1).has_value());
+    EXPECT_EQ(estado.situacao(1)->vendasPendentes, 1);
+    EXPECT_FALSE(estado.situacao(1)->ultimaImportacao.has_value());
+    EXPECT_FALSE(estado.situacao(2).has_value()) << "a terminal visited after the stop";
+
+    // The next cycle delivers the rest once.
+    ciclo();
+    EXPECT_EQ(contagem(QStringLiteral("venda")), 4);
+    EXPECT_EQ(contagem(QStringLiteral("produtovenda")), 4);
+    EXPECT_DOUBLE_EQ(estoque(p), 6);
+    EXPECT_EQ(contagem(QStringLiteral("operadordecaixa")), 1);
+}
+
+// The stock connection's error event from before the cycle is back after it.
+TEST_F(ImportCicloTest, StockConnectionGetsItsPreviousErrorEventBack) {
+    int antes = 0;
+    conexao_.DBPostgres.defineTratadorErro([&](const db::DbError&) { ++antes; });
+    ciclo();
+    EXPECT_THROW(conexao_.DBPostgres.executa(QStringLiteral("select 1/0")), db::SqlError);
+    EXPECT_EQ(antes, 1);
 }
 
 } // namespace
