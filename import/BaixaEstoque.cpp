@@ -4,7 +4,7 @@
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
 #include "import/LeituraEstoque.h"
-#include "import/TransacaoEmLote.h"
+#include "import/MovimentoEstoque.h"
 
 #include <QDate>
 
@@ -12,11 +12,6 @@ namespace qv {
 
 namespace {
 
-const QString kQBaixaEstoque =
-    QStringLiteral("update produto set quantidade=quantidade-:quantidade where codproduto=:codproduto");
-const QString kQBaixaEstoqueSecundario = QStringLiteral(
-    "update produto set quantidadeestoquesecundario=quantidadeestoquesecundario-:quantidade where "
-    "codproduto=:codproduto");
 const QString kQMarcaBaixouEstoque =
     QStringLiteral("update produtovenda set baixouestoque = true where sequencia =:sequencia");
 const QString kQMarcaEstoqueSecundario =
@@ -35,27 +30,22 @@ const QString kInsereProducaoProduto = QStringLiteral(
 // The posting's statements, queued in one transaction and sent together.
 class Baixa {
 public:
-    Baixa(db::Connection& c, long long sequencia) : t_(c), sequencia_(sequencia) {}
+    Baixa(db::Connection& c, long long sequencia) : m_(c, sequencia) {}
 
-    void debita(long long codproduto, double quantidade, bool secundario) {
-        t_.adiciona(secundario ? kQBaixaEstoqueSecundario : kQBaixaEstoque,
-                    {{QStringLiteral("quantidade"), quantidade}, {QStringLiteral("codproduto"), codproduto}});
-    }
     // Each flag once: the components of a composite all set the same ones.
     void marca(bool secundario) {
         bool& feita = secundario ? marcouSecundario_ : marcouPrincipal_;
-        if (sequencia_ <= 0 || feita) return;
-        t_.adiciona(secundario ? kQMarcaEstoqueSecundario : kQMarcaBaixouEstoque,
-                    {{QStringLiteral("sequencia"), sequencia_}});
+        if (feita) return;
+        m_.doItem(secundario ? kQMarcaEstoqueSecundario : kQMarcaBaixouEstoque);
         feita = true;
     }
     // A secondary stock is marked before its debit, a main one after.
     void simples(long long codproduto, double quantidade, bool secundario) {
         if (secundario) {
             marca(true);
-            debita(codproduto, quantidade, true);
+            m_.debita(codproduto, quantidade, true);
         } else {
-            debita(codproduto, quantidade, false);
+            m_.debita(codproduto, quantidade, false);
             marca(false);
         }
     }
@@ -64,31 +54,31 @@ public:
     // for the record, one for the rest.
     long long producao(long long composto, long long codvenda, double quantidade,
                        const std::vector<ComponenteEstoque>& componentes) {
-        const int insercao = t_.adiciona(kInsereProducao, {{QStringLiteral("codprodutogerado"), composto},
-                                                           {QStringLiteral("qtdproducao"), quantidade},
-                                                           {QStringLiteral("codvenda"), codvenda},
-                                                           {QStringLiteral("data"), QDate::currentDate()}});
-        const long long codproducao = t_.envia().at(size_t(insercao)).valor(0, 0).toLongLong();
+        TransacaoEmLote& t = m_.transacao();
+        const int insercao = t.adiciona(kInsereProducao, {{QStringLiteral("codprodutogerado"), composto},
+                                                          {QStringLiteral("qtdproducao"), quantidade},
+                                                          {QStringLiteral("codvenda"), codvenda},
+                                                          {QStringLiteral("data"), QDate::currentDate()}});
+        const long long codproducao = t.envia().at(size_t(insercao)).valor(0, 0).toLongLong();
         for (const ComponenteEstoque& k : componentes) {
             const double total = quantidade * k.quantidade;
-            t_.adiciona(kInsereProducaoProduto, {{QStringLiteral("codproducao"), codproducao},
-                                                 {QStringLiteral("codprodutoproducao"), k.codproduto},
-                                                 {QStringLiteral("quantidadeunt"), k.quantidade},
-                                                 {QStringLiteral("quantidadetot"), total},
-                                                 {QStringLiteral("estoquesecundario"), k.venderestoquesecundario}});
-            debita(k.codproduto, total, k.venderestoquesecundario);
+            t.adiciona(kInsereProducaoProduto, {{QStringLiteral("codproducao"), codproducao},
+                                                {QStringLiteral("codprodutoproducao"), k.codproduto},
+                                                {QStringLiteral("quantidadeunt"), k.quantidade},
+                                                {QStringLiteral("quantidadetot"), total},
+                                                {QStringLiteral("estoquesecundario"), k.venderestoquesecundario}});
+            m_.debita(k.codproduto, total, k.venderestoquesecundario);
             marca(k.venderestoquesecundario);
         }
-        t_.adiciona(kQAtualizaCodproducaoProdutovenda,
-                    {{QStringLiteral("codproducao"), codproducao}, {QStringLiteral("sequencia"), sequencia_}});
+        t.adiciona(kQAtualizaCodproducaoProdutovenda,
+                   {{QStringLiteral("codproducao"), codproducao}, {QStringLiteral("sequencia"), m_.sequencia()}});
         return codproducao;
     }
 
-    void confirma() { t_.confirma(); }
+    void confirma() { m_.transacao().confirma(); }
 
 private:
-    TransacaoEmLote t_;
-    long long sequencia_;
+    MovimentoEstoque m_;
     bool marcouPrincipal_ = false;
     bool marcouSecundario_ = false;
 };

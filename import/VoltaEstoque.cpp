@@ -3,10 +3,10 @@
 #include "db/Connection.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
-#include "db/Transacao.h"
 #include "export/FalhasExportacao.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ConfiguracaoEstoque.h"
+#include "import/MovimentoEstoque.h"
 #include "import/PassoImportacao.h"
 #include "logs/LogArquivo.h"
 
@@ -20,11 +20,6 @@ const QString kQTestaBaixouEstoque =
     QStringLiteral("select pv.baixouestoque from produtovenda pv where pv.sequencia =:sequencia");
 const QString kQGetEstoqueSecundario =
     QStringLiteral("select estoquesecundario from produtovenda where sequencia = :sequencia");
-const QString kQVoltaEstoque =
-    QStringLiteral("update produto set quantidade=quantidade+:quantidade where codproduto=:codproduto");
-const QString kQVoltaEstoqueSecundario = QStringLiteral(
-    "update produto set quantidadeestoquesecundario=quantidadeestoquesecundario+:quantidade where "
-    "codproduto=:codproduto");
 const QString kTabProducaoProduto = QStringLiteral("select * from producaoproduto where codproducao =:codproducao");
 const QString kQDeletaProdutoProducao = QStringLiteral("delete from producaoproduto where codproducao =:codproducao");
 const QString kQDeletaProducao = QStringLiteral("delete from producao where codproducao =:codproducao");
@@ -41,58 +36,60 @@ const QString kTabLoteProdutovenda = QStringLiteral(
 const QString kQVoltaQTDLote = QStringLiteral(
     "update loteproduto set quantidadelote = quantidadelote +:quantidade where codloteproduto=:codloteproduto");
 
-bool leFlag(db::Connection& c, const QString& sql, long long sequencia) {
-    const db::Result r = c.executa(sql, {{QStringLiteral("sequencia"), sequencia}});
-    return r.linhas() > 0 && r.valor(0, 0).toBool();
+bool liga(const std::vector<db::Result>& r, int posicao) {
+    return posicao >= 0 && r.at(size_t(posicao)).linhas() > 0 && r.at(size_t(posicao)).valor(0, 0).toBool();
 }
 
-void credita(db::Connection& c, long long codproduto, double quantidade, bool secundario) {
-    c.executa(secundario ? kQVoltaEstoqueSecundario : kQVoltaEstoque,
-              {{QStringLiteral("quantidade"), quantidade}, {QStringLiteral("codproduto"), codproduto}});
-}
-
-void desfazProducao(db::Connection& c, long long codproducao) {
+// The production record's components credited back, then the record deleted.
+void desfazProducao(MovimentoEstoque& m, long long codproducao) {
     const db::Params producao{{QStringLiteral("codproducao"), codproducao}};
-    const db::Result componentes = c.executa(kTabProducaoProduto, producao);
+    TransacaoEmLote& t = m.transacao();
+    const int linhas = t.adiciona(kTabProducaoProduto, producao);
+    const std::vector<db::Result> lido = t.envia();
+    const db::Result& componentes = lido.at(size_t(linhas));
     for (int i = 0; i < componentes.linhas(); ++i)
-        credita(c, componentes.valor(i, QStringLiteral("codprodutoproducao")).toLongLong(),
-                componentes.valor(i, QStringLiteral("quantidadetot")).toDouble(),
-                componentes.valor(i, QStringLiteral("estoquesecundario")).toBool());
-    c.executa(kQDeletaProdutoProducao, producao);
-    c.executa(kQDeletaProducao, producao);
+        m.credita(componentes.valor(i, QStringLiteral("codprodutoproducao")).toLongLong(),
+                  componentes.valor(i, QStringLiteral("quantidadetot")).toDouble(),
+                  componentes.valor(i, QStringLiteral("estoquesecundario")).toBool());
+    t.adiciona(kQDeletaProdutoProducao, producao);
+    t.adiciona(kQDeletaProducao, producao);
 }
 
 } // namespace
 
 void VoltaEstoque(const AmbienteImportacao& ambiente, long long s, long long p, long long c, long long o, double qo,
                   double n) {
-    db::Connection& conexao = ambiente.estoque;
-    db::Transacao transacao(conexao);
+    MovimentoEstoque m(ambiente.estoque, s);
     bool secundario = false;
-    if (s > 0) {
+    if (m.temItem()) {
         const ConfiguracaoEstoque& configuracao = ambiente.configuracaoEstoque();
-        if (configuracao.utilizarbaixaestoquerestaurante && configuracao.restaurante &&
-            leFlag(conexao, kQTestaAlterouEstoque, s))
-            return;
-        secundario = leFlag(conexao, kQGetEstoqueSecundario, s);
+        const bool restaurante = configuracao.utilizarbaixaestoquerestaurante && configuracao.restaurante;
+        const int naoAltera = restaurante ? m.doItem(kQTestaAlterouEstoque) : -1;
+        const int estoqueSecundario = m.doItem(kQGetEstoqueSecundario);
+        const int baixou = m.doItem(kQTestaBaixouEstoque);
+        const std::vector<db::Result> item = m.transacao().envia();
+        if (liga(item, naoAltera)) return;
+        secundario = liga(item, estoqueSecundario);
         // An item debited from a secondary stock alone has baixouestoque
         // false, and its stock is due back all the same.
-        if (!leFlag(conexao, kQTestaBaixouEstoque, s) && !secundario) return;
+        if (!liga(item, baixou) && !secundario) return;
     }
     if (o > 0) {
-        credita(conexao, o, qo, secundario);
+        m.credita(o, qo, secundario);
     } else if (c > 0) {
-        desfazProducao(conexao, c);
-        if (s > 0) conexao.executa(kQApagaCodproducaoProdutovenda, {{QStringLiteral("sequencia"), s}});
+        desfazProducao(m, c);
+        m.doItem(kQApagaCodproducaoProdutovenda);
     } else {
-        credita(conexao, p, n, secundario);
+        m.credita(p, n, secundario);
     }
-    if (s > 0) {
-        conexao.executa(kQMarcaVoltouEstoque, {{QStringLiteral("sequencia"), s}});
-        const db::Result lotes = conexao.executa(kQListaLoteProdutoVenda, {{QStringLiteral("sequencia"), s}});
+    if (m.temItem()) {
+        m.doItem(kQMarcaVoltouEstoque);
+        const int posicao = m.doItem(kQListaLoteProdutoVenda);
+        const std::vector<db::Result> lido = m.transacao().envia();
+        const db::Result& lotes = lido.at(size_t(posicao));
         for (int i = 0; i < lotes.linhas(); ++i) CancelaLoteProdutoVenda(ambiente, lotes.valor(i, 0).toLongLong());
     }
-    transacao.confirma();
+    m.transacao().confirma();
 }
 
 void CancelaLoteProdutoVenda(const AmbienteImportacao& ambiente, long long codloteprodutovendanf) {
