@@ -6,6 +6,7 @@
 #include "db/NamedParameters.h"
 #include "db/RespostaServidor.h"
 
+#include <utility>
 #include <vector>
 
 namespace qv::db {
@@ -39,15 +40,33 @@ void Connection::conecta() {
     const QByteArray app = parametros_.nomeAplicacao.toUtf8();
     // libpq rounds anything below 2 up to 2 seconds.
     const QByteArray timeout = QByteArray::number(std::max(parametros_.tempoLimiteSegundos, 1));
+    QByteArray opcoes("-c DateStyle=ISO -c extra_float_digits=3 -c lc_monetary=C");
+    if (!parametros_.opcoesServidor.isEmpty()) opcoes += ' ' + parametros_.opcoesServidor.toUtf8();
     std::vector<const char*> chaves{"host", "port", "dbname", "user", "password",
                                     "connect_timeout", "client_encoding", "options"};
     std::vector<const char*> valores{host.constData(),     port.constData(), db.constData(),
                                      user.constData(),     password.constData(),
                                      timeout.constData(),  "UTF8",
-                                     "-c DateStyle=ISO -c extra_float_digits=3 -c lc_monetary=C"};
+                                     opcoes.constData()};
     if (!app.isEmpty()) {
         chaves.push_back("application_name");
         valores.push_back(app.constData());
+    }
+    // Unanswered data fails after the limit; an idle wait (the server busy
+    // with the statement) probes the peer from the limit on, every third of
+    // it, and gives up after three probes.
+    const int semResposta = parametros_.semRespostaSegundos;
+    const QByteArray ocioso = QByteArray::number(semResposta);
+    const QByteArray intervalo = QByteArray::number(std::max(semResposta / 3, 1));
+    const QByteArray limiteMs = QByteArray::number(qint64(semResposta) * 1000);
+    if (semResposta > 0) {
+        for (const auto& [chave, valor] :
+             {std::pair{"keepalives", "1"}, std::pair{"keepalives_idle", ocioso.constData()},
+              std::pair{"keepalives_interval", intervalo.constData()}, std::pair{"keepalives_count", "3"},
+              std::pair{"tcp_user_timeout", limiteMs.constData()}}) {
+            chaves.push_back(chave);
+            valores.push_back(valor);
+        }
     }
     chaves.push_back(nullptr);
     valores.push_back(nullptr);

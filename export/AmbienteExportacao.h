@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace qv {
@@ -9,6 +10,7 @@ namespace db {
 class Connection;
 } // namespace db
 
+class EstadoCaixas;
 class LogArquivo;
 class UserInterface;
 
@@ -26,10 +28,20 @@ struct AmbienteExportacao {
     AvisoSemEspera aviso;
     long long codcaixa = 0;
     QString numerocaixa;
+    // The window's record of each terminal's outcome; may be null.
+    EstadoCaixas* estadoCaixas = nullptr;
+    // Set by another thread to stop at the next safe point; may be null.
+    const std::atomic<bool>* interrompe = nullptr;
 
     void avisa(const QString& texto) const {
         if (aviso) aviso(texto);
     }
+    bool interrompido() const { return interrompe && interrompe->load(); }
+    // A failure of this terminal, for the window: the table (or the step)
+    // and the message the log got.
+    void registraErro(const QString& tabela, const QString& mensagem) const;
+    // Change-log entries of a table this export left for the next cycle.
+    void registraPendentes(const QString& tabela, long long quantidade) const;
 };
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "export/ExecutaExportacao.h"
 
+#include "connections/EstadoCaixas.h"
 #include "connections/TDM1.h"
 #include "db/DbError.h"
 #include "export/Espera.h"
@@ -22,26 +23,47 @@ bool esquemaCompleto(const AmbienteExportacao& ambiente) {
     const QString contexto = QStringLiteral("ExecutaExportacao - Caixa:") + ambiente.numerocaixa;
     try {
         const EsquemaAusente ausente = ConfereEsquema(ambiente.terminal);
-        if (!ausente.completo()) ambiente.log.GravaLog(contexto, ausente.mensagem());
+        if (!ausente.completo()) {
+            ambiente.log.GravaLog(contexto, ausente.mensagem());
+            ambiente.registraErro(QStringLiteral("ExecutaExportacao"), ausente.mensagem());
+        }
         return ausente.completo();
     } catch (const db::DbError& e) {
         ambiente.log.GravaLog(contexto, e.mensagem());
+        ambiente.registraErro(QStringLiteral("ExecutaExportacao"), e.mensagem());
         return false;
     }
 }
 
+bool interrompido(const AjustesExportacao& ajustes) { return ajustes.interrompe && ajustes.interrompe->load(); }
+
 } // namespace
 
-bool exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais& maximos, const AjustesExportacao& ajustes) {
-    if (!esquemaCompleto(ambiente)) return false;
+FimTerminal exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais& maximos,
+                            const AjustesExportacao& ajustes) {
+    if (!esquemaCompleto(ambiente)) return FimTerminal::Ignorado;
     // Versions that could not be read are never replaced by another
     // terminal's: this terminal waits for the next cycle.
     VetorVersoes versoes;
-    if (!CarregaVersoes(ambiente, versoes)) return false;
+    if (!CarregaVersoes(ambiente, versoes)) return FimTerminal::Ignorado;
     EstadoExportacao estado{ambiente, versoes, maximos};
-    for (const ParametrosTabela& tabela : tabelasExportacao()) exportaTabela(estado, tabela);
+    FimTerminal fim = FimTerminal::Exportado;
+    for (const ParametrosTabela& tabela : tabelasExportacao()) {
+        if (ambiente.interrompido()) {
+            fim = FimTerminal::Interrompido;
+            break;
+        }
+        exportaTabela(estado, tabela);
+        // Every later step would wait out its own timeout on a dead peer.
+        if (!ambiente.terminal.conectado()) return FimTerminal::Perdido;
+        // A pass cut short by a stop request left its version where it was.
+        if (ambiente.interrompido()) {
+            fim = FimTerminal::Interrompido;
+            break;
+        }
+    }
     SalvaVersoes(ambiente, versoes, ajustes.esperaVersoesMs);
-    return true;
+    return fim;
 }
 
 void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const AvisoSemEspera& aviso,
@@ -49,14 +71,22 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
     espera(ui, ajustes.esperaInicialMs);
     dm.QListaCaixa.Refresh();
     dm.QListaCaixa.First();
-    const MaximosCentrais maximos = leMaximosCentrais(dm.ZConnection1, ui, log, ajustes.limiteTransacoesAbertasMs);
-    while (!dm.QListaCaixa.Eof()) {
+    const MaximosCentrais maximos =
+        leMaximosCentrais(dm.ZConnection1, ui, log, ajustes.limiteTransacoesAbertasMs, ajustes.interrompe);
+    while (!dm.QListaCaixa.Eof() && !interrompido(ajustes)) {
         const TRegistroCaixa caixa = dm.QListaCaixa.atual();
+        if (ajustes.estado) ajustes.estado->inicioExportacao(caixa.codcaixa, caixa.numerocaixa);
+        FimTerminal fim = FimTerminal::Ignorado;
         if (dm.ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
             ui.MostraStatus(QStringLiteral("Iniciando Exportaçao"));
-            AmbienteExportacao ambiente{dm.ZConnection1, dm.ConPDV, ui, log, aviso, caixa.codcaixa, caixa.numerocaixa};
-            if (exportaTerminal(ambiente, maximos, ajustes)) dm.AtualizaDataHoraExportacao(caixa.codcaixa);
+            AmbienteExportacao ambiente{dm.ZConnection1, dm.ConPDV, ui,  log, aviso, caixa.codcaixa, caixa.numerocaixa,
+                                        ajustes.estado,  ajustes.interrompe};
+            fim = exportaTerminal(ambiente, maximos, ajustes);
+            if (fim == FimTerminal::Exportado) dm.AtualizaDataHoraExportacao(caixa.codcaixa);
+        } else if (ajustes.estado) {
+            ajustes.estado->erroExportacao(caixa.codcaixa, QStringLiteral("ConectaBancoPDV"), dm.ultimoErroPDV());
         }
+        if (ajustes.estado) ajustes.estado->fimExportacao(caixa.codcaixa, fim == FimTerminal::Exportado);
         dm.QListaCaixa.Next();
     }
     ui.MostraStatus(QString());

@@ -13,13 +13,26 @@ struct MaximosCentrais;
 // be reached is skipped (ConectaBancoPDV logs it); a failing table is logged
 // and the others go on. Errors of the cycle's own central statements (the
 // terminal list, the maxima, the export time) end the cycle and reach the
-// caller. Nothing in it waits for a person.
+// caller. Nothing in it waits for a person. Each terminal's outcome goes to
+// ajustes.estado when set; ajustes.interrompe stops the cycle at the next
+// safe point (between entries, tables and terminals), leaving no version of
+// an unfinished table advanced.
 void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const AvisoSemEspera& aviso,
                        const AjustesExportacao& ajustes = {});
 
+enum class FimTerminal {
+    Exportado,   // every step ran (some tables may have failed)
+    Ignorado,    // schema or versions not usable: nothing exported
+    Interrompido, // a stop request, between two tables or two entries
+    Perdido,     // the terminal stopped answering: its remaining steps skipped
+};
+
 // One connected terminal: schema gate, versions, the 25 exporters, versions
-// saved. False when its schema lacks what the export needs or its versions
-// could not be read, and nothing was exported.
-bool exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais& maximos, const AjustesExportacao& ajustes);
+// saved. A stop request ends it at the next safe point: the tables already
+// done keep their new versions, the one under way keeps its old one. A
+// terminal connection lost under a table (logged as that table's failure)
+// ends it at once, versions not saved.
+FimTerminal exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais& maximos,
+                            const AjustesExportacao& ajustes);
 
 } // namespace qv

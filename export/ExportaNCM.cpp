@@ -30,6 +30,7 @@ void ExportaNCM(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         throw;
     } catch (const std::exception& erro) {
         ambiente.log.GravaLog(tabela.nomeLog, mensagemDe(erro));
+        ambiente.registraErro(tabela.tabela, mensagemDe(erro));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "export/ExportaTabela.h"
 
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Result.h"
 #include "export/EstadoExportacao.h"
 #include "export/FalhasExportacao.h"
 #include "export/PassagemIncremental.h"
@@ -7,7 +10,31 @@
 #include "logs/LogArquivo.h"
 #include "ui/UserInterface.h"
 
+#include <optional>
+
 namespace qv {
+
+namespace {
+
+// Entries above the held version, read only when the pass itself did not
+// count them (a reload, a pass that failed whole); null when even that fails.
+std::optional<long long> contaPendentes(const EstadoExportacao& estado, Versao versao, long long held) {
+    for (const ColunaVersao& c : colunasVersao()) {
+        if (c.versao != int(versao)) continue;
+        try {
+            return estado.ambiente.central
+                .executa(QStringLiteral("select count(*) from %1 where id > :id").arg(QLatin1String(c.changeLog)),
+                         {{QStringLiteral("id"), held}})
+                .valor(0, 0)
+                .toLongLong();
+        } catch (const db::DbError&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
     if (tabela.exportadorProprio) {
@@ -21,16 +48,31 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
     const bool recarga = held == -1 || tabela.recarga == FormaRecarga::F4 ||
                          tabela.recarga == FormaRecarga::LinhaUnica;
     const VetorVersoes antes = estado.versoes;
+    std::optional<long long> pendentes;
     try {
         if (!tabela.statusSoNaRecarga || held == -1) estado.ambiente.ui.MostraStatus(tabela.status);
-        const bool completo = recarga ? recargaCompleta(estado, tabela) : passagemIncremental(estado, tabela, held);
-        if (completo && estado.maximos.firmes) estado.versoes[versao] = maximo;
+        bool completo = false;
+        if (recarga) {
+            completo = recargaCompleta(estado, tabela);
+        } else {
+            const ResultadoPassagem passagem = passagemIncremental(estado, tabela, held);
+            completo = passagem.completo;
+            pendentes = passagem.entradas;
+        }
+        if (completo && estado.maximos.firmes) {
+            estado.versoes[versao] = maximo;
+            pendentes = 0;
+        } else if (!pendentes) {
+            pendentes = contaPendentes(estado, versao, held);
+        }
     } catch (const ErroLog&) {
         throw;
     } catch (const std::exception& erro) {
         estado.versoes = antes;
         registraFalha(estado, tabela, mensagemDe(erro), {});
+        pendentes = contaPendentes(estado, versao, held);
     }
+    if (pendentes) estado.ambiente.registraPendentes(tabela.tabela, *pendentes);
 }
 
 } // namespace qv

@@ -25,6 +25,7 @@ void registraFalha(const EstadoExportacao& estado, const ParametrosTabela& tabel
             texto.mensagem += QStringLiteral(" - %1:%2").arg(tabela.chave.toUpper()).arg(falha.codigo);
     }
     estado.ambiente.log.GravaLog(texto.contexto, texto.mensagem);
+    estado.ambiente.registraErro(tabela.tabela, texto.mensagem);
 }
 
 bool executaEntrada(const EstadoExportacao& estado, const ParametrosTabela& tabela, const FalhaEntrada& falha,

@@ -31,7 +31,8 @@ QString sqlMaximosCentrais() {
     return QStringLiteral("select ") + colunas.join(QStringLiteral(", "));
 }
 
-MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log, int limiteMs) {
+MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log, int limiteMs,
+                                  const std::atomic<bool>* interrompe) {
     const db::Result linha = central.executa(sqlMaximosCentrais());
     MaximosCentrais maximos;
     for (const ColunaVersao& c : colunasVersao())
@@ -42,6 +43,10 @@ MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, Lo
     for (;;) {
         const db::Result abertas = central.executa(kSqlAbertas, instantaneo);
         if (abertas.valor(0, 0).toLongLong() == 0) return maximos;
+        if (interrompe && interrompe->load()) {
+            maximos.firmes = false;
+            return maximos;
+        }
         if (prazo.hasExpired()) {
             maximos.firmes = false;
             log.GravaLog(QStringLiteral("ExecutaExportacao"),

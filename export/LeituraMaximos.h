@@ -3,6 +3,7 @@
 #include "export/EstadoExportacao.h"
 
 #include <QString>
+#include <atomic>
 
 namespace qv {
 
@@ -23,7 +24,9 @@ QString sqlMaximosCentrais();
 // moment of reading may still add entries below the maxima. The reading waits
 // (up to `limiteMs`) until the transactions of that snapshot in this database
 // have ended; when one is still open at the limit the maxima are not firm and
-// one log line gives the age of the oldest. Database errors reach the caller.
-MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log, int limiteMs);
+// one log line gives the age of the oldest. A stop request ends the wait
+// with the maxima not firm. Database errors reach the caller.
+MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log, int limiteMs,
+                                  const std::atomic<bool>* interrompe = nullptr);
 
 } // namespace qv

@@ -47,7 +47,7 @@ bool aplicaEntrada(EstadoExportacao& estado, const ParametrosTabela& tabela, Fon
 
 } // namespace
 
-bool passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela, long long versao) {
+ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela, long long versao) {
     AmbienteExportacao& ambiente = estado.ambiente;
     const db::Result entradas = ambiente.central.executa(tabela.sqlChangeLog, {{QStringLiteral("id"), versao}});
     if (!tabela.semProgresso) ambiente.ui.IniciaProgresso(entradas.linhas());
@@ -57,8 +57,9 @@ bool passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabel
                   tabela.exclusoes + tabela.exclusoesIncremental};
     const int colunaCodigo = entradas.indiceColuna(QStringLiteral("codigo"));
     const int colunaDeletado = entradas.indiceColuna(QStringLiteral("deletado"));
-    bool completo = true;
+    ResultadoPassagem resultado{entradas.linhas(), true};
     for (int i = 0; i < entradas.linhas(); ++i) {
+        if (ambiente.interrompido()) return {entradas.linhas(), false};
         const long long codigo = entradas.valor(i, colunaCodigo).toLongLong();
         const bool deletado = entradas.valor(i, colunaDeletado).toBool();
         // A terminal receives its own caixa row alone.
@@ -68,11 +69,11 @@ bool passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabel
             const FalhaEntrada falha{true, codigo, &central, 0};
             if (!executaEntrada(estado, tabela, falha,
                                 [&] { return aplicaEntrada(estado, tabela, fontes, codigo, deletado, central); }))
-                completo = false;
+                resultado.completo = false;
         }
         if (!tabela.semProgresso) ambiente.ui.AvancaProgresso();
     }
-    return completo;
+    return resultado;
 }
 
 } // namespace qv

@@ -49,6 +49,8 @@ bool gravaTodas(EstadoExportacao& estado, const ParametrosTabela& tabela, const 
     if (!tabela.semProgresso) ambiente.ui.IniciaProgresso(central.linhas());
     bool completo = true;
     for (int i = 0; i < central.linhas(); ++i) {
+        // Inside a transaction the reload is one step; otherwise each row is.
+        if (!paraNaPrimeiraFalha && ambiente.interrompido()) return false;
         const long long codigo = central.valor(i, k).toLongLong();
         const auto grava = [&] {
             GravaRegistro(ambiente, alvo, terminal.abrePorChave(codigo), central, i, tabela.exclusoes);

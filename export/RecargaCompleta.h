@@ -14,7 +14,8 @@ db::Result abreCentralInteira(EstadoExportacao& estado, const ParametrosTabela& 
 // Upserts each central row on the terminal by its key, with the progress bar.
 // A failing row is logged with its key and the others still go, and the
 // result is false; with `paraNaPrimeiraFalha` (inside a transaction, which a
-// failure has spoilt anyway) the first failure raises instead.
+// failure has spoilt anyway) the first failure raises instead. Outside a
+// transaction a stop request ends the loop between two rows, incomplete.
 bool gravaTodas(EstadoExportacao& estado, const ParametrosTabela& tabela, const db::Result& central,
                 bool paraNaPrimeiraFalha);
 

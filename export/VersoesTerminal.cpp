@@ -48,6 +48,7 @@ bool CarregaVersoes(const AmbienteExportacao& ambiente, VetorVersoes& versoes) {
         return true;
     } catch (const db::DbError& e) {
         ambiente.log.GravaLog(QStringLiteral("CarregaVersoes"), e.mensagem());
+        ambiente.registraErro(QStringLiteral("CarregaVersoes"), e.mensagem());
         return false;
     }
 }
@@ -66,6 +67,7 @@ void SalvaVersoes(const AmbienteExportacao& ambiente, const VetorVersoes& versoe
         caixa.aplica();
     } catch (const db::DbError& e) {
         ambiente.log.GravaLog(QStringLiteral("SalvaVersoes"), e.mensagem());
+        ambiente.registraErro(QStringLiteral("SalvaVersoes"), e.mensagem());
         return;
     }
     espera(ambiente.ui, esperaMs);

@@ -21,6 +21,11 @@ void InterfaceExportacao::ProcessaMensagens() {
     if (aoProcessarMensagens) aoProcessarMensagens();
 }
 
+void InterfaceExportacao::AvancaProgresso() {
+    RecordingUserInterface::AvancaProgresso();
+    if (aoAvancarProgresso) aoAvancarProgresso();
+}
+
 ExportCenarioTest::ExportCenarioTest() : caminhos_(pasta_.path()) {}
 ExportCenarioTest::~ExportCenarioTest() = default;
 
@@ -47,8 +52,8 @@ void ExportCenarioTest::SetUp() {
     const db::ConnectionParams p = parametros();
     QFile ini(caminhos_.arquivoIni());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[pdv]\nlogin=%1\nsenha=%2\nporta=%3\n[conexao]\ntempolimite=5\n")
-                  .arg(p.usuario, p.senha, QString::number(p.porta))
+    ini.write(QStringLiteral("[pdv]\nlogin=%1\nsenha=%2\nporta=%3\n[conexao]\ntempolimite=%4\n")
+                  .arg(p.usuario, p.senha, QString::number(p.porta), QString::number(tempoLimite_))
                   .toUtf8());
     ini.close();
     log_ = std::make_unique<LogArquivo>(caminhos_, relogio_, &ui_);

@@ -26,9 +26,11 @@ class InterfaceExportacao : public RecordingUserInterface {
 public:
     std::function<void(const QString&)> aoMostrarStatus;
     std::function<void()> aoProcessarMensagens;
+    std::function<void()> aoAvancarProgresso;
 
     void MostraStatus(const QString& texto) override;
     void ProcessaMensagens() override;
+    void AvancaProgresso() override;
 };
 
 // A store's central database with the sample store, two terminal databases
@@ -66,6 +68,8 @@ protected:
     InterfaceExportacao ui_;
     QStringList avisos_;
     AjustesExportacao ajustes_{0, 0, 2000};
+    // [conexao] tempolimite of arquivo.ini, seconds; set before SetUp.
+    int tempoLimite_ = 5;
     std::unique_ptr<TDM1> dm_;
     QString a_, b_;
 

@@ -1,0 +1,15 @@
+#include "export/AmbienteExportacao.h"
+
+#include "connections/EstadoCaixas.h"
+
+namespace qv {
+
+void AmbienteExportacao::registraErro(const QString& tabela, const QString& mensagem) const {
+    if (estadoCaixas) estadoCaixas->erroExportacao(codcaixa, tabela, mensagem);
+}
+
+void AmbienteExportacao::registraPendentes(const QString& tabela, long long quantidade) const {
+    if (estadoCaixas) estadoCaixas->pendentesExportacao(codcaixa, tabela, quantidade);
+}
+
+} // namespace qv
