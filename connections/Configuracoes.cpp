@@ -38,6 +38,9 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::AtualizacaoCertificadoCa, "atualizacao", "certificadoca", ""},
     // Exactly "SIM" lets a package come over plain HTTP.
     {Ajuste::AtualizacaoPacoteHttp, "atualizacao", "pacotehttp", ""},
+    {Ajuste::ExportacaoEsperaInicial, "exportacao", "esperaInicialMs", "1000"},
+    {Ajuste::ExportacaoEsperaVersoes, "exportacao", "esperaVersoesMs", "500"},
+    {Ajuste::ExportacaoLimiteTransacoesAbertas, "exportacao", "limiteTransacoesAbertasMs", "15000"},
 }};
 
 QString le(const ArquivoIni& ini, Ajuste ajuste)
@@ -64,6 +67,19 @@ int tempoLimite(const ArquivoIni& ini)
         return segundos > 0 ? segundos : kTempoLimitePadrao;
     } catch (const ErroConversao&) {
         return kTempoLimitePadrao;
+    }
+}
+
+// A wait in milliseconds; anything but a whole number of 0 or more keeps
+// the default.
+int esperaMs(const ArquivoIni& ini, Ajuste ajuste)
+{
+    const int padrao = converteInteiro(QString::fromLatin1(definicao(ajuste).padrao));
+    try {
+        const int ms = converteInteiro(le(ini, ajuste));
+        return ms >= 0 ? ms : padrao;
+    } catch (const ErroConversao&) {
+        return padrao;
     }
 }
 
@@ -98,6 +114,9 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini)
     c.pdv = leCredenciais(ini, Ajuste::PdvLogin, Ajuste::PdvSenha, Ajuste::PdvPorta,
                           Ajuste::PdvCriptografada);
     c.tempoLimite = tempoLimite(ini);
+    c.exportacao.esperaInicialMs = esperaMs(ini, Ajuste::ExportacaoEsperaInicial);
+    c.exportacao.esperaVersoesMs = esperaMs(ini, Ajuste::ExportacaoEsperaVersoes);
+    c.exportacao.limiteTransacoesAbertasMs = esperaMs(ini, Ajuste::ExportacaoLimiteTransacoesAbertas);
     return c;
 }
 

@@ -30,6 +30,9 @@ enum class Ajuste {
     AtualizacaoHostsPacote,
     AtualizacaoCertificadoCa,
     AtualizacaoPacoteHttp,
+    ExportacaoEsperaInicial,
+    ExportacaoEsperaVersoes,
+    ExportacaoLimiteTransacoesAbertas,
 };
 
 struct DefinicaoAjuste {
@@ -39,7 +42,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 17;
+inline constexpr std::size_t kQuantidadeAjustes = 20;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -58,12 +61,21 @@ struct CredenciaisBanco {
     QString porta;
 };
 
+// [exportacao]: the export cycle's waits, in milliseconds, 0 or more. The
+// program keeps the defaults; a test installation may shorten them.
+struct EsperasExportacao {
+    int esperaInicialMs = 1000;             // esperaInicialMs: before the cycle
+    int esperaVersoesMs = 500;              // esperaVersoesMs: before and after saving a terminal's versions
+    int limiteTransacoesAbertasMs = 15000;  // limiteTransacoesAbertasMs: for transactions open at the maxima
+};
+
 struct Configuracoes {
     QString host;                 // [bd] host
     QString nome;                 // [bd] nome
     CredenciaisBanco central;     // [dadosbanco]
     CredenciaisBanco pdv;         // [pdv], the terminals' databases
     int tempoLimite = kTempoLimitePadrao; // [conexao] tempolimite, seconds, > 0
+    EsperasExportacao exportacao;         // [exportacao]
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);

@@ -1,5 +1,6 @@
 #include "connections/ArquivoIni.h"
 #include "connections/Configuracoes.h"
+#include "export/AjustesExportacao.h"
 #include "platform/ProgramPaths.h"
 
 #include <QFile>
@@ -157,6 +158,35 @@ TEST(Configuracoes, TempoLimiteSoAceitaNumeroPositivo)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.conteudo.toStdString());
         EXPECT_EQ(lerConfiguracoes(ArquivoIni::doConteudo(c.conteudo)).tempoLimite, c.esperado);
+    }
+}
+
+TEST(Configuracoes, EsperasDaExportacaoComOsPadroesDoCiclo)
+{
+    // Without the section the cycle keeps its own timing.
+    const AjustesExportacao ciclo;
+    const EsperasExportacao padrao = lerConfiguracoes(ArquivoIni::doConteudo("")).exportacao;
+    EXPECT_EQ(padrao.esperaInicialMs, ciclo.esperaInicialMs);
+    EXPECT_EQ(padrao.esperaVersoesMs, ciclo.esperaVersoesMs);
+    EXPECT_EQ(padrao.limiteTransacoesAbertasMs, ciclo.limiteTransacoesAbertasMs);
+
+    const struct {
+        QByteArray secao;
+        int inicial;
+        int versoes;
+        int limite;
+    } casos[] = {
+        {"esperaInicialMs=0\nesperaVersoesMs=20\nlimiteTransacoesAbertasMs=300\n", 0, 20, 300},
+        {"ESPERAINICIALMS=5\nesperaversoesms=6\nLimiteTransacoesAbertasMs=7\n", 5, 6, 7},
+        {"esperaInicialMs=-1\nesperaVersoesMs=abc\nlimiteTransacoesAbertasMs=\n", 1000, 500, 15000},
+        {"esperaInicialMs=1.5\nlimiteTransacoesAbertasMs=99999999999\n", 1000, 500, 15000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.secao.toStdString());
+        const EsperasExportacao e = lerConfiguracoes(ArquivoIni::doConteudo("[exportacao]\n" + c.secao)).exportacao;
+        EXPECT_EQ(e.esperaInicialMs, c.inicial);
+        EXPECT_EQ(e.esperaVersoesMs, c.versoes);
+        EXPECT_EQ(e.limiteTransacoesAbertasMs, c.limite);
     }
 }
 
