@@ -1,24 +1,15 @@
 #include "ChangeLogMendTest.h"
 
+#include "export/TabelasExportacao.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
 namespace qv::test {
 namespace {
 
-// The product statement the export sends. Stands in for the product
-// exporter's own constant until the exporter lands; this test must then read
-// that constant instead of keeping a copy.
-QString sqlProdutoExportado() {
-    return QStringLiteral(
-        "SELECT codproduto, codgrupo, descricao, unidademedida, quantidade, preco, cst, cti, ncm, inativo, tipo, "
-        "precorevenda, cstcofins, cstpis, csosn, aliquotaicms, origem, modalidadest, codigoanp, classe, "
-        "codalternativoa, codalternativob, codalternativoc, aliquotadiferenciadapis, aliquotadiferenciadacofins, "
-        "aliquotaporunidadepis, aliquotaporunidadecofisn, precorevista, precominimo, permitivendernegativo, descanp, "
-        "percentualglpderivadopetroleo, percentualgasnatual, percentualgastnaturalimportado, valorpartilhaglp, "
-        "unidademedidatrib, codcfop, registraritenscompostoindividualmente, reducaoicms, cclasstrib_nfce, "
-        "cclasstrib_nfe FROM produto");
-}
+// The product statement the product exporter sends, both ways.
+QString sqlProdutoExportado() { return parametrosDe(Versao::Produto).sqlCentral; }
 
 QStringList colunasDoSelect(const QString& sql) {
     const QRegularExpression select(QStringLiteral(R"(^\s*select\s+(.*)\s+from\s+produto\s*$)"),
@@ -62,6 +53,9 @@ TEST_F(ChangeLogMendColunasProdutoTest, ProductTriggerComparesExactlyTheColumnsT
 
     const QStringList exportadas = colunasDoSelect(sqlProdutoExportado());
     ASSERT_EQ(exportadas.size(), 41);
+    EXPECT_EQ(sqlProdutoExportado(), parametrosDe(Versao::Produto).sqlTerminal);
+    EXPECT_EQ(exportadas.join(QLatin1Char(' ')).toStdString(),
+              QStringList(colunasProdutoExportadas()).join(QLatin1Char(' ')).toLower().toStdString());
     // Every exported column exists: the statement runs.
     const db::Result r = conexao().executa(sqlProdutoExportado() + QStringLiteral(" limit 0"));
     EXPECT_EQ(r.colunas(), 41);
