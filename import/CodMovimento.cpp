@@ -29,23 +29,11 @@ const ConsultaCentral kTabLogSTMovimento{
 
 } // namespace
 
-MovimentoCentral getCodMovimento(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal) {
+MovimentoCentral copiaMovimento(const AmbienteImportacao& ambiente, const LinhaTerminal& linha) {
     MovimentoCentral resultado;
-    const QString contexto = QStringLiteral("getCodMovimento");
     std::optional<db::DataHora> datafinal;
     long long codcaixa = 0;
-    const bool copiado = executaPasso(ambiente, contexto, [&] {
-        const db::Result sessao = ambiente.terminal.executa(kQMovimentoAcumulado,
-                                                            {{QStringLiteral("codmovimento"), chaveTerminal}});
-        if (sessao.linhas() == 0) {
-            // A sale outside any session: no empty central session is made.
-            registraImportacao(ambiente, contexto,
-                               QStringLiteral("Movimento %1 não encontrado no caixa")
-                                   .arg(chaveTerminal.isNull() ? QStringLiteral("nulo") : chaveTerminal.toString()));
-            resultado.completo = true;
-            return;
-        }
-        const LinhaTerminal linha{sessao, 0, QStringLiteral("codmovimentoacumulado")};
+    const bool copiado = executaPasso(ambiente, QStringLiteral("getCodMovimento"), [&] {
         db::RowEditor alvo(ambiente.central, QStringLiteral("movimentoacumulado"));
         // The central scanntech_enviado is the central system's own.
         preparaImportado(ambiente, alvo, kTabMovimentoAcumulado,
@@ -59,9 +47,25 @@ MovimentoCentral getCodMovimento(const AmbienteImportacao& ambiente, const QVari
         codcaixa = alvo.valor(QStringLiteral("codcaixa")).toLongLong();
     });
     if (!copiado) return {};
-    if (datafinal) resultado.completo = RecebeLogSTMovimento(ambiente, codcaixa, *datafinal);
-    else if (resultado.chave) resultado.completo = true;
+    resultado.completo = !datafinal || RecebeLogSTMovimento(ambiente, codcaixa, *datafinal);
     return resultado;
+}
+
+MovimentoCentral getCodMovimento(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal) {
+    const QString contexto = QStringLiteral("getCodMovimento");
+    db::Result sessao;
+    if (!executaPasso(ambiente, contexto, [&] {
+            sessao = ambiente.terminal.executa(kQMovimentoAcumulado, {{QStringLiteral("codmovimento"), chaveTerminal}});
+        }))
+        return {};
+    if (sessao.linhas() > 0) return copiaMovimento(ambiente, {sessao, 0, QStringLiteral("codmovimentoacumulado")});
+    // A sale outside any session: no empty central session is made.
+    registraImportacao(ambiente, contexto,
+                       QStringLiteral("Movimento %1 não encontrado no caixa")
+                           .arg(chaveTerminal.isNull() ? QStringLiteral("nulo") : chaveTerminal.toString()));
+    MovimentoCentral semSessao;
+    semSessao.completo = true;
+    return semSessao;
 }
 
 bool RecebeLogSTMovimento(const AmbienteImportacao& ambiente, long long codcaixa, const db::DataHora& datafinal) {

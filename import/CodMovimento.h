@@ -10,6 +10,7 @@ class DataHora;
 } // namespace db
 
 struct AmbienteImportacao;
+struct LinhaTerminal;
 
 // The central copy of a terminal's cash session.
 struct MovimentoCentral {
@@ -29,6 +30,8 @@ struct MovimentoCentral {
 // creates nothing: one log line, and no key. A failure is logged under
 // "getCodMovimento"; a session that was not copied has no key.
 MovimentoCentral getCodMovimento(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal);
+// The same for a terminal session row already read.
+MovimentoCentral copiaMovimento(const AmbienteImportacao& ambiente, const LinhaTerminal& sessao);
 
 // Copies the request-log rows of the closing of a session of terminal
 // `codcaixa` that ended at `datafinal` (compared by its date, the column's

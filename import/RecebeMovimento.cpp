@@ -55,7 +55,8 @@ bool RecebeMovimento(const AmbienteImportacao& ambiente) {
                 return;
             }
             const QVariant chaveTerminal = sessoes.valor(i, QStringLiteral("codmovimentoacumulado"));
-            const MovimentoCentral movimento = getCodMovimento(ambiente, chaveTerminal);
+            const MovimentoCentral movimento =
+                copiaMovimento(ambiente, {sessoes, i, QStringLiteral("codmovimentoacumulado")});
             // Nothing goes under a key the central database does not have.
             if (!movimento.chave) continue;
             recebeOperacoes(ambiente, chaveTerminal, *movimento.chave);
