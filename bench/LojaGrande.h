@@ -32,10 +32,12 @@ constexpr int kProdutos = 50000;
 class Bancos {
 public:
     explicit Bancos(std::initializer_list<const char*> prefixos) {
-        for (const char* prefixo : prefixos) nomes.push_back(qv::test::criaBancoComEsquema(QString::fromLatin1(prefixo)));
+        for (const char* prefixo : prefixos)
+            nomes.push_back(qv::test::criaBancoComEsquema(QString::fromLatin1(prefixo)));
     }
     ~Bancos() {
-        for (const QString& nome : nomes) qv::test::apagaBanco(nome);
+        for (const QString& nome : nomes)
+            qv::test::apagaBanco(nome);
     }
     Bancos(const Bancos&) = delete;
     Bancos& operator=(const Bancos&) = delete;
@@ -48,7 +50,9 @@ public:
     void IniciaProgresso(int) override {}
     void AvancaProgresso() override {}
     void ProcessaMensagens() override {}
-    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override { return true; }
+    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override {
+        return true;
+    }
     bool SolicitaLiberacao(const QString&, const QString&) override { return true; }
     void MostraErroPadrao(const QString&) override {}
     bool CapturaTela(const QString&) override { return false; }
@@ -88,24 +92,34 @@ public:
 // One offline terminal (codcaixa 1: the given database at the central
 // server's address) and the big tables, filled by the server.
 inline void lojaGrande(qv::db::Connection& c, const QString& bancoTerminal) {
-    c.executa(QStringLiteral("insert into modeloserie (codmodeloserie, modelo, serie) values (1, '65', '1')"));
-    c.executa(QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb) "
-                             "values (1, '1', 1, true, :ip, :db)"),
-              {{QStringLiteral("ip"), c.parametros().servidor}, {QStringLiteral("db"), bancoTerminal}});
+    c.executa(QStringLiteral(
+        "insert into modeloserie (codmodeloserie, modelo, serie) values (1, '65', '1')"));
+    c.executa(
+        QStringLiteral(
+            "insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb) "
+            "values (1, '1', 1, true, :ip, :db)"),
+        {{QStringLiteral("ip"), c.parametros().servidor}, {QStringLiteral("db"), bancoTerminal}});
     c.executaSimples(QStringLiteral(
-        "insert into produto (codproduto, codgrupo, descricao, unidademedida, quantidade, preco, ncm, tipo, cst, "
-        "precorevenda, aliquotaicms) select g, 1 + g % 20, 'PRODUTO DE TESTE NUMERO ' || g, 'UN', g % 100, "
-        "1 + (g % 1000) / 10.0, lpad((g % 10000)::text, 8, '0'), 'Normal', '00', 2 + (g % 1000) / 10.0, 18 "
+        "insert into produto (codproduto, codgrupo, descricao, unidademedida, quantidade, preco, "
+        "ncm, tipo, cst, "
+        "precorevenda, aliquotaicms) select g, 1 + g % 20, 'PRODUTO DE TESTE NUMERO ' || g, 'UN', "
+        "g % 100, "
+        "1 + (g % 1000) / 10.0, lpad((g % 10000)::text, 8, '0'), 'Normal', '00', 2 + (g % 1000) / "
+        "10.0, 18 "
         "from generate_series(1, 50000) g;"
         "insert into codigobarra (codproduto, codigobarra) select 1 + (g - 1) % 50000, "
         "'789' || lpad(g::text, 10, '0') from generate_series(1, 100000) g;"
-        "insert into cliente (codcliente, cnpjcpf, razaosocialnome, telefone, cep, logradouro, bairro, limite, "
-        "inativo, verificalimitepdv) select g, lpad(g::text, 11, '0'), 'CLIENTE DE TESTE ' || g, '4833330000', "
+        "insert into cliente (codcliente, cnpjcpf, razaosocialnome, telefone, cep, logradouro, "
+        "bairro, limite, "
+        "inativo, verificalimitepdv) select g, lpad(g::text, 11, '0'), 'CLIENTE DE TESTE ' || g, "
+        "'4833330000', "
         "'88000000', 'RUA DAS FLORES', 'CENTRO', 500, false, true from generate_series(1, 20000) g;"
-        "insert into contasareceber (codcliente, valor, valorrecebido) select 1 + (g - 1) % 20000, 10 + g % 50, "
+        "insert into contasareceber (codcliente, valor, valorrecebido) select 1 + (g - 1) % 20000, "
+        "10 + g % 50, "
         "case when g % 3 = 0 then 10 + g % 50 else 0 end from generate_series(1, 40000) g;"
         "insert into ncm (ncm, descricao, cest, aliquotaprev) select lpad(g::text, 8, '0'), "
-        "'CLASSIFICACAO FISCAL ' || g, lpad((g % 1000)::text, 7, '0'), 0 from generate_series(1, 10000) g;"
+        "'CLASSIFICACAO FISCAL ' || g, lpad((g % 1000)::text, 7, '0'), 0 from generate_series(1, "
+        "10000) g;"
         "analyze"));
 }
 

@@ -9,8 +9,8 @@
 #include "db/Result.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -34,16 +34,19 @@ public:
         pw.write(senha.toUtf8() + '\n');
         pw.close();
         QFile::setPermissions(senhas, QFileDevice::ReadOwner | QFileDevice::ReadOther);
-        roda(QStringLiteral("initdb"), {QStringLiteral("-D"), dados(), QStringLiteral("-U"), QStringLiteral("postgres"),
-                                        QStringLiteral("--pwfile=") + senhas, QStringLiteral("-A"),
-                                        QStringLiteral("scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
-                                        QStringLiteral("--locale=C.UTF-8")});
+        roda(QStringLiteral("initdb"),
+             {QStringLiteral("-D"), dados(), QStringLiteral("-U"), QStringLiteral("postgres"),
+              QStringLiteral("--pwfile=") + senhas, QStringLiteral("-A"),
+              QStringLiteral("scram-sha-256"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+              QStringLiteral("--locale=C.UTF-8")});
         for (int tentativa = 0; tentativa < 10 && porta_ == 0; ++tentativa) {
             const int porta = QRandomGenerator::global()->bounded(40000, 60000);
             if (roda(QStringLiteral("pg_ctl"),
-                     {QStringLiteral("-D"), dados(), QStringLiteral("-l"), pasta_.filePath(QStringLiteral("log")),
-                      QStringLiteral("-w"), QStringLiteral("start"), QStringLiteral("-o"),
-                      QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c wal_level=logical -c fsync=off "
+                     {QStringLiteral("-D"), dados(), QStringLiteral("-l"),
+                      pasta_.filePath(QStringLiteral("log")), QStringLiteral("-w"),
+                      QStringLiteral("start"), QStringLiteral("-o"),
+                      QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c "
+                                     "wal_level=logical -c fsync=off "
                                      "-c synchronous_commit=off -c full_page_writes=off")
                           .arg(porta)
                           .arg(pasta_.path())},
@@ -54,8 +57,9 @@ public:
     }
     ~ReplicacaoLogica() {
         if (porta_ != 0)
-            roda(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dados(), QStringLiteral("-m"), QStringLiteral("immediate"),
-                                            QStringLiteral("-w"), QStringLiteral("stop")},
+            roda(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), dados(), QStringLiteral("-m"), QStringLiteral("immediate"),
+                  QStringLiteral("-w"), QStringLiteral("stop")},
                  false);
     }
 
@@ -68,7 +72,9 @@ public:
         return p;
     }
     QString conexaoTexto(const QString& banco) const {
-        return QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=postgres password=%3").arg(porta_).arg(banco, senha_);
+        return QStringLiteral("host=127.0.0.1 port=%1 dbname=%2 user=postgres password=%3")
+            .arg(porta_)
+            .arg(banco, senha_);
     }
 
 private:
@@ -87,10 +93,12 @@ private:
         } else {
             p.start(caminho, argumentos);
         }
-        const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
+                        p.exitCode() == 0;
         if (!ok && obrigatorio)
-            throw std::runtime_error((programa + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError()))
-                                         .toStdString());
+            throw std::runtime_error(
+                (programa + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError()))
+                    .toStdString());
         return ok;
     }
 

@@ -23,9 +23,9 @@ using qv::db::Connection;
 constexpr int kAlterados = 5000;
 constexpr int kApagados = 500;
 
-const QString kMudancas = QStringLiteral(
-    "update produto set preco = preco + 1, descricao = descricao || ' NOVO' where codproduto <= 5000;"
-    "delete from produto where codproduto > 49500;");
+const QString kMudancas = QStringLiteral("update produto set preco = preco + 1, descricao = "
+                                         "descricao || ' NOVO' where codproduto <= 5000;"
+                                         "delete from produto where codproduto > 49500;");
 
 // The state both sides must reach.
 QString impressao(Connection& c) {
@@ -36,8 +36,8 @@ QString impressao(Connection& c) {
 }
 
 // Runs `envia | recebe`, two psql (or pg_dump and psql) processes.
-void canaliza(const QString& programa, const QStringList& envia, const QStringList& recebe, const QString& senha,
-              bool exigeRecebe = true) {
+void canaliza(const QString& programa, const QStringList& envia, const QStringList& recebe,
+              const QString& senha, bool exigeRecebe = true) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("PGPASSWORD"), senha);
     QProcess a, b;
@@ -46,14 +46,16 @@ void canaliza(const QString& programa, const QStringList& envia, const QStringLi
     a.setStandardOutputProcess(&b);
     a.start(programa, envia);
     b.start(QStringLiteral("psql"), recebe);
-    if (!a.waitForFinished(-1) || !b.waitForFinished(-1) || a.exitCode() != 0 || (exigeRecebe && b.exitCode() != 0))
+    if (!a.waitForFinished(-1) || !b.waitForFinished(-1) || a.exitCode() != 0 ||
+        (exigeRecebe && b.exitCode() != 0))
         throw std::runtime_error("pipe failed: " + programa.toStdString() + " " +
                                  QString::fromLocal8Bit(b.readAllStandardError()).toStdString());
 }
 
 QStringList psql(const qv::db::ConnectionParams& p, const QString& comando = {}) {
-    QStringList a{QStringLiteral("-h"), p.servidor, QStringLiteral("-p"), QString::number(p.porta),
-                  QStringLiteral("-U"), p.usuario, QStringLiteral("-d"), p.banco, QStringLiteral("-Atq")};
+    QStringList a{QStringLiteral("-h"),  p.servidor, QStringLiteral("-p"), QString::number(p.porta),
+                  QStringLiteral("-U"),  p.usuario,  QStringLiteral("-d"), p.banco,
+                  QStringLiteral("-Atq")};
     if (!comando.isEmpty()) a << QStringLiteral("-c") << comando;
     return a;
 }
@@ -65,7 +67,8 @@ struct Par {
     Connection assinante;
 };
 
-void preparaReplicacao(const bench::ReplicacaoLogica& cluster, const qv::db::ConnectionParams& central, Par& par) {
+void preparaReplicacao(const bench::ReplicacaoLogica& cluster,
+                       const qv::db::ConnectionParams& central, Par& par) {
     Connection admin;
     admin.defineParametros(cluster.parametros(QStringLiteral("postgres")));
     admin.executaSimples(QStringLiteral("create database pub"));
@@ -75,22 +78,27 @@ void preparaReplicacao(const bench::ReplicacaoLogica& cluster, const qv::db::Con
     // The table alone: its change-log trigger has no function there and fails.
     for (const auto* destino : {&pub, &sub})
         canaliza(QStringLiteral("pg_dump"),
-                 {QStringLiteral("-h"), central.servidor, QStringLiteral("-p"), QString::number(central.porta),
-                  QStringLiteral("-U"), central.usuario, QStringLiteral("-s"), QStringLiteral("-t"),
-                  QStringLiteral("produto"), central.banco},
+                 {QStringLiteral("-h"), central.servidor, QStringLiteral("-p"),
+                  QString::number(central.porta), QStringLiteral("-U"), central.usuario,
+                  QStringLiteral("-s"), QStringLiteral("-t"), QStringLiteral("produto"),
+                  central.banco},
                  psql(*destino), central.senha, false);
     canaliza(QStringLiteral("psql"), psql(central, QStringLiteral("\\copy produto to stdout")),
              psql(pub, QStringLiteral("\\copy produto from stdin")), central.senha);
     par.publicador.defineParametros(pub);
     par.assinante.defineParametros(sub);
     par.publicador.executaSimples(QStringLiteral("create publication qvpub for table produto"));
-    par.publicador.executaSimples(QStringLiteral("select pg_create_logical_replication_slot('qvbench', 'pgoutput')"));
-    par.assinante.executaSimples(QStringLiteral("create subscription qvsub connection '%1' publication qvpub with "
-                                                "(create_slot = false, slot_name = 'qvbench')")
-                                     .arg(cluster.conexaoTexto(QStringLiteral("pub"))));
+    par.publicador.executaSimples(
+        QStringLiteral("select pg_create_logical_replication_slot('qvbench', 'pgoutput')"));
+    par.assinante.executaSimples(
+        QStringLiteral("create subscription qvsub connection '%1' publication qvpub with "
+                       "(create_slot = false, slot_name = 'qvbench')")
+            .arg(cluster.conexaoTexto(QStringLiteral("pub"))));
     QElapsedTimer espera;
     espera.start();
-    while (par.assinante.executa(QStringLiteral("select count(*) from pg_subscription_rel where srsubstate <> 'r'"))
+    while (par.assinante
+                   .executa(QStringLiteral(
+                       "select count(*) from pg_subscription_rel where srsubstate <> 'r'"))
                    .valor(0, 0)
                    .toLongLong() != 0 ||
            bench::conta(par.assinante, QStringLiteral("produto")) != bench::kProdutos) {
@@ -152,23 +160,30 @@ int main() {
         const bool chegou = impressao(pdv) == estadoFinal;
         const int chaves = kAlterados + kApagados;
         const double porChave = ms / chaves;
-        std::printf("incremental pass: %d changed + %d deleted products, loopback TCP, shared 2-core machine "
+        std::printf("incremental pass: %d changed + %d deleted products, loopback TCP, shared "
+                    "2-core machine "
                     "(other builds running)\n",
                     kAlterados, kApagados);
         std::printf("terminal reached the central state   %s\n", chegou ? "yes" : "NO");
         std::printf("program's export cycle               %9.1f ms\n", ms);
         std::printf("median select 1                      %9.4f ms\n", rtt);
         std::printf("time per change-log key              %9.4f ms\n", porChave);
-        std::printf("ratio                                %9.2f round trips per key (target <= 5)\n", porChave / rtt);
-        std::printf("statements per key                   central %.2f, terminal %.2f; round trips per key %.2f\n",
-                    double(c1.comandos - c0.comandos) / chaves, double(p1.comandos - p0.comandos) / chaves,
+        std::printf(
+            "ratio                                %9.2f round trips per key (target <= 5)\n",
+            porChave / rtt);
+        std::printf("statements per key                   central %.2f, terminal %.2f; round trips "
+                    "per key %.2f\n",
+                    double(c1.comandos - c0.comandos) / chaves,
+                    double(p1.comandos - p0.comandos) / chaves,
                     double(c1.idas - c0.idas + p1.idas - p0.idas) / chaves);
         if (semPeer.isEmpty()) {
             const double msReplicacao = drena(par, estadoFinal);
-            std::printf("peer: logical replication drained   %9.1f ms  (%.4f ms per key; program / peer %.2f)\n",
+            std::printf("peer: logical replication drained   %9.1f ms  (%.4f ms per key; program / "
+                        "peer %.2f)\n",
                         msReplicacao, msReplicacao / chaves, ms / msReplicacao);
         } else {
-            std::printf("peer: logical replication not measured: %s\n", semPeer.toUtf8().constData());
+            std::printf("peer: logical replication not measured: %s\n",
+                        semPeer.toUtf8().constData());
         }
         return chegou ? 0 : 1;
     } catch (const std::exception& e) {

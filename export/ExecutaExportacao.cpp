@@ -35,7 +35,9 @@ bool esquemaCompleto(const AmbienteExportacao& ambiente) {
     }
 }
 
-bool interrompido(const AjustesExportacao& ajustes) { return ajustes.interrompe && ajustes.interrompe->load(); }
+bool interrompido(const AjustesExportacao& ajustes) {
+    return ajustes.interrompe && ajustes.interrompe->load();
+}
 
 } // namespace
 
@@ -71,22 +73,31 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
     espera(ui, ajustes.esperaInicialMs);
     dm.QListaCaixa.Refresh();
     dm.QListaCaixa.First();
-    const MaximosCentrais maximos =
-        leMaximosCentrais(dm.ZConnection1, ui, log, ajustes.limiteTransacoesAbertasMs, ajustes.interrompe);
+    const MaximosCentrais maximos = leMaximosCentrais(
+        dm.ZConnection1, ui, log, ajustes.limiteTransacoesAbertasMs, ajustes.interrompe);
     while (!dm.QListaCaixa.Eof() && !interrompido(ajustes)) {
         const TRegistroCaixa caixa = dm.QListaCaixa.atual();
         if (ajustes.estado) ajustes.estado->inicioExportacao(caixa.codcaixa, caixa.numerocaixa);
         FimTerminal fim = FimTerminal::Ignorado;
         if (dm.ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
             ui.MostraStatus(QStringLiteral("Iniciando Exportaçao"));
-            AmbienteExportacao ambiente{dm.ZConnection1, dm.ConPDV, ui,  log, aviso, caixa.codcaixa, caixa.numerocaixa,
-                                        ajustes.estado,  ajustes.interrompe};
+            AmbienteExportacao ambiente{dm.ZConnection1,
+                                        dm.ConPDV,
+                                        ui,
+                                        log,
+                                        aviso,
+                                        caixa.codcaixa,
+                                        caixa.numerocaixa,
+                                        ajustes.estado,
+                                        ajustes.interrompe};
             fim = exportaTerminal(ambiente, maximos, ajustes);
             if (fim == FimTerminal::Exportado) dm.AtualizaDataHoraExportacao(caixa.codcaixa);
         } else if (ajustes.estado) {
-            ajustes.estado->erroExportacao(caixa.codcaixa, QStringLiteral("ConectaBancoPDV"), dm.ultimoErroPDV());
+            ajustes.estado->erroExportacao(caixa.codcaixa, QStringLiteral("ConectaBancoPDV"),
+                                           dm.ultimoErroPDV());
         }
-        if (ajustes.estado) ajustes.estado->fimExportacao(caixa.codcaixa, fim == FimTerminal::Exportado);
+        if (ajustes.estado)
+            ajustes.estado->fimExportacao(caixa.codcaixa, fim == FimTerminal::Exportado);
         dm.QListaCaixa.Next();
     }
     ui.MostraStatus(QString());

@@ -18,12 +18,14 @@ namespace {
 
 // Entries above the held version, read only when the pass itself did not
 // count them (a reload, a pass that failed whole); null when even that fails.
-std::optional<long long> contaPendentes(const EstadoExportacao& estado, Versao versao, long long held) {
+std::optional<long long> contaPendentes(const EstadoExportacao& estado, Versao versao,
+                                        long long held) {
     for (const ColunaVersao& c : colunasVersao()) {
         if (c.versao != int(versao)) continue;
         try {
             return estado.ambiente.central
-                .executa(QStringLiteral("select count(*) from %1 where id > :id").arg(QLatin1String(c.changeLog)),
+                .executa(QStringLiteral("select count(*) from %1 where id > :id")
+                             .arg(QLatin1String(c.changeLog)),
                          {{QStringLiteral("id"), held}})
                 .valor(0, 0)
                 .toLongLong();

@@ -13,9 +13,12 @@ class ExportConexaoTerminalTest : public ExportCenarioTest {
 protected:
     // Entries in all change logs of a database.
     static QString entradasDosLogs(db::Connection& c) {
-        return valor(c, QStringLiteral("select coalesce(sum((xpath('/row/n/text()', query_to_xml(format('select count(*) as n "
-                          "from %I', tablename), false, true, '')))[1]::text::bigint), 0) from pg_tables "
-                                       "where schemaname = 'public' and tablename like 'offline\\_%'"));
+        return valor(
+            c, QStringLiteral(
+                   "select coalesce(sum((xpath('/row/n/text()', query_to_xml(format('select "
+                   "count(*) as n "
+                   "from %I', tablename), false, true, '')))[1]::text::bigint), 0) from pg_tables "
+                   "where schemaname = 'public' and tablename like 'offline\\_%'"));
     }
 };
 
@@ -29,7 +32,8 @@ TEST_F(ExportConexaoTerminalTest, OnlyTheTerminalConnectionSkipsTheChangeLog) {
     primeiraExportacao();
     ASSERT_FALSE(HasFatalFailure());
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_NE(valor(terminal(i), QStringLiteral("select count(*) from produto")), QStringLiteral("0"));
+        EXPECT_NE(valor(terminal(i), QStringLiteral("select count(*) from produto")),
+                  QStringLiteral("0"));
         EXPECT_EQ(entradasDosLogs(terminal(i)), daLoja[i]) << "terminal " << i;
     }
 
@@ -47,13 +51,18 @@ TEST_F(ExportConexaoTerminalTest, OnlyTheTerminalConnectionSkipsTheChangeLog) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.caso);
-        EXPECT_EQ(valor(*caso.escreve, QStringLiteral("current_setting('quorvante.sincronizacao', true)")),
+        EXPECT_EQ(valor(*caso.escreve,
+                        QStringLiteral("current_setting('quorvante.sincronizacao', true)")),
                   QString::fromLatin1(caso.marca));
-        const QString antes = valor(*caso.le, QStringLiteral("select count(*) from offline_produto"));
-        caso.escreve->executa(QStringLiteral("update produto set preco = preco + 1 where codproduto = :c"),
-                              {{QStringLiteral("c"), a_}});
-        const QString depois = valor(*caso.le, QStringLiteral("select count(*) from offline_produto"));
-        EXPECT_EQ(antes != depois, caso.registra) << antes.toStdString() << " -> " << depois.toStdString();
+        const QString antes =
+            valor(*caso.le, QStringLiteral("select count(*) from offline_produto"));
+        caso.escreve->executa(
+            QStringLiteral("update produto set preco = preco + 1 where codproduto = :c"),
+            {{QStringLiteral("c"), a_}});
+        const QString depois =
+            valor(*caso.le, QStringLiteral("select count(*) from offline_produto"));
+        EXPECT_EQ(antes != depois, caso.registra)
+            << antes.toStdString() << " -> " << depois.toStdString();
     }
 }
 
@@ -67,8 +76,9 @@ protected:
 TEST_F(ExportTerminalMudoTest, ItsStatementFailsWithinTheTimeLimitAndTheNextTerminalIsExported) {
     const db::ConnectionParams p = parametros();
     RetransmissorTcp rede(p.porta, p.servidor, p.porta);
-    central().executa(QStringLiteral("update caixa set ip = :ip where codcaixa = :c"),
-                      {{QStringLiteral("ip"), rede.endereco()}, {QStringLiteral("c"), caixa(0).codcaixa}});
+    central().executa(
+        QStringLiteral("update caixa set ip = :ip where codcaixa = :c"),
+        {{QStringLiteral("ip"), rede.endereco()}, {QStringLiteral("c"), caixa(0).codcaixa}});
     bool cortado = false;
     ui_.aoMostrarStatus = [&](const QString& texto) {
         if (!cortado && texto == QStringLiteral("Exportando Produto")) {
@@ -87,17 +97,25 @@ TEST_F(ExportTerminalMudoTest, ItsStatementFailsWithinTheTimeLimitAndTheNextTerm
 
     const QString log = textoLog();
     EXPECT_TRUE(log.startsWith(QStringLiteral("ExportaProduto "))) << log.toStdString();
-    EXPECT_EQ(log.count(QLatin1String("\n---")), 1) << "the terminal's remaining steps are skipped: " << log.toStdString();
-    EXPECT_EQ(valor(central(), QStringLiteral("select datahoraexportacao is null from caixa where codcaixa = %1")
-                                   .arg(caixa(0).codcaixa)),
-              QStringLiteral("true"));
-    EXPECT_EQ(valor(terminal(0), QStringLiteral("select count(*) from produto")), QStringLiteral("0"));
+    EXPECT_EQ(log.count(QLatin1String("\n---")), 1)
+        << "the terminal's remaining steps are skipped: " << log.toStdString();
+    EXPECT_EQ(
+        valor(central(),
+              QStringLiteral("select datahoraexportacao is null from caixa where codcaixa = %1")
+                  .arg(caixa(0).codcaixa)),
+        QStringLiteral("true"));
+    EXPECT_EQ(valor(terminal(0), QStringLiteral("select count(*) from produto")),
+              QStringLiteral("0"));
     // The next terminal gets everything.
-    EXPECT_EQ(versao(1, QStringLiteral("versao_produto")), maximoCentral(QStringLiteral("offline_produto")));
-    EXPECT_EQ(versao(1, QStringLiteral("versao_rt_cclasstrib")), maximoCentral(QStringLiteral("offline_rt_cclasstrib")));
-    EXPECT_EQ(valor(central(), QStringLiteral("select datahoraexportacao is null from caixa where codcaixa = %1")
-                                   .arg(caixa(1).codcaixa)),
-              QStringLiteral("false"));
+    EXPECT_EQ(versao(1, QStringLiteral("versao_produto")),
+              maximoCentral(QStringLiteral("offline_produto")));
+    EXPECT_EQ(versao(1, QStringLiteral("versao_rt_cclasstrib")),
+              maximoCentral(QStringLiteral("offline_rt_cclasstrib")));
+    EXPECT_EQ(
+        valor(central(),
+              QStringLiteral("select datahoraexportacao is null from caixa where codcaixa = %1")
+                  .arg(caixa(1).codcaixa)),
+        QStringLiteral("false"));
 }
 
 } // namespace

@@ -38,9 +38,11 @@ protected:
         return texto;
     }
     QString exportadoEm(long long codcaixa) {
-        return valor(central(), QStringLiteral("select coalesce(datahoraexportacao::text, '-') from caixa where "
-                                               "codcaixa = %1")
-                                    .arg(codcaixa));
+        return valor(
+            central(),
+            QStringLiteral("select coalesce(datahoraexportacao::text, '-') from caixa where "
+                           "codcaixa = %1")
+                .arg(codcaixa));
     }
 
     RelogioDeCiclos relogio_;
@@ -53,21 +55,25 @@ TEST_F(ExportEstadoCaixasTest, EachTerminalsErrorsPendingEntriesAndLastExportAre
     ASSERT_FALSE(HasFatalFailure());
     const QDateTime primeira = relogio_.agora();
     relogio_.ciclo = 2;
-    const QString serie = valor(central(), QStringLiteral("select codmodeloserie from caixa where codcaixa = %1")
-                                               .arg(caixa(0).codcaixa));
+    const QString serie =
+        valor(central(), QStringLiteral("select codmodeloserie from caixa where codcaixa = %1")
+                             .arg(caixa(0).codcaixa));
     const long long desligado =
         central()
-            .executa(QStringLiteral("insert into caixa (numerocaixa, codmodeloserie, ip, pdvoffline, nomedb) "
-                                    "values ('15', %1, '127.0.0.9', true, 'pdv_desligado') returning codcaixa")
+            .executa(QStringLiteral(
+                         "insert into caixa (numerocaixa, codmodeloserie, ip, pdvoffline, nomedb) "
+                         "values ('15', %1, '127.0.0.9', true, 'pdv_desligado') returning codcaixa")
                          .arg(serie))
             .valor(0, 0)
             .toLongLong();
     // One of three changed products always fails on the first terminal.
-    terminal(0).executaSimples(QStringLiteral("alter table produto add constraint sem_preco check (preco <> 12345)"));
-    central().executaSimples(QStringLiteral(
-        "update produto set preco = case codproduto when %1 then 12345 else 7 end where codproduto in "
-        "(select codproduto from produto order by codproduto limit 3)")
-                                 .arg(a_));
+    terminal(0).executaSimples(
+        QStringLiteral("alter table produto add constraint sem_preco check (preco <> 12345)"));
+    central().executaSimples(
+        QStringLiteral("update produto set preco = case codproduto when %1 then 12345 else 7 end "
+                       "where codproduto in "
+                       "(select codproduto from produto order by codproduto limit 3)")
+            .arg(a_));
     exporta();
 
     const SituacaoCaixa falhou = situacao(caixa(0).codcaixa);
@@ -112,9 +118,11 @@ TEST_F(ExportEstadoCaixasTest, AStopRequestEndsTheCycleBetweenTwoEntries) {
     const long long produto = versao(0, QStringLiteral("versao_produto"));
     const long long barras = versao(0, QStringLiteral("versao_codigobarra"));
     const long long clientes = versao(1, QStringLiteral("versao_cliente"));
-    const QString exportado0 = exportadoEm(caixa(0).codcaixa), exportado1 = exportadoEm(caixa(1).codcaixa);
+    const QString exportado0 = exportadoEm(caixa(0).codcaixa),
+                  exportado1 = exportadoEm(caixa(1).codcaixa);
     central().executaSimples(QStringLiteral(
-        "update cliente set razaosocialnome = razaosocialnome || ' B' where codcliente = (select min(codcliente) "
+        "update cliente set razaosocialnome = razaosocialnome || ' B' where codcliente = (select "
+        "min(codcliente) "
         "from cliente);"
         "update produto set preco = 9.99;"
         "update codigobarra set codigobarra = codigobarra || '0' where codcodigobarra = (select "
@@ -123,14 +131,18 @@ TEST_F(ExportEstadoCaixasTest, AStopRequestEndsTheCycleBetweenTwoEntries) {
     ASSERT_GT(produtos, 10);
     bool noProduto = false;
     int aplicados = 0;
-    ui_.aoMostrarStatus = [&](const QString& texto) { noProduto = texto == QStringLiteral("Exportando Produto"); };
+    ui_.aoMostrarStatus = [&](const QString& texto) {
+        noProduto = texto == QStringLiteral("Exportando Produto");
+    };
     ui_.aoAvancarProgresso = [&] {
         if (noProduto && ++aplicados == 10) interrompe_ = true;
     };
     exporta();
 
-    EXPECT_EQ(valor(terminal(0), QStringLiteral("select count(*) from produto where preco = 9.99")), QStringLiteral("10"));
-    EXPECT_EQ(versao(0, QStringLiteral("versao_cliente")), maximoCentral(QStringLiteral("offline_cliente")));
+    EXPECT_EQ(valor(terminal(0), QStringLiteral("select count(*) from produto where preco = 9.99")),
+              QStringLiteral("10"));
+    EXPECT_EQ(versao(0, QStringLiteral("versao_cliente")),
+              maximoCentral(QStringLiteral("offline_cliente")));
     EXPECT_EQ(versao(0, QStringLiteral("versao_produto")), produto);
     EXPECT_EQ(versao(0, QStringLiteral("versao_codigobarra")), barras);
     EXPECT_EQ(pendentes(caixa(0).codcaixa), "produto=" + std::to_string(produtos) + " ");
@@ -138,7 +150,8 @@ TEST_F(ExportEstadoCaixasTest, AStopRequestEndsTheCycleBetweenTwoEntries) {
     EXPECT_EQ(exportadoEm(caixa(0).codcaixa), exportado0);
     EXPECT_EQ(versao(1, QStringLiteral("versao_cliente")), clientes);
     EXPECT_EQ(exportadoEm(caixa(1).codcaixa), exportado1);
-    EXPECT_FALSE(situacao(caixa(0).codcaixa).ultimoErroExportacao.has_value()) << "a stop is no failure";
+    EXPECT_FALSE(situacao(caixa(0).codcaixa).ultimoErroExportacao.has_value())
+        << "a stop is no failure";
     EXPECT_EQ(situacao(caixa(1).codcaixa).ultimaExportacao, primeira);
     EXPECT_EQ(textoLog(), QString());
 
@@ -147,10 +160,13 @@ TEST_F(ExportEstadoCaixasTest, AStopRequestEndsTheCycleBetweenTwoEntries) {
     relogio_.ciclo = 3;
     exporta();
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(valor(terminal(i), QStringLiteral("select count(*) from produto where preco <> 9.99")),
-                  QStringLiteral("0"));
-        EXPECT_EQ(versao(i, QStringLiteral("versao_produto")), maximoCentral(QStringLiteral("offline_produto")));
-        EXPECT_EQ(versao(i, QStringLiteral("versao_codigobarra")), maximoCentral(QStringLiteral("offline_codigobarra")));
+        EXPECT_EQ(
+            valor(terminal(i), QStringLiteral("select count(*) from produto where preco <> 9.99")),
+            QStringLiteral("0"));
+        EXPECT_EQ(versao(i, QStringLiteral("versao_produto")),
+                  maximoCentral(QStringLiteral("offline_produto")));
+        EXPECT_EQ(versao(i, QStringLiteral("versao_codigobarra")),
+                  maximoCentral(QStringLiteral("offline_codigobarra")));
         EXPECT_EQ(situacao(caixa(i).codcaixa).ultimaExportacao, relogio_.agora());
     }
     EXPECT_EQ(pendentes(caixa(0).codcaixa), "");

@@ -61,7 +61,8 @@ RetransmissorTcp::RetransmissorTcp(int porta, const QString& destino, int portaD
                                .arg(QRandomGenerator::global()->bounded(1, 255));
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_in a = enderecoIpv4(ip, porta);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 16) == 0) {
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 &&
+            ::listen(fd, 16) == 0) {
             escuta_ = fd;
             endereco_ = ip;
         } else {
@@ -102,7 +103,8 @@ void RetransmissorTcp::executa() {
             surdos = true;
             corte = std::chrono::steady_clock::now();
             surdo(escuta_);
-            for (const Par& p : pares) surdo(p.programa);
+            for (const Par& p : pares)
+                surdo(p.programa);
         }
         if (surdos && std::chrono::steady_clock::now() - corte > desistencia_) break;
         std::vector<pollfd> fds{{despertador_[0], POLLIN, 0}};
@@ -139,7 +141,8 @@ void RetransmissorTcp::executa() {
             const pollfd& doPrograma = fds[2 + 2 * i];
             const pollfd& doServidor = fds[3 + 2 * i];
             bool aberto = true;
-            if (doPrograma.revents & (POLLIN | POLLHUP | POLLERR)) aberto = repassa(pares[i].programa, pares[i].servidor);
+            if (doPrograma.revents & (POLLIN | POLLHUP | POLLERR))
+                aberto = repassa(pares[i].programa, pares[i].servidor);
             if (aberto && (doServidor.revents & (POLLIN | POLLHUP | POLLERR)))
                 aberto = repassa(pares[i].servidor, pares[i].programa);
             if (!aberto) {
