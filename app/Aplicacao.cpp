@@ -149,6 +149,11 @@ ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
     ajustes.estado = controle.estado ? controle.estado : &estado_;
     ajustes.interrompe = controle.interrompe;
     return executaCiclo(QStringLiteral("ExecutaExportacao"), [&] {
+        // The waits of the settings file ([exportacao]), read with the rest of it.
+        const EsperasExportacao& esperas = dm1_.configuracoes().exportacao;
+        ajustes.esperaInicialMs = esperas.esperaInicialMs;
+        ajustes.esperaVersoesMs = esperas.esperaVersoesMs;
+        ajustes.limiteTransacoesAbertasMs = esperas.limiteTransacoesAbertasMs;
         ExecutaExportacao(dm1_, log_, ui_, controle.aviso, ajustes);
     }, controle);
 }
