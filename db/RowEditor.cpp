@@ -152,25 +152,50 @@ void RowEditor::aplica() {
         parametros.push_back(valores_[i]);
         identidadeSempre = identidadeSempre || descricao_->colunas[i].identidadeSempre;
     }
-    const QString tabela = citaIdentificador(tabela_);
     QString sql;
     if (estado_ == Estado::Insercao) {
         // The value of a GENERATED ALWAYS column was drawn from its own
         // sequence at append; the server accepts it only when told.
-        sql = nomes.isEmpty() ? QStringLiteral("insert into %1 default values returning *").arg(tabela)
-                              : QStringLiteral("insert into %1 (%2)%3 values (%4) returning *")
-                                    .arg(tabela, nomes.join(QLatin1String(", ")),
-                                         identidadeSempre ? QStringLiteral(" overriding system value") : QString(),
-                                         valores.join(QLatin1String(", ")));
+        sql = sqlInsercao(nomes, valores, identidadeSempre);
     } else {
         if (nomes.isEmpty()) return; // nothing assigned: nothing to send
         QStringList atribuicoes;
         for (qsizetype i = 0; i < nomes.size(); ++i) atribuicoes << nomes[i] + QLatin1String(" = ") + valores[i];
         const QString onde = condicaoChave(parametros);
         sql = QStringLiteral("update %1 set %2 where %3 returning *")
-                  .arg(tabela, atribuicoes.join(QLatin1String(", ")), onde);
+                  .arg(citaIdentificador(tabela_), atribuicoes.join(QLatin1String(", ")), onde);
     }
-    const Result r = conexao_.executaPosicional(sql, parametros);
+    recebeAplicada(conexao_.executaPosicional(sql, parametros));
+}
+
+QString RowEditor::sqlInsercao(const QStringList& nomes, const QStringList& valores, bool identidadeSempre) const {
+    const QString tabela = citaIdentificador(tabela_);
+    return nomes.isEmpty() ? QStringLiteral("insert into %1 default values returning *").arg(tabela)
+                           : QStringLiteral("insert into %1 (%2)%3 values (%4) returning *")
+                                 .arg(tabela, nomes.join(QLatin1String(", ")),
+                                      identidadeSempre ? QStringLiteral(" overriding system value") : QString(),
+                                      valores.join(QLatin1String(", ")));
+}
+
+RowEditor::Comando RowEditor::insercao() const {
+    if (estado_ != Estado::Insercao) throw UsageError(QStringLiteral("Nenhuma linha nova em %1").arg(tabela_));
+    Comando comando;
+    QStringList nomes, valores;
+    bool identidadeSempre = false;
+    for (size_t i = 0; i < descricao_->colunas.size(); ++i) {
+        if (!alteradas_[i]) continue;
+        const QString nome = QStringLiteral("v%1").arg(i);
+        nomes << citaIdentificador(descricao_->colunas[i].nome);
+        valores << QLatin1Char(':') + nome;
+        comando.parametros.define(nome, valores_[i]);
+        identidadeSempre = identidadeSempre || descricao_->colunas[i].identidadeSempre;
+    }
+    comando.sql = sqlInsercao(nomes, valores, identidadeSempre);
+    return comando;
+}
+
+void RowEditor::recebeAplicada(const Result& r) {
+    if (!ativo()) throw UsageError(QStringLiteral("Nenhuma linha em edição em %1").arg(tabela_));
     if (r.linhas() == 0)
         throw UsageError(QStringLiteral("A linha de %1 não existe mais").arg(tabela_));
     carregaLinha(r, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/DescricaoTabela.h"
+#include "db/Params.h"
 
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,16 @@ public:
     // INSERT for an appended row, UPDATE of the assigned columns for an edited
     // one; afterwards the editor holds the row as stored, ready for editing.
     void aplica();
+    // The INSERT aplica would send for the appended row, with `:name`
+    // placeholders, for a caller that sends it with others; the row it
+    // returns goes to recebeAplicada.
+    struct Comando {
+        QString sql;
+        Params parametros;
+    };
+    Comando insercao() const;
+    // Takes the row the INSERT of insercao returned, as aplica does.
+    void recebeAplicada(const Result& resultado);
     // Deletes the edited row, found by its key.
     void apaga();
     void cancela();
@@ -70,6 +81,7 @@ private:
     void carregaLinha(const Result& origem, int linha);
     QString condicaoChave(std::vector<QVariant>& parametros) const;
     int indiceObrigatorio(const QString& nome);
+    QString sqlInsercao(const QStringList& nomes, const QStringList& valores, bool identidadeSempre) const;
 
     Connection& conexao_;
     QString tabela_;

@@ -83,7 +83,7 @@ void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, cons
 
 void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
                       db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes,
-                      bool paiNovo) {
+                      bool paiNovo, bool avisaColuna) {
     const QVariant codigo = origem.codigo();
     origemPdv::defineParametros(chaveCentral, ambiente.codcaixa, codigo);
     const db::Result central =
@@ -96,7 +96,7 @@ void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, c
     if (!CopiaRegistro(alvo, origem.resultado, origem.linha, semCopia, &coluna) ||
         (alvo.emInsercao() && !copiaSobrePadroes(alvo, origem, semCopia, &coluna))) {
         alvo.cancela();
-        ambiente.avisa(coluna);
+        if (avisaColuna) ambiente.avisa(coluna);
         throw ErroColuna(coluna);
     }
     origemPdv::grava(alvo, ambiente.codcaixa, codigo);

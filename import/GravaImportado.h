@@ -51,8 +51,10 @@ struct LinhaTerminal {
 // be copied abandons the row (nothing is applied), is shown without waiting
 // and raises ErroColuna. With `paiNovo` the row's parent was appended in this
 // very delivery: its key is in no central row yet, so nothing is looked up.
+// Without `avisaColuna` the column is only raised, for a caller that runs
+// the step again to report it.
 void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
                       db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes,
-                      bool paiNovo = false);
+                      bool paiNovo = false, bool avisaColuna = true);
 
 } // namespace qv

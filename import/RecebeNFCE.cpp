@@ -46,12 +46,17 @@ bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, cons
         const db::Result& nfce = lido.linhas();
         const QString status = nfce.linhas() > 0 ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status"))) : QString();
         db::RowEditor alvo(ambiente.central, QStringLiteral("nfce"));
-        preparaImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}},
-                         {nfce, 0, QStringLiteral("codnfce")}, GetIgnora(), vendaNova);
-        atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+        preparaNFCE(ambiente, alvo, vendaCentral, nfce, vendaNova);
         alvo.aplica();
         if (statusCancelado(status) && !vendaNova) ApagaPagamentosVenda(ambiente, vendaCentral);
     });
+}
+
+void preparaNFCE(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
+                 const db::Result& nfce, bool vendaNova, bool avisaColuna) {
+    preparaImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}},
+                     {nfce, 0, QStringLiteral("codnfce")}, GetIgnora(), vendaNova, avisaColuna);
+    atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
 }
 
 void ApagaPagamentosVenda(const AmbienteImportacao& ambiente, long long vendaCentral) {

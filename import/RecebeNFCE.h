@@ -4,6 +4,11 @@
 
 namespace qv {
 
+namespace db {
+class Result;
+class RowEditor;
+} // namespace db
+
 struct AmbienteImportacao;
 struct LidoNoTerminal;
 
@@ -20,6 +25,10 @@ bool statusCancelado(const QString& status);
 bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                 bool vendaNova = false);
 
+// The central copy of the sale's first fiscal receipt (of `nfce`), ready to
+// apply; the arguments of preparaImportado.
+void preparaNFCE(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
+                 const db::Result& nfce, bool vendaNova, bool avisaColuna = true);
 // Removes the cash-book entries, receivables and cheques of every payment of
 // the central sale that is not cancelled, and sets their exchange vouchers
 // back to "Não Utilizado". Raises on failure; a failed cash-book deletion is

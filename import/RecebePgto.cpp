@@ -31,6 +31,46 @@ const ConsultaCentral kTabLivroCaixa{
 
 } // namespace
 
+void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                 const LinhaTerminal& linha, bool avisaColuna) {
+    preparaImportado(ambiente, alvo, kTabPGTO,
+                     {{QStringLiteral("codvenda"), chaves.venda},
+                      {QStringLiteral("codformapagamento"), linha.valor(QStringLiteral("codformapagamento"))},
+                      {QStringLiteral("datahora"), linha.valor(QStringLiteral("datahora"))}},
+                     linha, GetIgnora(), chaves.paiNovo, avisaColuna);
+    atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
+    atribui(alvo, QStringLiteral("codmovimentoacumulado"), chaves.movimento);
+}
+
+void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                         const LinhaTerminal& linha, bool avisaColuna) {
+    // The list's spelling misses the receivable's own key.
+    preparaImportado(ambiente, alvo, kTabContaReceber,
+                     {{QStringLiteral("codvenda"), chaves.venda},
+                      {QStringLiteral("codpgto"), chaves.pgto},
+                      {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
+                     linha, GetIgnora() << QStringLiteral("codcontasareceber"), chaves.paiNovo, avisaColuna);
+    atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
+    atribui(alvo, QStringLiteral("codmovimentoacumulado"), chaves.movimento);
+    atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
+}
+
+void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                   const LinhaTerminal& linha, bool avisaColuna) {
+    preparaImportado(ambiente, alvo, kTabCheque,
+                     {{QStringLiteral("codvenda"), chaves.venda}, {QStringLiteral("codpgto"), chaves.pgto}}, linha,
+                     GetIgnora(), chaves.paiNovo, avisaColuna);
+    atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
+    atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
+}
+
+void preparaLivroCaixa(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                       const LinhaTerminal& linha, bool avisaColuna) {
+    preparaImportado(ambiente, alvo, kTabLivroCaixa, {{QStringLiteral("codpgto"), chaves.pgto}}, linha,
+                     GetIgnora() << QStringLiteral("codlivrocaixa"), chaves.paiNovo, avisaColuna);
+    atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
+}
+
 bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
                 const LidoNoTerminal& lido, bool vendaNova) {
     bool filhos = true;
@@ -42,14 +82,8 @@ bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, cons
             const LeituraPagamento& filhosLidos = leituras[size_t(i)];
             const LinhaTerminal linha{pgtos, i, QStringLiteral("codpgtomovimentoecf")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("pgtomovimentoecf"));
-            preparaImportado(ambiente, alvo, kTabPGTO,
-                             {{QStringLiteral("codvenda"), vendaCentral},
-                              {QStringLiteral("codformapagamento"), linha.valor(QStringLiteral("codformapagamento"))},
-                              {QStringLiteral("datahora"), linha.valor(QStringLiteral("datahora"))}},
-                             linha, GetIgnora(), vendaNova);
+            preparaPgto(ambiente, alvo, {vendaCentral, movimentoCentral, 0, vendaNova}, linha);
             const bool pgtoNovo = alvo.emInsercao();
-            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
-            atribui(alvo, QStringLiteral("codmovimentoacumulado"), movimentoCentral);
             alvo.aplica();
             const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
             const QVariant pgtoTerminal = linha.codigo();
@@ -71,15 +105,7 @@ bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentr
         for (int i = 0; i < contas.linhas(); ++i) {
             const LinhaTerminal linha{contas, i, QStringLiteral("codcontasareceber")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("contasareceber"));
-            // The list's spelling misses the receivable's own key.
-            preparaImportado(ambiente, alvo, kTabContaReceber,
-                             {{QStringLiteral("codvenda"), vendaCentral},
-                              {QStringLiteral("codpgto"), pgtoCentral},
-                              {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
-                             linha, GetIgnora() << QStringLiteral("codcontasareceber"), pgtoNovo);
-            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
-            atribui(alvo, QStringLiteral("codmovimentoacumulado"), movimentoCentral);
-            atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
+            preparaContaReceber(ambiente, alvo, {vendaCentral, movimentoCentral, pgtoCentral, pgtoNovo}, linha);
             alvo.aplica();
         }
     });
@@ -93,11 +119,7 @@ bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, lo
         for (int i = 0; i < cheques.linhas(); ++i) {
             const LinhaTerminal linha{cheques, i, QStringLiteral("codcheque")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("cheque"));
-            preparaImportado(ambiente, alvo, kTabCheque,
-                             {{QStringLiteral("codvenda"), vendaCentral}, {QStringLiteral("codpgto"), pgtoCentral}},
-                             linha, GetIgnora(), pgtoNovo);
-            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
-            atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
+            preparaCheque(ambiente, alvo, {vendaCentral, {}, pgtoCentral, pgtoNovo}, linha);
             alvo.aplica();
         }
     });
@@ -114,9 +136,7 @@ bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral,
         for (int i = 0; i < entradas.linhas(); ++i) {
             const LinhaTerminal linha{entradas, i, QStringLiteral("codlivrocaixa")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("livrocaixa"));
-            preparaImportado(ambiente, alvo, kTabLivroCaixa, {{QStringLiteral("codpgto"), pgtoCentral}}, linha,
-                             GetIgnora() << QStringLiteral("codlivrocaixa"), pgtoNovo);
-            atribui(alvo, QStringLiteral("codpgtomovimentoecf"), pgtoCentral);
+            preparaLivroCaixa(ambiente, alvo, {0, {}, pgtoCentral, pgtoNovo}, linha);
             alvo.aplica();
         }
     });

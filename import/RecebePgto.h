@@ -4,6 +4,11 @@
 
 namespace qv {
 
+namespace db {
+class RowEditor;
+} // namespace db
+struct LinhaTerminal;
+
 struct AmbienteImportacao;
 struct LidoNoTerminal;
 
@@ -14,6 +19,26 @@ struct LidoNoTerminal;
 // of them failed.
 // `vendaNova`: the sale was appended in this delivery, so nothing is looked
 // up; the same for the children of a payment appended (`pgtoNovo`).
+// The central keys a payment row or a payment's child takes, and whether
+// its parent was appended in this delivery (nothing to look up).
+struct ChavesPagamento {
+    long long venda = 0;
+    QVariant movimento;
+    long long pgto = 0;
+    bool paiNovo = false;
+};
+
+// The central copy of a payment or of one of its children, ready to apply;
+// the arguments of preparaImportado.
+void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                 const LinhaTerminal& linha, bool avisaColuna = true);
+void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                         const LinhaTerminal& linha, bool avisaColuna = true);
+void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                   const LinhaTerminal& linha, bool avisaColuna = true);
+void preparaLivroCaixa(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
+                       const LinhaTerminal& linha, bool avisaColuna = true);
+
 bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
                 const LidoNoTerminal& lido, bool vendaNova = false);
 

@@ -6,6 +6,7 @@
 #include "import/AmbienteImportacao.h"
 #include "import/CodMovimento.h"
 #include "import/ExclusoesImportacao.h"
+#include "import/FilhosVendaNova.h"
 #include "import/GravaImportado.h"
 #include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
@@ -94,9 +95,17 @@ bool recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
         return false;
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.completo;
-    completa = RecebeNFCE(ambiente, vc, lido.nfce, venda.nova) && completa;
-    completa = RecebeXML(ambiente, vc, lido.xmls, venda.nova) && completa;
-    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido.pgtos, venda.nova) && completa;
+    // A new sale's receipt, documents and payments go in one transaction;
+    // unless it was written, the steps run one by one and report their own
+    // failure. After a commit of unknown outcome they look every row up.
+    const FilhosEmLote emLote = venda.nova ? recebeFilhosVendaNova(ambiente, vc, venda.movimento.valor(), lido)
+                                           : FilhosEmLote::NadaGravado;
+    if (emLote != FilhosEmLote::Gravados) {
+        const bool novos = venda.nova && emLote == FilhosEmLote::NadaGravado;
+        completa = RecebeNFCE(ambiente, vc, lido.nfce, novos) && completa;
+        completa = RecebeXML(ambiente, vc, lido.xmls, novos) && completa;
+        completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido.pgtos, novos) && completa;
+    }
     completa = RecebeProdutoVenda(ambiente, vc, lido.itens, venda.nova) && completa;
     completa = RecebeLogST(ambiente, vc, lido.logst, venda.nova) && completa;
     // A sale with a failed step is delivered again; its rows are found again

@@ -30,14 +30,19 @@ bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, const
         for (int i = 0; i < xmls.linhas(); ++i) {
             const LinhaTerminal linha{xmls, i, QStringLiteral("codxmlvenda")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("xmlvenda"));
-            preparaImportado(ambiente, alvo, kTabXML,
-                             {{QStringLiteral("codvenda"), vendaCentral},
-                              {QStringLiteral("data"), linha.valor(QStringLiteral("data"))}},
-                             linha, GetIgnora(), vendaNova);
-            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+            preparaXML(ambiente, alvo, vendaCentral, linha, vendaNova);
             alvo.aplica();
         }
     });
+}
+
+void preparaXML(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
+                const LinhaTerminal& linha, bool vendaNova, bool avisaColuna) {
+    preparaImportado(ambiente, alvo, kTabXML,
+                     {{QStringLiteral("codvenda"), vendaCentral},
+                      {QStringLiteral("data"), linha.valor(QStringLiteral("data"))}},
+                     linha, GetIgnora(), vendaNova, avisaColuna);
+    atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
 }
 
 bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,

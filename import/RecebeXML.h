@@ -2,6 +2,11 @@
 
 namespace qv {
 
+namespace db {
+class RowEditor;
+} // namespace db
+struct LinhaTerminal;
+
 struct AmbienteImportacao;
 struct LidoNoTerminal;
 
@@ -11,6 +16,10 @@ struct LidoNoTerminal;
 bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                bool vendaNova = false);
 
+// The central copy of one XML document, ready to apply; the arguments of
+// preparaImportado.
+void preparaXML(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
+                const LinhaTerminal& linha, bool vendaNova, bool avisaColuna = true);
 // Copies the promotion-service request log of the sale (`lido`) under the central
 // sale key. False when a failure, logged under "RecebeLogST", stopped it.
 bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,

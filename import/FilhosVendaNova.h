@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QVariant>
+
+namespace qv {
+
+struct AmbienteImportacao;
+struct LeituraVenda;
+
+// How the batched copy of a new sale's children ended.
+enum class FilhosEmLote {
+    Gravados,    // all of them written and committed
+    NadaGravado, // nothing of them is in the central database
+    Incerto,     // the connection fell while the commit was on its way
+};
+
+// For a sale appended in this delivery: its fiscal receipt, XML documents,
+// payments and the payments' receivables, cheques and cash-book entries are
+// written in one transaction of two batches (the children take the payments'
+// central keys), instead of one wait for the server per row. Nothing is
+// logged or shown here: unless they were written, the caller runs the steps
+// one by one, which find the failing one and report it under its own context
+// (looking every row up first when the outcome is uncertain).
+FilhosEmLote recebeFilhosVendaNova(const AmbienteImportacao& ambiente, long long vendaCentral,
+                                   const QVariant& movimentoCentral, const LeituraVenda& lido);
+
+} // namespace qv
