@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -15,6 +16,11 @@ namespace qv {
 struct LidosNaPassagem {
     std::optional<ConfiguracaoEstoque> configuracao;
     QHash<QString, MovimentoCentral> movimentos; // by the terminal's session key
+    // Keys drawn ahead from the production records' sequence, the next one
+    // last, so a composite's posting needs no wait for its record's key;
+    // and how many times the reserve was filled (each fill draws more).
+    std::vector<long long> chavesProducao;
+    int reservasProducao = 0;
 };
 
 } // namespace qv
