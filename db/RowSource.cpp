@@ -5,6 +5,7 @@
 #include "db/SqlLexer.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace qv::db {
 
@@ -29,10 +30,14 @@ RowSource::RowSource(Connection& conexao, QString sql, QString colunaChave)
     semWhere_ = sql_.left(t.inicio);
     if (t.fim < sql_.size()) semWhere_ += QLatin1Char(' ') + sql_.mid(t.fim);
     if (colunaChave_.isEmpty()) return;
-    comChave_ = sql_.left(t.inicio);
-    if (!comChave_.isEmpty() && !comChave_.back().isSpace()) comChave_ += QLatin1Char(' ');
-    comChave_ += QStringLiteral("where %1 = :qv_chave ").arg(colunaChave_);
-    comChave_ += sql_.mid(t.fim);
+    comChave_ = comFiltro(t, QStringLiteral("where %1 = :qv_chave ").arg(colunaChave_));
+    comChaves_ = comFiltro(t, QStringLiteral("where %1 = any(cast(:qv_chaves as bigint[])) ").arg(colunaChave_));
+}
+
+QString RowSource::comFiltro(const Trecho& t, const QString& filtro) const {
+    QString sql = sql_.left(t.inicio);
+    if (!sql.isEmpty() && !sql.back().isSpace()) sql += QLatin1Char(' ');
+    return sql + filtro + sql_.mid(t.fim);
 }
 
 RowSource::Trecho RowSource::localizaWhere() const {
@@ -71,6 +76,11 @@ const QString& RowSource::sqlComChave() const {
     return comChave_;
 }
 
+const QString& RowSource::sqlComChaves() const {
+    sqlComChave();
+    return comChaves_;
+}
+
 Result RowSource::abre(const Params& parametros) const { return conexao_.executa(sql_, parametros); }
 
 Result RowSource::abreTudo(const Params& parametros) const { return conexao_.executa(semWhere_, parametros); }
@@ -79,6 +89,15 @@ Result RowSource::abrePorChave(long long chave, const Params& parametros) const 
     Params comChave = parametros;
     comChave.define(QStringLiteral("qv_chave"), chave);
     return conexao_.executa(sqlComChave(), comChave);
+}
+
+Result RowSource::abrePorChaves(const std::vector<long long>& chaves, const Params& parametros) const {
+    QStringList numeros;
+    numeros.reserve(qsizetype(chaves.size()));
+    for (long long chave : chaves) numeros << QString::number(chave);
+    Params comChaves = parametros;
+    comChaves.define(QStringLiteral("qv_chaves"), QLatin1Char('{') + numeros.join(QLatin1Char(',')) + QLatin1Char('}'));
+    return conexao_.executa(sqlComChaves(), comChaves);
 }
 
 } // namespace qv::db

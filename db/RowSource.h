@@ -4,6 +4,7 @@
 #include "db/Result.h"
 
 #include <QString>
+#include <vector>
 
 namespace qv::db {
 
@@ -24,11 +25,16 @@ public:
     Result abre(const Params& parametros = {}) const;
     Result abreTudo(const Params& parametros = {}) const;
     Result abrePorChave(long long chave, const Params& parametros = {}) const;
+    // The rows of several keys with one statement (the keys bound as one
+    // array), in no particular order.
+    Result abrePorChaves(const std::vector<long long>& chaves, const Params& parametros = {}) const;
 
     // The statements the two forms send; kept public for the exporters' logs.
     const QString& sqlSemWhere() const { return semWhere_; }
     // The key stands as the parameter ":qv_chave".
     const QString& sqlComChave() const;
+    // The keys stand as the parameter ":qv_chaves", an array literal.
+    const QString& sqlComChaves() const;
 
 private:
     struct Trecho {
@@ -36,12 +42,14 @@ private:
         qsizetype fim = -1;    // end of the WHERE condition
     };
     Trecho localizaWhere() const;
+    QString comFiltro(const Trecho& t, const QString& filtro) const;
 
     Connection& conexao_;
     QString sql_;
     QString colunaChave_;
     QString semWhere_;
     QString comChave_;
+    QString comChaves_;
 };
 
 } // namespace qv::db

@@ -22,9 +22,13 @@ bool ApagaRegistro(db::RowEditor& alvo, const db::Result& terminal, const QStrin
         throw;
     } catch (const db::DbError& e) {
         alvo.cancela();
-        log.GravaLog(QStringLiteral("RecebeCheque"), nomeFonte + QStringLiteral(" - ") + e.mensagem());
+        registraExclusaoRecusada(log, nomeFonte, e.mensagem());
         return false;
     }
+}
+
+void registraExclusaoRecusada(LogArquivo& log, const QString& nomeFonte, const QString& erro) {
+    log.GravaLog(QStringLiteral("RecebeCheque"), nomeFonte + QStringLiteral(" - ") + erro);
 }
 
 } // namespace qv

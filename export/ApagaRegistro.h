@@ -22,4 +22,7 @@ void apagaSePresente(db::RowEditor& alvo, const db::Result& terminal);
 bool ApagaRegistro(db::RowEditor& alvo, const db::Result& terminal, const QString& nomeFonte,
                    LogArquivo& log);
 
+// The log line of a deletion the terminal refused, in ApagaRegistro's words.
+void registraExclusaoRecusada(LogArquivo& log, const QString& nomeFonte, const QString& erro);
+
 } // namespace qv

@@ -50,12 +50,28 @@ QVariant valorParaGravar(const QVariant& bruto, const QVariant& naClasse, Classe
 
 bool CopiaRegistro(db::RowEditor& alvo, const db::Result& origem, int linha,
                    const QStringList& exclusoes, QString* colunaFalha) {
+    return copiaMapeada(alvo, origem, linha, MapaCopia().para(alvo, origem, exclusoes), colunaFalha);
+}
+
+const std::vector<int>& MapaCopia::para(db::RowEditor& alvo, const db::Result& origem, const QStringList& exclusoes) {
+    const auto& colunas = alvo.colunas();
+    if (descricao_ == &colunas && colunasOrigem_ == origem.colunas() && origens_.size() == colunas.size())
+        return origens_;
+    origens_.assign(colunas.size(), -1);
+    for (size_t i = 0; i < colunas.size(); ++i)
+        if (!exclusoes.contains(colunas[i].nome, Qt::CaseInsensitive)) origens_[i] = origem.indiceColuna(colunas[i].nome);
+    descricao_ = &colunas;
+    colunasOrigem_ = origem.colunas();
+    return origens_;
+}
+
+bool copiaMapeada(db::RowEditor& alvo, const db::Result& origem, int linha, const std::vector<int>& origens,
+                  QString* colunaFalha) {
     const auto& colunas = alvo.colunas();
     const bool temLinha = linha >= 0 && linha < origem.linhas();
-    for (size_t i = 0; i < colunas.size(); ++i) {
+    for (size_t i = 0; i < colunas.size() && i < origens.size(); ++i) {
         const db::RowEditor::Coluna& coluna = colunas[i];
-        if (exclusoes.contains(coluna.nome, Qt::CaseInsensitive)) continue;
-        const int k = origem.indiceColuna(coluna.nome);
+        const int k = origens[i];
         if (k < 0) continue;
         try {
             const QVariant bruto = temLinha ? origem.valor(linha, k) : QVariant();

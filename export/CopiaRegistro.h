@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace qv {
 
@@ -20,5 +21,23 @@ class RowEditor;
 // and the result is false; the caller must not apply such a row.
 bool CopiaRegistro(db::RowEditor& alvo, const db::Result& origem, int linha,
                    const QStringList& exclusoes, QString* colunaFalha = nullptr);
+
+// Where each target column of `alvo` reads from in the rows of one
+// statement: the source column, or -1 for an excluded column or one the
+// source lacks. Worked out once and reused for every row of that statement
+// while the target's description stays the same.
+class MapaCopia {
+public:
+    const std::vector<int>& para(db::RowEditor& alvo, const db::Result& origem, const QStringList& exclusoes);
+
+private:
+    const void* descricao_ = nullptr;
+    int colunasOrigem_ = -1;
+    std::vector<int> origens_;
+};
+
+// CopiaRegistro with the source columns already found.
+bool copiaMapeada(db::RowEditor& alvo, const db::Result& origem, int linha, const std::vector<int>& origens,
+                  QString* colunaFalha = nullptr);
 
 } // namespace qv

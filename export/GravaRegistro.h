@@ -11,6 +11,7 @@ class RowEditor;
 } // namespace db
 
 struct AmbienteExportacao;
+class MapaCopia;
 
 // A table's own step between the copy and the write (the invoice-number floor
 // of the fiscal series): the row being written, the central row.
@@ -23,5 +24,13 @@ using AjusteAntesDeGravar = std::function<void(db::RowEditor& alvo, const db::Re
 void GravaRegistro(const AmbienteExportacao& ambiente, db::RowEditor& alvo, const db::Result& terminal,
                    const db::Result& central, int linha, const QStringList& exclusoes,
                    const AjusteAntesDeGravar& ajuste = {});
+
+// GravaRegistro short of the write: `alvo` is left holding the row to apply,
+// row `linhaTerminal` of `terminal` edited, or a new row when it is negative.
+// `mapa`, when given, keeps the column matching for the rows of `central`'s
+// statement.
+void preparaRegistro(const AmbienteExportacao& ambiente, db::RowEditor& alvo, const db::Result& terminal,
+                     int linhaTerminal, const db::Result& central, int linha, const QStringList& exclusoes,
+                     const AjusteAntesDeGravar& ajuste = {}, MapaCopia* mapa = nullptr);
 
 } // namespace qv
