@@ -3,12 +3,11 @@
 #include "db/Connection.h"
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
+#include "import/ChavesReservadas.h"
 #include "import/LeituraEstoque.h"
 #include "import/MovimentoEstoque.h"
 
 #include <QDate>
-#include <algorithm>
-#include <vector>
 
 namespace qv {
 
@@ -21,29 +20,11 @@ const QString kQMarcaEstoqueSecundario =
 const QString kQAtualizaCodproducaoProdutovenda =
     QStringLiteral("update produtovenda set codproducao =:codproducao where sequencia=:sequencia");
 // One production and its component rows, each appended with its own
-// sequence's key (the production's drawn ahead, see chaveProducao).
+// sequence's key (the production's drawn ahead).
 const QString kInsereProducao = QStringLiteral(
     "insert into producao (codproducao, codprodutogerado, qtdproducao, status, codvenda, data) values (:codproducao, "
     ":codprodutogerado, :qtdproducao, 'Produzido', :codvenda, :data)");
-const QString kReservaProducao = QStringLiteral(
-    "select nextval(pg_get_serial_sequence('producao', 'codproducao')) from generate_series(1, :n) order by 1 desc");
-constexpr int kMaiorReserva = 64;
 
-// The next key of the production records' sequence. Keys are drawn a few at
-// a time, more each time the pass needs them, so a pass with one composite
-// leaves no gap and a long one waits once per many records.
-long long chaveProducao(const AmbienteImportacao& ambiente) {
-    std::vector<long long>& reserva = ambiente.lidos.chavesProducao;
-    if (reserva.empty()) {
-        const int n = std::min(kMaiorReserva, 1 << std::min(ambiente.lidos.reservasProducao, 6));
-        const db::Result r = ambiente.estoque.executa(kReservaProducao, {{QStringLiteral("n"), n}});
-        for (int i = 0; i < r.linhas(); ++i) reserva.push_back(r.valor(i, 0).toLongLong());
-        ++ambiente.lidos.reservasProducao;
-    }
-    const long long chave = reserva.back();
-    reserva.pop_back();
-    return chave;
-}
 const QString kInsereProducaoProduto = QStringLiteral(
     "insert into producaoproduto (codproducao, codprodutoproducao, quantidadeunt, quantidadetot, estoquesecundario) "
     "values (:codproducao, :codprodutoproducao, :quantidadeunt, :quantidadetot, :estoquesecundario)");
@@ -111,7 +92,7 @@ long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque&
                        double quantidade) {
     const bool composto = leitura.porComponentes() && !leitura.componentes.empty();
     // Drawn before the posting's transaction: a key is never given back.
-    const long long chave = composto ? chaveProducao(ambiente) : 0;
+    const long long chave = composto ? chaveReservada(ambiente.lidos.producao, ambiente.estoque) : 0;
     Baixa baixa(ambiente.estoque, sequencia);
     const bool secundario = leitura.produto.venderestoquesecundario;
     long long codproducao = 0;

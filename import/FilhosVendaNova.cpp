@@ -4,6 +4,7 @@
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
+#include "import/ChavesReservadas.h"
 #include "import/GravaImportado.h"
 #include "import/LeituraVenda.h"
 #include "import/RecebeNFCE.h"
@@ -34,11 +35,6 @@ void enfileira(TransacaoEmLote& transacao, const Linhas& linhas) {
     }
 }
 
-// The rows returned from `desde` on, in the order the INSERTs were queued.
-void recebe(const Linhas& linhas, const std::vector<db::Result>& resultados, size_t desde = 0) {
-    for (size_t i = 0; i < linhas.size(); ++i) linhas[i]->recebeAplicada(resultados.at(desde + i));
-}
-
 } // namespace
 
 FilhosEmLote recebeFilhosVendaNova(const AmbienteImportacao& ambiente, long long vendaCentral,
@@ -49,40 +45,33 @@ FilhosEmLote recebeFilhosVendaNova(const AmbienteImportacao& ambiente, long long
         const db::Result& xmls = lido.xmls.linhas();
         const db::Result& pgtos = lido.pgtos.linhas();
         const std::vector<LeituraPagamento> filhos = LeituraPagamento::le(ambiente.terminal, pgtos);
-        Linhas primeiras, pagamentos, segundas;
-        preparaNFCE(ambiente, nova(ambiente, primeiras, "nfce"), vendaCentral, nfce, true, false);
+        // In the order the steps write them.
+        Linhas linhas;
+        preparaNFCE(ambiente, nova(ambiente, linhas, "nfce"), vendaCentral, nfce, true, false);
         for (int i = 0; i < xmls.linhas(); ++i)
-            preparaXML(ambiente, nova(ambiente, primeiras, "xmlvenda"), vendaCentral,
+            preparaXML(ambiente, nova(ambiente, linhas, "xmlvenda"), vendaCentral,
                        {xmls, i, QStringLiteral("codxmlvenda")}, true, false);
-        for (int i = 0; i < pgtos.linhas(); ++i)
-            preparaPgto(ambiente, nova(ambiente, pagamentos, "pgtomovimentoecf"),
-                        {vendaCentral, movimentoCentral, 0, true}, {pgtos, i, QStringLiteral("codpgtomovimentoecf")},
-                        false);
-
-        TransacaoEmLote transacao(ambiente.central);
-        enfileira(transacao, primeiras);
-        enfileira(transacao, pagamentos);
-        std::vector<db::Result> resultados = transacao.envia();
-        recebe(primeiras, resultados);
-        recebe(pagamentos, resultados, primeiras.size());
-
-        for (size_t p = 0; p < pagamentos.size(); ++p) {
-            const ChavesPagamento chaves{vendaCentral, movimentoCentral,
-                                         pagamentos[p]->valor(QStringLiteral("codpgtomovimentoecf")).toLongLong(), true};
-            const db::Result& contas = filhos[p].contas.linhas();
-            for (int i = 0; i < contas.linhas(); ++i)
-                preparaContaReceber(ambiente, nova(ambiente, segundas, "contasareceber"), chaves,
-                                    {contas, i, QStringLiteral("codcontasareceber")}, false);
-            const db::Result& cheques = filhos[p].cheques.linhas();
-            for (int i = 0; i < cheques.linhas(); ++i)
-                preparaCheque(ambiente, nova(ambiente, segundas, "cheque"), chaves,
-                              {cheques, i, QStringLiteral("codcheque")}, false);
-            const db::Result& livros = filhos[p].livros.linhas();
-            for (int i = 0; i < livros.linhas(); ++i)
-                preparaLivroCaixa(ambiente, nova(ambiente, segundas, "livrocaixa"), chaves,
-                                  {livros, i, QStringLiteral("codlivrocaixa")}, false);
+        for (int p = 0; p < pgtos.linhas(); ++p) {
+            db::RowEditor& pgto = nova(ambiente, linhas, "pgtomovimentoecf");
+            preparaPgto(ambiente, pgto, {vendaCentral, movimentoCentral, 0, true},
+                        {pgtos, p, QStringLiteral("codpgtomovimentoecf")}, false);
+            // Drawn ahead, so the payment's children go in the same batch.
+            const long long chave = chaveReservada(ambiente.lidos.pagamentos, ambiente.central);
+            pgto.define(QStringLiteral("codpgtomovimentoecf"), chave);
+            const ChavesPagamento chaves{vendaCentral, movimentoCentral, chave, true};
+            const LeituraPagamento& f = filhos[size_t(p)];
+            for (int i = 0; i < f.contas.linhas().linhas(); ++i)
+                preparaContaReceber(ambiente, nova(ambiente, linhas, "contasareceber"), chaves,
+                                    {f.contas.linhas(), i, QStringLiteral("codcontasareceber")}, false);
+            for (int i = 0; i < f.cheques.linhas().linhas(); ++i)
+                preparaCheque(ambiente, nova(ambiente, linhas, "cheque"), chaves,
+                              {f.cheques.linhas(), i, QStringLiteral("codcheque")}, false);
+            for (int i = 0; i < f.livros.linhas().linhas(); ++i)
+                preparaLivroCaixa(ambiente, nova(ambiente, linhas, "livrocaixa"), chaves,
+                                  {f.livros.linhas(), i, QStringLiteral("codlivrocaixa")}, false);
         }
-        enfileira(transacao, segundas);
+        TransacaoEmLote transacao(ambiente.central);
+        enfileira(transacao, linhas);
         commitEnviado = true;
         transacao.confirma();
         return FilhosEmLote::Gravados;

@@ -16,8 +16,8 @@ enum class FilhosEmLote {
 
 // For a sale appended in this delivery: its fiscal receipt, XML documents,
 // payments and the payments' receivables, cheques and cash-book entries are
-// written in one transaction of two batches (the children take the payments'
-// central keys), instead of one wait for the server per row. Nothing is
+// written in one batch and one transaction (the payments' keys are drawn
+// ahead), instead of one wait for the server per row. Nothing is
 // logged or shown here: unless they were written, the caller runs the steps
 // one by one, which find the failing one and report it under its own context
 // (looking every row up first when the outcome is uncertain).

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "import/ChavesReservadas.h"
 #include "import/CodMovimento.h"
 #include "import/ConfiguracaoEstoque.h"
 
 #include <QHash>
 #include <QString>
 #include <optional>
-#include <vector>
 
 namespace qv {
 
@@ -16,11 +16,11 @@ namespace qv {
 struct LidosNaPassagem {
     std::optional<ConfiguracaoEstoque> configuracao;
     QHash<QString, MovimentoCentral> movimentos; // by the terminal's session key
-    // Keys drawn ahead from the production records' sequence, the next one
-    // last, so a composite's posting needs no wait for its record's key;
-    // and how many times the reserve was filled (each fill draws more).
-    std::vector<long long> chavesProducao;
-    int reservasProducao = 0;
+    // Keys drawn ahead for the production records (a composite's posting
+    // needs no wait for its record's key) and for the payments of a new sale
+    // (their children go with them).
+    ChavesReservadas producao{QStringLiteral("producao"), QStringLiteral("codproducao")};
+    ChavesReservadas pagamentos{QStringLiteral("pgtomovimentoecf"), QStringLiteral("codpgtomovimentoecf")};
 };
 
 } // namespace qv
