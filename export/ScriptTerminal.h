@@ -11,7 +11,7 @@ class Params;
 
 struct AmbienteExportacao;
 
-// Runs statements on the terminal one after the other, each committed on its
+// Runs statements on the terminal in order, sent as one batch, each committed on its
 // own. A failing statement does not stop the rest: its error is logged under
 // `contexto` and shown without waiting. Returns how many failed. Only a lost
 // connection, which keeps the script from running at all, reaches the caller.
