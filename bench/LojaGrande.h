@@ -4,6 +4,7 @@
 // modules pointed at it, a silent user interface, the median round trip and
 // the peak memory of this process.
 
+#include "ApoioBench.h"
 #include "support/TestDatabase.h"
 
 #include "connections/TDM1.h"
@@ -42,20 +43,6 @@ public:
     Bancos(const Bancos&) = delete;
     Bancos& operator=(const Bancos&) = delete;
     std::vector<QString> nomes;
-};
-
-class InterfaceMuda : public qv::UserInterface {
-public:
-    void MostraStatus(const QString&) override {}
-    void IniciaProgresso(int) override {}
-    void AvancaProgresso() override {}
-    void ProcessaMensagens() override {}
-    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override {
-        return true;
-    }
-    bool SolicitaLiberacao(const QString&, const QString&) override { return true; }
-    void MostraErroPadrao(const QString&) override {}
-    bool CapturaTela(const QString&) override { return false; }
 };
 
 class Relogio : public qv::Clock {
@@ -121,18 +108,6 @@ inline void lojaGrande(qv::db::Connection& c, const QString& bancoTerminal) {
         "'CLASSIFICACAO FISCAL ' || g, lpad((g % 1000)::text, 7, '0'), 0 from generate_series(1, "
         "10000) g;"
         "analyze"));
-}
-
-inline double medianaIdaEVolta(qv::db::Connection& c) {
-    std::vector<double> ms;
-    for (int i = 0; i < 520; ++i) {
-        QElapsedTimer t;
-        t.start();
-        c.executa(QStringLiteral("select 1"));
-        if (i >= 20) ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
 }
 
 // Peak resident memory of this process so far, in MB.

@@ -6,6 +6,7 @@
 // "select 1" in the same run and the statements per sale; the ratio is the
 // time per sale over (statements per sale x round trip). Needs the
 // throw-away server (QV_TEST_PG* variables).
+#include "ApoioBench.h"
 #include "support/TestDatabase.h"
 
 #include "db/Connection.h"
@@ -29,18 +30,6 @@ using qv::db::Connection;
 
 constexpr int kVendas = 1000;
 constexpr int kSessoes = 20;
-
-class InterfaceMuda : public qv::UserInterface {
-public:
-    void MostraStatus(const QString&) override {}
-    void IniciaProgresso(int) override {}
-    void AvancaProgresso() override {}
-    void ProcessaMensagens() override {}
-    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override { return true; }
-    bool SolicitaLiberacao(const QString&, const QString&) override { return true; }
-    void MostraErroPadrao(const QString&) override {}
-    bool CapturaTela(const QString&) override { return false; }
-};
 
 void cadastros(Connection& c) {
     c.executaSimples(QStringLiteral(
@@ -98,18 +87,6 @@ void vendas(Connection& t) {
         "('movimentoacumulado', 'codmovimentoacumulado')) x(t, c);"));
 }
 
-double mediaIdaEVolta(Connection& c) {
-    std::vector<double> ms;
-    for (int i = 0; i < 520; ++i) {
-        QElapsedTimer t;
-        t.start();
-        c.executa(QStringLiteral("select 1"));
-        if (i >= 20) ms.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
-}
-
 class Relogio : public qv::Clock {
 public:
     QDateTime agora() const override { return QDateTime::currentDateTime(); }
@@ -136,11 +113,11 @@ int main() {
         vendas(pdv);
         QTemporaryDir pasta;
         Relogio relogio;
-        InterfaceMuda ui;
+        bench::InterfaceMuda ui;
         qv::LogArquivo log{qv::ProgramPaths(pasta.path()), relogio, &ui};
         const qv::AmbienteImportacao ambiente{zc, pdv, estoque, ui, log, {}, 1, QStringLiteral("1")};
 
-        const double rtt = mediaIdaEVolta(zc);
+        const double rtt = bench::medianaIdaEVolta(zc);
         const Connection::Contadores a[] = {zc.contadores(), pdv.contadores(), estoque.contadores()};
         QElapsedTimer t;
         t.start();
