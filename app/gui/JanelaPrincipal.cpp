@@ -15,7 +15,7 @@ int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTr
     const SingleInstanceGuard guarda(QString::fromLatin1(SingleInstanceGuard::kNomePadrao), pastaTrava);
     if (guarda.jaExiste()) {
         QMessageBox::warning(nullptr, QStringLiteral("QuorvanteRevezezidiDAR"),
-                             QStringLiteral("QuorvanteRevezezidiDAR Já Está Sendo Executado!"));
+                             SingleInstanceGuard::mensagemJaExecutando());
         return 1;
     }
     const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
