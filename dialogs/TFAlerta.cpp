@@ -1,5 +1,7 @@
 #include "dialogs/TFAlerta.h"
 
+#include "platform/Aparado.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -77,13 +79,6 @@ QFont TFAlerta::fonteMensagem() {
     fonte.setPixelSize(16);
     fonte.setBold(true);
     return fonte;
-}
-
-QString TFAlerta::aparado(const QString& texto) {
-    qsizetype inicio = 0, fim = texto.size();
-    while (inicio < fim && texto[inicio].unicode() <= 32) ++inicio;
-    while (fim > inicio && texto[fim - 1].unicode() <= 32) --fim;
-    return texto.mid(inicio, fim - inicio);
 }
 
 void TFAlerta::prepara(const QString& mensagem, TTipoAlerta tipo, const QString& legendaCancelar,

@@ -36,8 +36,6 @@ public:
 
     // The message font as asked for; the machine may fall back on another.
     static QFont fonteMensagem();
-    // Leading and trailing blanks and control characters removed.
-    static QString aparado(const QString& texto);
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;

@@ -14,6 +14,7 @@
 #include "import/RecebePgto.h"
 #include "import/RecebeProdutoVenda.h"
 #include "import/RecebeXML.h"
+#include "platform/Aparado.h"
 #include "ui/UserInterface.h"
 
 namespace qv {
@@ -25,14 +26,6 @@ const ConsultaCentral kTabVenda{
                    "v.codcaixa =:codcaixa"),
     QStringLiteral("v"), QStringLiteral("codvenda")};
 const QString kQVendaSincronizada = QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
-
-// Blanks and control characters off both ends.
-QString aparado(const QString& texto) {
-    qsizetype inicio = 0, fim = texto.size();
-    while (inicio < fim && texto.at(inicio).unicode() <= 32) ++inicio;
-    while (fim > inicio && texto.at(fim - 1).unicode() <= 32) --fim;
-    return texto.mid(inicio, fim - inicio);
-}
 
 QStringList exclusoesVenda() {
     return GetIgnora() << QStringLiteral("dashboard_uuid") << QStringLiteral("obscomandos")

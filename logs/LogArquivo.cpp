@@ -1,6 +1,7 @@
 #include "logs/LogArquivo.h"
 
 #include "ui/UserInterface.h"
+#include "platform/Aparado.h"
 #include "platform/Clock.h"
 #include "platform/FormatoSistema.h"
 
@@ -26,16 +27,6 @@ QMutex& travaArquivo()
 {
     static QMutex trava;
     return trava;
-}
-
-// Blanks and control characters only, as the trim of the original platform sees them.
-bool vazioSemEspacos(const QString& valor)
-{
-    for (const QChar c : valor) {
-        if (c.unicode() > 0x20)
-            return false;
-    }
-    return true;
 }
 
 // One open-append-close of the log file. The QFile closes in its destructor
@@ -80,7 +71,7 @@ QString linha(const QString& texto)
 
 QString linhaOpcional(const QString& rotulo, const QString& valor)
 {
-    return vazioSemEspacos(valor) ? QString() : linha(rotulo + valor);
+    return aparado(valor).isEmpty() ? QString() : linha(rotulo + valor);
 }
 
 } // namespace
