@@ -138,7 +138,6 @@ ResultadoCiclo Aplicacao::importa(const ControleCiclo& controle) {
     AjustesImportacao ajustes;
     ajustes.estado = controle.estado ? controle.estado : &estado_;
     ajustes.interrompe = controle.interrompe;
-    ajustes.eventoEstoqueForaDoCiclo = dmConexao_.DBPostgres.tratadorErro();
     return executaCiclo(QStringLiteral("RecebeCaixas"), [&] {
         RecebeCaixas(dm1_, dmConexao_.DBPostgres, log_, ui_, controle.aviso, ajustes);
     }, controle);
