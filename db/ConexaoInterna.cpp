@@ -23,7 +23,6 @@ std::vector<const char*> ConexaoInterna::Comando::ponteiros() const {
 }
 
 ConexaoInterna::Comando ConexaoInterna::comando(Connection& c, const QString& sql, const Params& parametros) {
-    c.garanteConexao();
     const Connection::Preparo preparo = c.preparada(QLatin1Char('N') + sql, sql, true);
     Comando comando;
     comando.nome = preparo.preparada.nome;
@@ -51,10 +50,10 @@ void ConexaoInterna::notifica(Connection& c, const DbError& erro) {
 
 Result ConexaoInterna::confere(Connection& c, PGresult* resultado) { return c.confere(resultado); }
 
-SqlError ConexaoInterna::erroSql(Connection& c, const PGresult* resultado) {
+SqlError ConexaoInterna::erroSql(Connection& c, const PGresult* resultado, bool avisa) {
     const ErroServidor e = leErro(c.impl_->conn.get(), resultado);
     SqlError erro(e.mensagem, e.sqlState);
-    notifica(c, erro);
+    if (avisa) notifica(c, erro);
     return erro;
 }
 

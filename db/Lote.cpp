@@ -6,6 +6,7 @@
 #include "db/RespostaServidor.h"
 
 #include <QSet>
+#include <algorithm>
 #include <poll.h>
 
 namespace qv::db {
@@ -51,8 +52,7 @@ int Lote::adiciona(const QString& sql, const Params& parametros) {
 std::vector<ResultadoLote> Lote::envia() {
     const auto comandos = std::move(comandos_);
     comandos_.clear();
-    std::vector<ResultadoLote> saida;
-    if (comandos.empty()) return saida;
+    if (comandos.empty()) return {};
     // Every statement must still be prepared when the batch is sent: more
     // distinct texts than the cache holds would push the first ones out.
     QSet<QString> textos;
@@ -61,7 +61,21 @@ std::vector<ResultadoLote> Lote::envia() {
         ConexaoInterna::falhaUso(conexao_, QStringLiteral("Lote com %1 comandos distintos; o limite é %2")
                                                .arg(textos.size())
                                                .arg(CachePreparadas::kLimite));
+    if (sincronia_ == Sincronia::PorComando) return enviaComo(comandos, Sincronia::PorComando, true);
 
+    const bool emTransacao = conexao_.emTransacao();
+    std::vector<ResultadoLote> saida = enviaComo(comandos, Sincronia::Unica, false);
+    const auto recusa = std::find_if(saida.begin(), saida.end(), [](const ResultadoLote& r) { return !r.ok(); });
+    if (recusa == saida.end()) return saida;
+    // The server undid the whole unit: nothing of it happened.
+    if (!emTransacao && !conexao_.emTransacao()) return enviaComo(comandos, Sincronia::PorComando, true);
+    ConexaoInterna::notifica(conexao_, *recusa->erro);
+    return saida;
+}
+
+std::vector<ResultadoLote> Lote::enviaComo(const std::vector<std::pair<QString, Params>>& comandos,
+                                           Sincronia sincronia, bool avisa) {
+    const bool porComando = sincronia == Sincronia::PorComando;
     // Prepared outside the pipeline, through the connection's cache. A
     // reconnect half-way empties that cache, so prepare again in the new session.
     PGconn* conn = nullptr;
@@ -78,45 +92,70 @@ std::vector<ResultadoLote> Lote::envia() {
     if (PQenterPipelineMode(conn) != 1) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
     Pipeline pipeline{conn};
     PQsetnonblocking(conn, 1);
-    for (const ConexaoInterna::Comando& c : prontos) {
-        const std::vector<const char*> valores = c.ponteiros();
-        // A sync point after each statement: each is its own implicit
-        // transaction, and a refusal does not skip the ones after it.
-        if (PQsendQueryPrepared(conn, c.nome.constData(), int(valores.size()), valores.data(), nullptr, nullptr, 0) != 1 ||
-            PQpipelineSync(conn) != 1 || !descarrega(conn))
-            ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
+    auto falhaEnvio = [&] { ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_)); };
+    for (size_t i = 0; i < prontos.size(); ++i) {
+        const std::vector<const char*> valores = prontos[i].ponteiros();
+        if (PQsendQueryPrepared(conn, prontos[i].nome.constData(), int(valores.size()), valores.data(), nullptr,
+                                nullptr, 0) != 1)
+            falhaEnvio();
+        if (porComando) {
+            // Each statement its own implicit transaction: a refusal does not skip the ones after it.
+            if (PQpipelineSync(conn) != 1) falhaEnvio();
+            ++pipeline.sincronias;
+        }
+        if ((porComando || i % 64 == 63) && !descarrega(conn)) falhaEnvio();
+    }
+    if (!porComando) {
+        if (PQpipelineSync(conn) != 1) falhaEnvio();
         ++pipeline.sincronias;
     }
+    if (!descarrega(conn)) falhaEnvio();
     PQsetnonblocking(conn, 0);
     ConexaoInterna::conta(conexao_, int(prontos.size()), 1);
 
-    saida.reserve(prontos.size());
-    for (size_t i = 0; i < prontos.size(); ++i) {
-        PgResultPtr principal;
-        // The statement's result, a null between it and its sync point, then the sync.
+    auto leSincronia = [&] {
         for (;;) {
             PGresult* r = PQgetResult(conn);
             if (!r) {
-                if (PQstatus(conn) != CONNECTION_OK) break;
+                if (PQstatus(conn) != CONNECTION_OK) return;
                 continue;
             }
-            if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            const bool ponto = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (ponto) {
                 --pipeline.sincronias;
-                PQclear(r);
-                break;
+                return;
+            }
+        }
+    };
+    std::vector<ResultadoLote> saida;
+    saida.reserve(prontos.size());
+    for (size_t i = 0; i < prontos.size(); ++i) {
+        PgResultPtr principal;
+        // The statement's result, then a null; by statement, its sync point.
+        for (;;) {
+            PGresult* r = PQgetResult(conn);
+            if (!r) {
+                if (principal || PQstatus(conn) != CONNECTION_OK) break;
+                continue;
             }
             if (!principal) principal.reset(r);
             else PQclear(r);
         }
+        if (porComando) leSincronia();
         if (!principal || ConexaoInterna::conexaoPerdida(conexao_, principal.get()))
             ConexaoInterna::falhaResultado(conexao_, principal.get());
         ResultadoLote r;
-        if (deuCerto(principal.get()))
+        if (PQresultStatus(principal.get()) == PGRES_PIPELINE_ABORTED)
+            r.erro = SqlError(QStringLiteral("Comando não executado: um comando anterior do lote falhou"),
+                              QStringLiteral("25P02"));
+        else if (deuCerto(principal.get()))
             r.resultado = ConexaoInterna::resultado(conexao_, principal.release());
         else
-            r.erro = ConexaoInterna::erroSql(conexao_, principal.get());
+            r.erro = ConexaoInterna::erroSql(conexao_, principal.get(), avisa);
         saida.push_back(std::move(r));
     }
+    if (!porComando) leSincronia();
     ConexaoInterna::atualizaTransacao(conexao_);
     return saida;
 }

@@ -29,7 +29,24 @@ struct ResultadoLote {
 // holds at most CachePreparadas::kLimite distinct texts.
 class Lote {
 public:
-    explicit Lote(Connection& conexao) : conexao_(conexao) {}
+    // How the batch is cut into the server's units of work.
+    enum class Sincronia {
+        // Each statement on its own. Costs one write to the socket per
+        // statement (this client library flushes at every sync point).
+        PorComando,
+        // The whole batch in one write and one unit: outside a transaction
+        // it runs as one implicit transaction. Should a statement be refused
+        // there, the server undoes the unit and the batch is sent again
+        // statement by statement, so the outcome is that of PorComando with
+        // only that second sending reported. Inside a transaction (or one the
+        // batch opens with "begin") a refusal ends the work as it would
+        // anyway: the statements after it come back refused with 25P02,
+        // reported to the error event only for the first.
+        Unica,
+    };
+
+    explicit Lote(Connection& conexao, Sincronia sincronia = Sincronia::PorComando)
+        : conexao_(conexao), sincronia_(sincronia) {}
 
     // A statement written with `:name` placeholders; returns its position.
     int adiciona(const QString& sql, const Params& parametros = {});
@@ -41,7 +58,11 @@ public:
     std::vector<ResultadoLote> envia();
 
 private:
+    std::vector<ResultadoLote> enviaComo(const std::vector<std::pair<QString, Params>>& comandos, Sincronia sincronia,
+                                         bool avisa);
+
     Connection& conexao_;
+    Sincronia sincronia_;
     std::vector<std::pair<QString, Params>> comandos_;
 };
 

@@ -46,6 +46,8 @@ struct ConexaoInterna {
         std::vector<QByteArray> valores; // null entry = SQL NULL
         std::vector<const char*> ponteiros() const;
     };
+    // Prepares through the connection's cache; the caller made sure of the
+    // connection (nativa) before.
     static Comando comando(Connection& c, const QString& sql, const Params& parametros);
 
     static QByteArray codifica(Connection& c, const QString& texto);
@@ -59,8 +61,8 @@ struct ConexaoInterna {
     // Success, or the typed error raised through the event.
     static Result confere(Connection& c, PGresult* resultado);
     // A failed statement whose error the caller keeps as a value: reported
-    // to the event, not raised.
-    static SqlError erroSql(Connection& c, const PGresult* resultado);
+    // to the event (unless `avisa` is false), not raised.
+    static SqlError erroSql(Connection& c, const PGresult* resultado, bool avisa = true);
     static bool conexaoPerdida(Connection& c, const PGresult* resultado);
     static Result resultado(Connection& c, PGresult* resultado);
     static void conta(Connection& c, int comandos, int idas);

@@ -7,6 +7,8 @@
 namespace qv::test {
 namespace {
 
+using Sincronia = db::Lote::Sincronia;
+
 class LoteTest : public DatabaseTest {
 protected:
     void SetUp() override {
@@ -18,12 +20,16 @@ protected:
     const QString insercao = QStringLiteral("insert into t values (:n, :texto)");
 };
 
-TEST_F(LoteTest, EachStatementAnswersOnItsOwnAndARefusalStopsNoOther) {
+// Both ways of cutting a batch give every statement its own outcome outside a
+// transaction; a refusal is reported once, by the statement that made it.
+class LoteSincroniaTest : public LoteTest, public ::testing::WithParamInterface<Sincronia> {};
+
+TEST_P(LoteSincroniaTest, EachStatementAnswersOnItsOwnAndARefusalStopsNoOther) {
     auto& c = conexao();
     c.executa(QStringLiteral("insert into t values (2, 'antes')"));
     QStringList erros;
     c.defineTratadorErro([&](const db::DbError& e) { erros << e.sqlState(); });
-    db::Lote lote(c);
+    db::Lote lote(c, GetParam());
     for (int n = 1; n <= 3; ++n) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QStringLiteral("Ação %1").arg(n)}});
     lote.adiciona(QStringLiteral("select texto from t where n = :n"), {{QStringLiteral("n"), 3}});
     lote.adiciona(QStringLiteral("select 1 / :zero"), {{QStringLiteral("zero"), 0}});
@@ -48,11 +54,11 @@ TEST_F(LoteTest, EachStatementAnswersOnItsOwnAndARefusalStopsNoOther) {
 
 // Thousands of statements go out before the first answer is read: the
 // connection must keep reading while it writes, or both sides wait forever.
-TEST_F(LoteTest, ALargeBatchCostsOneWaitOnceItsStatementsArePrepared) {
+TEST_P(LoteSincroniaTest, ALargeBatchCostsOneWaitOnceItsStatementsArePrepared) {
     auto& c = conexao();
     const QString sql = insercao + QStringLiteral(" returning texto");
     c.executa(sql, {{QStringLiteral("n"), 0}, {QStringLiteral("texto"), QString()}});
-    db::Lote lote(c);
+    db::Lote lote(c, GetParam());
     // Long text both ways, so each side's socket buffer fills many times over.
     const QString longo(2000, QLatin1Char('x'));
     for (int n = 1; n <= 20000; ++n)
@@ -80,6 +86,39 @@ TEST_F(LoteTest, InsideATransactionTheBatchIsUndoneWithIt) {
     }
     EXPECT_EQ(conta(), 0);
     EXPECT_TRUE(db::Lote(c).envia().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modos, LoteSincroniaTest, ::testing::Values(Sincronia::PorComando, Sincronia::Unica),
+                         [](const ::testing::TestParamInfo<Sincronia>& caso) {
+                             return caso.param == Sincronia::Unica ? std::string("Unica") : std::string("PorComando");
+                         });
+
+// A batch that opens its own transaction stops at the first refusal, as the
+// transaction would: the statements after it are refused with 25P02, the
+// event hears of the first one only, and nothing is kept.
+TEST_F(LoteTest, OneUnitBatchWithItsOwnTransactionStopsAtTheFirstRefusal) {
+    auto& c = conexao();
+    c.executa(QStringLiteral("insert into t values (2, 'antes')"));
+    QStringList erros;
+    c.defineTratadorErro([&](const db::DbError& e) { erros << e.sqlState(); });
+    db::Lote lote(c, Sincronia::Unica);
+    lote.adiciona(QStringLiteral("begin"));
+    for (int n = 1; n <= 3; ++n) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
+    lote.adiciona(QStringLiteral("commit"));
+    const std::vector<db::ResultadoLote> r = lote.envia();
+    ASSERT_EQ(r.size(), 5u);
+    EXPECT_TRUE(r[0].ok());
+    EXPECT_TRUE(r[1].ok());
+    ASSERT_FALSE(r[2].ok());
+    EXPECT_TRUE(r[2].erro->violacaoUnica());
+    for (int i : {3, 4}) {
+        ASSERT_FALSE(r[size_t(i)].ok());
+        EXPECT_EQ(r[size_t(i)].erro->sqlState(), QStringLiteral("25P02"));
+    }
+    EXPECT_EQ(erros, QStringList{QStringLiteral("23505")});
+    EXPECT_TRUE(c.emTransacao());
+    c.desfazTransacao();
+    EXPECT_EQ(conta(), 1);
 }
 
 } // namespace
