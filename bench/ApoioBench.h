@@ -7,9 +7,14 @@
 #include "db/Connection.h"
 #include "ui/UserInterface.h"
 
+#include "db/Result.h"
+
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
+#include <ctime>
 #include <vector>
+#include <unistd.h>
 
 namespace bench {
 
@@ -36,6 +41,26 @@ inline double medianaIdaEVolta(qv::db::Connection& c) {
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];
+}
+
+// CPU time of this process, in ms.
+inline double cpuClienteMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// CPU time of the server process behind a connection, in ms (the server
+// runs on this machine); -1 where it cannot be read.
+inline double cpuServidorMs(qv::db::Connection& c) {
+    const long long pid = c.executa(QStringLiteral("select pg_backend_pid()")).valor(0, 0).toLongLong();
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray linha = f.readAll();
+    // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+    const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+    if (campos.size() < 13) return -1;
+    return double(campos[11].toLongLong() + campos[12].toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace bench

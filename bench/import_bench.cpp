@@ -119,10 +119,15 @@ int main() {
 
         const double rtt = bench::medianaIdaEVolta(zc);
         const Connection::Contadores a[] = {zc.contadores(), pdv.contadores(), estoque.contadores()};
+        Connection* conexoes[] = {&zc, &pdv, &estoque};
+        double cpuAntes[4] = {bench::cpuClienteMs()};
+        for (int i = 0; i < 3; ++i) cpuAntes[i + 1] = bench::cpuServidorMs(*conexoes[i]);
         QElapsedTimer t;
         t.start();
         qv::importaTerminal(ambiente);
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        double cpu[4] = {bench::cpuClienteMs() - cpuAntes[0]};
+        for (int i = 0; i < 3; ++i) cpu[i + 1] = bench::cpuServidorMs(*conexoes[i]) - cpuAntes[i + 1];
         const Connection::Contadores d[] = {zc.contadores(), pdv.contadores(), estoque.contadores()};
         const char* nomes[] = {"central", "terminal", "stock"};
         long long comandos = 0, idas = 0;
@@ -138,6 +143,8 @@ int main() {
         const long long importadas = zc.executa(QStringLiteral("select count(*) from venda")).valor(0, 0).toLongLong();
         const double porVenda = ms / kVendas;
         const double comandosPorVenda = double(comandos) / kVendas;
+        std::printf("CPU per sale           program %.3f ms, servers: central %.3f, terminal %.3f, stock %.3f ms\n",
+                    cpu[0] / kVendas, cpu[1] / kVendas, cpu[2] / kVendas, cpu[3] / kVendas);
         std::printf("sales arrived          %lld\n", importadas);
         std::printf("median select 1        %.4f ms\n", rtt);
         std::printf("time per sale          %.3f ms\n", porVenda);

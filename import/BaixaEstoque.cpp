@@ -32,7 +32,7 @@ const QString kInsereProducaoProduto = QStringLiteral(
 // The posting's statements, queued in one transaction and sent together.
 class Baixa {
 public:
-    Baixa(db::Connection& c, long long sequencia) : m_(c, sequencia) {}
+    Baixa(TransacaoEmLote& t, long long sequencia) : m_(t, sequencia) {}
 
     // Each flag once: the components of a composite all set the same ones.
     void marca(bool secundario) {
@@ -77,8 +77,6 @@ public:
         return codproducao;
     }
 
-    void confirma() { m_.transacao().confirma(); }
-
 private:
     MovimentoEstoque m_;
     bool marcouPrincipal_ = false;
@@ -87,13 +85,14 @@ private:
 
 } // namespace
 
-long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, long long codproduto,
-                       long long codbaixar, long long codvenda, long long sequencia, double quantidadeOrigem,
-                       double quantidade) {
+long long enfileiraBaixaEstoque(const AmbienteImportacao& ambiente, TransacaoEmLote& transacao,
+                                const LeituraEstoque& leitura, long long codproduto, long long codbaixar,
+                                long long codvenda, long long sequencia, double quantidadeOrigem, double quantidade) {
     const bool composto = leitura.porComponentes() && !leitura.componentes.empty();
-    // Drawn before the posting's transaction: a key is never given back.
+    // Drawn outside the posting's transaction (nothing of it is sent yet):
+    // a key is never given back.
     const long long chave = composto ? chaveReservada(ambiente.lidos.producao, ambiente.estoque) : 0;
-    Baixa baixa(ambiente.estoque, sequencia);
+    Baixa baixa(transacao, sequencia);
     const bool secundario = leitura.produto.venderestoquesecundario;
     long long codproducao = 0;
     if (composto)
@@ -102,7 +101,16 @@ long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque&
         baixa.simples(codbaixar, quantidadeOrigem, secundario);
     else
         baixa.simples(codproduto, quantidade, secundario);
-    baixa.confirma();
+    return codproducao;
+}
+
+long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, long long codproduto,
+                       long long codbaixar, long long codvenda, long long sequencia, double quantidadeOrigem,
+                       double quantidade) {
+    TransacaoEmLote transacao(ambiente.estoque);
+    const long long codproducao = enfileiraBaixaEstoque(ambiente, transacao, leitura, codproduto, codbaixar, codvenda,
+                                                        sequencia, quantidadeOrigem, quantidade);
+    transacao.confirma();
     return codproducao;
 }
 

@@ -4,6 +4,7 @@ namespace qv {
 
 struct AmbienteImportacao;
 struct LeituraEstoque;
+class TransacaoEmLote;
 
 // The central stock posting of one sale item, on the stock connection, in
 // one transaction: the production record of a composite with every
@@ -15,5 +16,15 @@ struct LeituraEstoque;
 long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, long long codproduto,
                        long long codbaixar, long long codvenda, long long sequencia, double quantidadeOrigem,
                        double quantidade);
+
+} // namespace qv
+
+namespace qv {
+
+// The same posting queued in the caller's transaction on the stock
+// connection, which posts several items at once; nothing is sent.
+long long enfileiraBaixaEstoque(const AmbienteImportacao& ambiente, TransacaoEmLote& transacao,
+                                const LeituraEstoque& leitura, long long codproduto, long long codbaixar,
+                                long long codvenda, long long sequencia, double quantidadeOrigem, double quantidade);
 
 } // namespace qv

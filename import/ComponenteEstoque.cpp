@@ -18,8 +18,13 @@ const QString kQProdutosComposicao = QStringLiteral(
 
 } // namespace
 
+const QString& ComponenteEstoque::consulta() { return kQProdutosComposicao; }
+
 std::vector<ComponenteEstoque> ComponenteEstoque::le(db::Connection& conexao, long long codprodutoComposto) {
-    const db::Result r = conexao.executa(kQProdutosComposicao, {{QStringLiteral("codproduto"), codprodutoComposto}});
+    return de(conexao.executa(kQProdutosComposicao, {{QStringLiteral("codproduto"), codprodutoComposto}}));
+}
+
+std::vector<ComponenteEstoque> ComponenteEstoque::de(const db::Result& r) {
     std::vector<ComponenteEstoque> componentes;
     for (int i = 0; i < r.linhas(); ++i) {
         ComponenteEstoque k;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <vector>
 
 namespace qv {
 
 namespace db {
 class Connection;
+class Result;
 } // namespace db
 
 // One component of a composite product.
@@ -17,6 +19,9 @@ struct ComponenteEstoque {
     bool venderestoquesecundario = false;
 
     static std::vector<ComponenteEstoque> le(db::Connection& conexao, long long codprodutoComposto);
+    // The statement `le` sends (`:codproduto`), and what it makes of its rows.
+    static const QString& consulta();
+    static std::vector<ComponenteEstoque> de(const db::Result& r);
 };
 
 } // namespace qv

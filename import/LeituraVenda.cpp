@@ -28,7 +28,7 @@ const db::Result& LidoNoTerminal::linhas() const {
 }
 
 LeituraVenda LeituraVenda::le(db::Connection& terminal, long long codvenda) {
-    db::Lote lote(terminal);
+    db::Lote lote(terminal, db::Lote::Sincronia::Unica);
     const db::Params venda{{QStringLiteral("codvenda"), codvenda}};
     for (const QString& sql : {kQNFCe, kQXMLs, kQPGTOs, kQProdutoVenda, kQLogST}) lote.adiciona(sql, venda);
     std::vector<db::ResultadoLote> r = lote.envia();
@@ -36,7 +36,7 @@ LeituraVenda LeituraVenda::le(db::Connection& terminal, long long codvenda) {
 }
 
 std::vector<LeituraPagamento> LeituraPagamento::le(db::Connection& terminal, const db::Result& pgtos) {
-    db::Lote lote(terminal);
+    db::Lote lote(terminal, db::Lote::Sincronia::Unica);
     for (int i = 0; i < pgtos.linhas(); ++i) {
         const db::Params pagamento{{QStringLiteral("codpgtomovimentoecf"),
                                     pgtos.valor(i, QStringLiteral("codpgtomovimentoecf"))}};

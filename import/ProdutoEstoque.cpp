@@ -21,8 +21,13 @@ const QString kQVerificaQuantidade = QStringLiteral(
 
 } // namespace
 
+const QString& ProdutoEstoque::consulta() { return kQVerificaQuantidade; }
+
 ProdutoEstoque ProdutoEstoque::le(db::Connection& conexao, long long codproduto) {
-    const db::Result r = conexao.executa(kQVerificaQuantidade, {{QStringLiteral("codproduto"), codproduto}});
+    return de(conexao.executa(kQVerificaQuantidade, {{QStringLiteral("codproduto"), codproduto}}));
+}
+
+ProdutoEstoque ProdutoEstoque::de(const db::Result& r) {
     ProdutoEstoque p;
     if (r.linhas() == 0) return p;
     p.tipo = r.texto(0, 0);

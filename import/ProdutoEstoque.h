@@ -6,6 +6,7 @@ namespace qv {
 
 namespace db {
 class Connection;
+class Result;
 } // namespace db
 
 // What the stock check and the posting read of a product: its kind, its
@@ -23,6 +24,9 @@ struct ProdutoEstoque {
     bool composto() const { return tipo == QStringLiteral("Composto"); }
     // A product without a row reads as one of no known kind.
     static ProdutoEstoque le(db::Connection& conexao, long long codproduto);
+    // The statement `le` sends (`:codproduto`), and what it makes of its rows.
+    static const QString& consulta();
+    static ProdutoEstoque de(const db::Result& r);
 };
 
 } // namespace qv

@@ -10,7 +10,8 @@ const QString kBegin = QStringLiteral("begin");
 const QString kCommit = QStringLiteral("commit");
 } // namespace
 
-TransacaoEmLote::TransacaoEmLote(db::Connection& conexao) : conexao_(conexao), lote_(conexao) {
+TransacaoEmLote::TransacaoEmLote(db::Connection& conexao)
+    : conexao_(conexao), lote_(conexao, db::Lote::Sincronia::Unica) {
     // A commit of its own would end the caller's transaction.
     if (conexao_.emTransacao())
         throw db::UsageError(QStringLiteral("Já há uma transação aberta em %1").arg(conexao_.nome()));
@@ -47,10 +48,12 @@ std::vector<db::Result> TransacaoEmLote::enviaLote() {
 
 std::vector<db::Result> TransacaoEmLote::envia() { return enviaLote(); }
 
-void TransacaoEmLote::confirma() {
+std::vector<db::Result> TransacaoEmLote::confirma() {
     lote_.adiciona(kCommit);
-    enviaLote();
+    std::vector<db::Result> resultados = enviaLote();
     aberta_ = false;
+    resultados.pop_back();
+    return resultados;
 }
 
 } // namespace qv

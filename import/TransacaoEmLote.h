@@ -26,8 +26,8 @@ public:
     int adiciona(const QString& sql, const db::Params& parametros = {});
     // Sends what is queued and keeps the transaction open.
     std::vector<db::Result> envia();
-    // Sends what is queued followed by the commit.
-    void confirma();
+    // Sends what is queued followed by the commit; returns what envia would.
+    std::vector<db::Result> confirma();
 
 private:
     std::vector<db::Result> enviaLote();

@@ -59,7 +59,8 @@ void desfazProducao(MovimentoEstoque& m, long long codproducao) {
 
 void VoltaEstoque(const AmbienteImportacao& ambiente, long long s, long long p, long long c, long long o, double qo,
                   double n) {
-    MovimentoEstoque m(ambiente.estoque, s);
+    TransacaoEmLote transacao(ambiente.estoque);
+    MovimentoEstoque m(transacao, s);
     bool secundario = false;
     if (m.temItem()) {
         const ConfiguracaoEstoque& configuracao = ambiente.configuracaoEstoque();

@@ -93,6 +93,39 @@ TEST_F(ImportCicloTest, WithNoOfflineTerminalOnlyTheStatusLineMoves) {
     EXPECT_TRUE(valor(central(), QStringLiteral("select datahoraimportacao from caixa")).isNull());
 }
 
+// The items of a sale are posted together; when the server refuses one
+// item's posting, the items before it still post, the failure is logged
+// once, and the next delivery posts the rest, nothing twice.
+TEST_F(ImportCicloTest, RefusedPostingOfOneItemIsLoggedOnceAndTheOthersPostOnce) {
+    const long long a = produto(QStringLiteral("Normal"), 10);
+    const long long x = produto(QStringLiteral("Normal"), 10);
+    const long long b = produto(QStringLiteral("Normal"), 10);
+    executa(central(), QStringLiteral("create function recusa_estoque() returns trigger language plpgsql as $$ begin if "
+                                      "new.codproduto = %1 then raise exception 'estoque bloqueado'; end if; return "
+                                      "new; end $$")
+                           .arg(x));
+    executa(central(), QStringLiteral("create trigger recusa_estoque before update on produto for each row execute "
+                                      "procedure recusa_estoque()"));
+    const long long v = venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()));
+    for (const auto& [n, p] : {std::pair{1, a}, std::pair{2, x}, std::pair{3, b}}) item(terminal(), v, n, p, 1, true);
+    ciclo();
+
+    EXPECT_EQ(contextosLog(), QStringList{QStringLiteral("RecebeProdutoVenda")});
+    EXPECT_EQ(textoLog().count(QStringLiteral("Conexao Banco de Dados")), 1);
+    EXPECT_DOUBLE_EQ(estoque(a), 9);
+    EXPECT_DOUBLE_EQ(estoque(x), 10);
+    EXPECT_DOUBLE_EQ(estoque(b), 10);
+    EXPECT_FALSE(sincronizada(v));
+
+    executa(central(), QStringLiteral("drop trigger recusa_estoque on produto"));
+    ciclo();
+    EXPECT_DOUBLE_EQ(estoque(a), 9);
+    EXPECT_DOUBLE_EQ(estoque(x), 9);
+    EXPECT_DOUBLE_EQ(estoque(b), 9);
+    EXPECT_EQ(contagem(QStringLiteral("produtovenda")), 3);
+    EXPECT_TRUE(sincronizada(v));
+}
+
 // The Part's stock connection shows each failure in a window that waits.
 TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting) {
     const long long p = produto(QStringLiteral("Normal"), 10);

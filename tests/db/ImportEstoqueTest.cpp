@@ -176,6 +176,47 @@ TEST_F(ImportEstoqueTest, ProductWithSeveralOriginRowsIsJudgedByTheLowestKey) {
     EXPECT_DOUBLE_EQ(estoque(p.a), 10);
 }
 
+// Each item's check sees what the postings of the items before it in the
+// same sale left: two items drawing on an origin that covers only one.
+TEST_F(ImportEstoqueTest, ItemsOfOneSaleDrawingOnOneOriginAreJudgedOneAfterTheOther) {
+    const Produtos p = cadastra(QStringLiteral("Produto Baixar"), 10, 1, false, true);
+    const long long v = vendeUm(p.vendido, 3);
+    item(terminal(), v, 2, p.vendido, 3, true);
+    importaTerminal(ambiente());
+    EXPECT_EQ(contextosLog(), QStringList());
+    EXPECT_DOUBLE_EQ(estoque(p.origem), 0.25);
+    EXPECT_DOUBLE_EQ(estoque(p.vendido), 7);
+    EXPECT_EQ(numero(central(), QStringLiteral("select string_agg(coalesce(codbaixar, 0)::text, ',' order by "
+                                               "codprodutovenda) = '%1,0' from produtovenda")
+                                    .arg(p.origem)),
+              1);
+}
+
+// A composite, an item drawing on an origin and a plain one in one sale.
+TEST_F(ImportEstoqueTest, ItemsOfDistinctProductsInOneSaleArePostedOnceWhateverTheDeliveries) {
+    configuracao({{QStringLiteral("utilizabaixaautomaticacomposicao"), true}});
+    const Produtos composto = cadastra(QStringLiteral("Composto"), 10, 10, true, false);
+    const long long dose = produto(QStringLiteral("Produto Baixar"), 10);
+    composicao(dose, composto.origem, 0.25, QStringLiteral("Produto Baixar"));
+    const long long simples = produto(QStringLiteral("Normal"), 10);
+    const long long v = vendeUm(composto.vendido, 2);
+    item(terminal(), v, 2, dose, 4, true);
+    item(terminal(), v, 3, simples, 1, true);
+    for (int entrega = 1; entrega <= 2; ++entrega) {
+        if (entrega == 2) entregaDeNovo();
+        importaTerminal(ambiente());
+        EXPECT_EQ(contextosLog(), QStringList());
+        EXPECT_DOUBLE_EQ(estoque(composto.vendido), 10);
+        EXPECT_DOUBLE_EQ(estoque(composto.a), 9);
+        EXPECT_DOUBLE_EQ(estoque(composto.b), 4);
+        EXPECT_DOUBLE_EQ(estoque(composto.origem), 9);
+        EXPECT_DOUBLE_EQ(estoque(dose), 10);
+        EXPECT_DOUBLE_EQ(estoque(simples), 9);
+        EXPECT_EQ(contagem(QStringLiteral("producao")), 1);
+        EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from produtovenda where baixouestoque")), 3);
+    }
+}
+
 struct CasoMaxima {
     double quantidade;
     bool registrado;
