@@ -252,9 +252,8 @@ Result Connection::descreve(const QString& sql) {
 }
 
 std::shared_ptr<const DescricaoTabela> Connection::descricaoTabela(const QString& tabela) {
-    // A description already read needs no look at the connection.
-    if (const auto it = impl_->tabelas.constFind(tabela); it != impl_->tabelas.constEnd()) return it.value();
     garanteConexao();
+    if (const auto it = impl_->tabelas.constFind(tabela); it != impl_->tabelas.constEnd()) return it.value();
     auto descricao = std::make_shared<const DescricaoTabela>(leDescricaoTabela(*this, tabela));
     impl_->tabelas.insert(tabela, descricao);
     return descricao;
