@@ -1,6 +1,8 @@
 #include "import/RecebeVendasCaixa.h"
 
 #include "db/Connection.h"
+#include "db/Lote.h"
+#include "export/FalhasExportacao.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
@@ -26,6 +28,9 @@ const ConsultaCentral kTabVenda{
                    "v.codcaixa =:codcaixa"),
     QStringLiteral("v"), QStringLiteral("codvenda")};
 const QString kQVendaSincronizada = QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
+// Delivered sales flagged together; more would only widen what a stopped
+// program delivers again.
+constexpr size_t kVendasPorMarcacao = 50;
 
 QStringList exclusoesVenda() {
     return GetIgnora() << QStringLiteral("dashboard_uuid") << QStringLiteral("obscomandos")
@@ -72,7 +77,7 @@ VendaCentral gravaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal&
     return venda;
 }
 
-// True when the sale arrived whole and was flagged.
+// True when the sale arrived whole.
 bool recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i) {
     const LinhaTerminal linha{vendas, i, QStringLiteral("codvenda")};
     const long long tc = linha.codigo().toLongLong();
@@ -101,11 +106,10 @@ bool recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
     }
     completa = RecebeProdutoVenda(ambiente, vc, lido.itens, venda.nova) && completa;
     completa = RecebeLogST(ambiente, vc, lido.logst, venda.nova) && completa;
+    ambiente.ui.AvancaProgresso();
     // A sale with a failed step is delivered again; its rows are found again
     // by their match keys and the stock flags keep the posting single.
-    const bool sincronizada = completa && VendaSincronizada(ambiente, tc);
-    ambiente.ui.AvancaProgresso();
-    return sincronizada;
+    return completa;
 }
 
 } // namespace
@@ -124,16 +128,31 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
         return std::nullopt;
     ambiente.ui.IniciaProgresso(vendas.linhas());
     long long sincronizadas = 0;
-    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i)
-        if (recebeVenda(ambiente, vendas, i)) ++sincronizadas;
+    std::vector<long long> entregues;
+    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i) {
+        if (recebeVenda(ambiente, vendas, i)) entregues.push_back(vendas.valor(i, QStringLiteral("codvenda")).toLongLong());
+        if (entregues.size() >= kVendasPorMarcacao) sincronizadas += VendaSincronizada(ambiente, entregues);
+    }
+    sincronizadas += VendaSincronizada(ambiente, entregues);
     return vendas.linhas() - sincronizadas;
 }
 
-bool VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal) {
-    return executaPasso(ambiente, QStringLiteral("VendaSincronizada"), [&] {
+long long VendaSincronizada(const AmbienteImportacao& ambiente, std::vector<long long>& vendas) {
+    if (vendas.empty()) return 0;
+    long long marcadas = 0;
+    executaPasso(ambiente, QStringLiteral("VendaSincronizada"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Venda Sincronizada"));
-        ambiente.terminal.executa(kQVendaSincronizada, {{QStringLiteral("codvenda"), vendaTerminal}});
+        db::Lote lote(ambiente.terminal, db::Lote::Sincronia::Unica);
+        for (long long venda : vendas) lote.adiciona(kQVendaSincronizada, {{QStringLiteral("codvenda"), venda}});
+        const std::vector<db::ResultadoLote> r = lote.envia();
+        vendas.clear();
+        for (const db::ResultadoLote& marca : r) {
+            if (marca.ok()) ++marcadas;
+            else registraImportacao(ambiente, QStringLiteral("VendaSincronizada"), mensagemDe(*marca.erro));
+        }
     });
+    vendas.clear();
+    return marcadas;
 }
 
 } // namespace qv

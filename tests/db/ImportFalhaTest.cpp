@@ -2,6 +2,9 @@
 
 #include "db/Result.h"
 #include "import/RecebeCaixas.h"
+#include "import/RecebeVendasCaixa.h"
+
+#include <optional>
 
 namespace qv::test {
 namespace {
@@ -66,6 +69,30 @@ TEST_F(ImportFalhaTest, FailureOnTheFifthOfTenSalesLetsTheOtherNineArrive) {
     EXPECT_EQ(contextosLog(),
               QStringList{QStringLiteral("RecebeVendasCaixa:1 Cod.Venda: %1 Cod.Cliente: 7").arg(vendas[4])});
     EXPECT_TRUE(textoLog().contains(QStringLiteral("quinta venda recusada")));
+}
+
+// Delivered sales are flagged in groups; a refused flag holds back no other
+// sale's, and its sale is delivered again, once, next cycle.
+TEST_F(ImportFalhaTest, RefusedFlagOfOneSaleInALongPassLeavesTheOthersFlagged) {
+    const long long s = sessao(terminal(), 1, momento(8, 0), QVariant());
+    std::vector<long long> vendas;
+    for (int n = 1; n <= 60; ++n) vendas.push_back(venda(terminal(), 1, n, s));
+    executa(terminal(), QStringLiteral("create function recusa_marca() returns trigger language plpgsql as $$ begin "
+                                       "if new.numeronf = 55 and new.sincronizado then raise exception 'marca "
+                                       "recusada'; end if; return new; end $$"));
+    executa(terminal(), QStringLiteral("create trigger recusa_marca before update on venda for each row execute "
+                                       "procedure recusa_marca()"));
+    EXPECT_EQ(RecebeVendasCaixa(ambiente()), std::optional<long long>(1));
+
+    for (int n = 1; n <= 60; ++n) EXPECT_EQ(sincronizada(vendas[size_t(n - 1)]), n != 55) << n;
+    EXPECT_EQ(contextosLog(), QStringList{QStringLiteral("VendaSincronizada")});
+    EXPECT_TRUE(textoLog().contains(QStringLiteral("marca recusada")));
+    EXPECT_EQ(contagem(QStringLiteral("venda")), 60);
+
+    executa(terminal(), QStringLiteral("drop trigger recusa_marca on venda"));
+    EXPECT_EQ(RecebeVendasCaixa(ambiente()), std::optional<long long>(0));
+    EXPECT_TRUE(sincronizada(vendas[54]));
+    EXPECT_EQ(contagem(QStringLiteral("venda")), 60);
 }
 
 // The Part flags the session and writes its supplies under key 0.
