@@ -63,6 +63,9 @@ void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterf
                 dm.AtualizaDataHoraImportacao(caixa.codcaixa);
                 chegouAoFim = true;
             }
+        } else if (ajustes.estado) {
+            // The situation window says why the terminal's sales wait.
+            ajustes.estado->erroImportacao(caixa.codcaixa, QStringLiteral("ConectaBancoPDV"), dm.ultimoErroPDV());
         }
         if (ajustes.estado) ajustes.estado->fimImportacao(caixa.codcaixa, chegouAoFim);
         dm.QListaCaixa.Next();

@@ -151,8 +151,9 @@ TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting
     EXPECT_EQ(foraDoCiclo, 1);
 }
 
-// What the window shows per terminal: the failure of a step, the sales left
-// undelivered, and a last import only for a terminal that arrived whole.
+// What the window shows per terminal: the failure of a step or of the
+// connection, the sales left undelivered, and a last import only for a
+// terminal that arrived whole.
 TEST_F(ImportCicloTest, EachTerminalsOutcomeIsRecordedForTheWindow) {
     std::unique_ptr<db::Connection> dois = novoTerminal(2);
     executa(central(), QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb) "
@@ -191,6 +192,9 @@ TEST_F(ImportCicloTest, EachTerminalsOutcomeIsRecordedForTheWindow) {
     ASSERT_TRUE(tres.has_value()) << "the unreachable terminal is not listed";
     EXPECT_FALSE(tres->ultimaImportacao.has_value());
     EXPECT_FALSE(tres->vendasPendentes.has_value());
+    ASSERT_TRUE(tres->ultimoErroImportacao.has_value());
+    EXPECT_EQ(tres->ultimoErroImportacao->tabela, QStringLiteral("ConectaBancoPDV"));
+    EXPECT_FALSE(tres->ultimoErroImportacao->mensagem.isEmpty());
 }
 
 // Stops where it is asked to: the sale under way arrives whole, the rest
