@@ -1,0 +1,46 @@
+#pragma once
+
+#include "import/ItemVenda.h"
+
+#include <deque>
+#include <vector>
+
+namespace qv {
+
+namespace db {
+class Result;
+} // namespace db
+
+struct AmbienteImportacao;
+class TransacaoEmLote;
+
+// The items of a sale appended in this delivery, written together: the
+// stock of every product read in one wait, every item appended in the
+// caller's central transaction, and once that committed every posting in
+// one transaction on the stock connection. What the server refuses is done
+// again item by item, in the order and with the reports of one item after
+// the other; a batched attempt reports nothing itself.
+class ItensVendaNova {
+public:
+    // Copies up to the stock checks. False, with nothing written or
+    // reported, when the items are to go one by one: a row that cannot be
+    // copied, a failed read, or two items touching one product (each item's
+    // check must see what the postings of the items before it left).
+    bool prepara(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral);
+    void enfileira(TransacaoEmLote& transacao);
+    // The rows the queued INSERTs returned, from the transaction's results.
+    void recebe(const std::vector<db::Result>& resultados);
+    // After the commit: the postings, then the reversals the terminal made.
+    // The first failure raises.
+    void posta(const AmbienteImportacao& ambiente);
+    // When the transaction was refused: each item copied, posted and given
+    // back in turn. The first failure raises.
+    void gravaUmAUm(const AmbienteImportacao& ambiente);
+
+private:
+    std::deque<ItemVenda> itens_;
+    std::vector<int> posicoes_;
+    long long vendaCentral_ = 0;
+};
+
+} // namespace qv
