@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QVariant>
+#include <memory>
+#include <vector>
 
 namespace qv {
 
+namespace db {
+class RowEditor;
+} // namespace db
+
 struct AmbienteImportacao;
 struct LeituraVenda;
+class TransacaoEmLote;
 
 // How the batched copy of a new sale's children ended.
 enum class FilhosEmLote {
@@ -23,5 +30,16 @@ enum class FilhosEmLote {
 // (looking every row up first when the outcome is uncertain).
 FilhosEmLote recebeFilhosVendaNova(const AmbienteImportacao& ambiente, long long vendaCentral,
                                    const QVariant& movimentoCentral, const LeituraVenda& lido);
+
+// Central rows to append, in the order they are written.
+using LinhasNovas = std::vector<std::unique_ptr<db::RowEditor>>;
+
+// The same rows prepared for a caller's transaction (the terminal is read
+// for the payments' children; nothing central is written). A row that
+// cannot be copied raises, unreported.
+LinhasNovas preparaFilhosVendaNova(const AmbienteImportacao& ambiente, long long vendaCentral,
+                                   const QVariant& movimentoCentral, const LeituraVenda& lido);
+// Queues their INSERTs.
+void enfileira(TransacaoEmLote& transacao, const LinhasNovas& linhas);
 
 } // namespace qv

@@ -17,10 +17,11 @@ struct LidosNaPassagem {
     std::optional<ConfiguracaoEstoque> configuracao;
     QHash<QString, MovimentoCentral> movimentos; // by the terminal's session key
     // Keys drawn ahead for the production records (a composite's posting
-    // needs no wait for its record's key) and for the payments of a new sale
-    // (their children go with them).
+    // needs no wait for its record's key), for new sales and for their
+    // payments (the rows that refer to them go in the same batch).
     ChavesReservadas producao{QStringLiteral("producao"), QStringLiteral("codproducao")};
     ChavesReservadas pagamentos{QStringLiteral("pgtomovimentoecf"), QStringLiteral("codpgtomovimentoecf")};
+    ChavesReservadas vendas{QStringLiteral("venda"), QStringLiteral("codvenda")};
 };
 
 } // namespace qv

@@ -16,8 +16,11 @@
 #include "import/RecebePgto.h"
 #include "import/RecebeProdutoVenda.h"
 #include "import/RecebeXML.h"
+#include "import/VendaNovaEmLote.h"
 #include "platform/Aparado.h"
 #include "ui/UserInterface.h"
+
+#include <memory>
 
 namespace qv {
 
@@ -55,26 +58,25 @@ MovimentoCentral movimentoDaVenda(const AmbienteImportacao& ambiente, const QVar
     return movimento;
 }
 
-VendaCentral gravaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal& linha) {
+// The sale's own row up to its central keys, not applied.
+std::unique_ptr<db::RowEditor> preparaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal& linha,
+                                            VendaCentral& venda) {
     ambiente.ui.MostraStatus(QStringLiteral("Recebe Venda ") + linha.valor(QStringLiteral("numeronf")).toString());
-    db::RowEditor alvo(ambiente.central, QStringLiteral("venda"));
-    preparaImportado(ambiente, alvo, kTabVenda,
+    auto alvo = std::make_unique<db::RowEditor>(ambiente.central, QStringLiteral("venda"));
+    preparaImportado(ambiente, *alvo, kTabVenda,
                      {{QStringLiteral("codmodeloserie"), linha.valor(QStringLiteral("codmodeloserie"))},
                       {QStringLiteral("numeronf"), linha.valor(QStringLiteral("numeronf"))},
                       {QStringLiteral("codcaixa"), linha.valor(QStringLiteral("codcaixa"))}},
                      linha, exclusoesVenda());
     // A blank terminal value never clears a central one.
     const QVariant uuid = linha.valor(QStringLiteral("dashboard_uuid"));
-    if (!aparado(uuid.toString()).isEmpty()) atribui(alvo, QStringLiteral("dashboard_uuid"), uuid);
-    VendaCentral venda;
+    if (!aparado(uuid.toString()).isEmpty()) atribui(*alvo, QStringLiteral("dashboard_uuid"), uuid);
     venda.movimento = movimentoDaVenda(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
-    venda.nova = alvo.emInsercao();
+    venda.nova = alvo->emInsercao();
     // A session that failed to copy leaves an earlier link as it was.
     if (venda.movimento.chave || venda.movimento.completo)
-        atribui(alvo, QStringLiteral("codmovimentoacumulado"), venda.movimento.valor());
-    alvo.aplica();
-    venda.codvenda = alvo.valor(QStringLiteral("codvenda")).toLongLong();
-    return venda;
+        atribui(*alvo, QStringLiteral("codmovimentoacumulado"), venda.movimento.valor());
+    return alvo;
 }
 
 // True when the sale arrived whole.
@@ -86,20 +88,29 @@ bool recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
                              linha.valor(QStringLiteral("codcliente")).toString();
     VendaCentral venda;
     LeituraVenda lido;
+    VendaNovaEmLote emLote;
     if (!executaPasso(ambiente, contexto, [&] {
             lido = LeituraVenda::le(ambiente.terminal, tc);
-            venda = gravaVenda(ambiente, linha);
+            const std::unique_ptr<db::RowEditor> alvo = preparaVenda(ambiente, linha, venda);
+            if (venda.nova) emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), lido);
+            if (!emLote.gravada) alvo->aplica();
+            venda.codvenda = alvo->valor(QStringLiteral("codvenda")).toLongLong();
         }))
         return false;
+    if (emLote.gravada) {
+        ambiente.ui.AvancaProgresso();
+        return emLote.completa && venda.movimento.completo;
+    }
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.completo;
-    // A new sale's receipt, documents and payments go in one transaction;
-    // unless it was written, the steps run one by one and report their own
-    // failure. After a commit of unknown outcome they look every row up.
-    const FilhosEmLote emLote = venda.nova ? recebeFilhosVendaNova(ambiente, vc, venda.movimento.valor(), lido)
+    // Unless the new sale went whole in one transaction, its receipt,
+    // documents and payments try one of their own; failing that, the steps
+    // run one by one and report their own failure. After a commit of unknown
+    // outcome they look every row up.
+    const FilhosEmLote filhos = venda.nova ? recebeFilhosVendaNova(ambiente, vc, venda.movimento.valor(), lido)
                                            : FilhosEmLote::NadaGravado;
-    if (emLote != FilhosEmLote::Gravados) {
-        const bool novos = venda.nova && emLote == FilhosEmLote::NadaGravado;
+    if (filhos != FilhosEmLote::Gravados) {
+        const bool novos = venda.nova && filhos == FilhosEmLote::NadaGravado;
         completa = RecebeNFCE(ambiente, vc, lido.nfce, novos) && completa;
         completa = RecebeXML(ambiente, vc, lido.xmls, novos) && completa;
         completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido.pgtos, novos) && completa;

@@ -53,17 +53,21 @@ bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, con
         for (int i = 0; i < logs.linhas(); ++i) {
             const LinhaTerminal linha{logs, i, QStringLiteral("id")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("logst"));
-            // The closing columns belong to the session's own request log.
-            preparaImportado(ambiente, alvo, kTabLogST,
-                             {{QStringLiteral("codvenda"), vendaCentral},
-                              {QStringLiteral("datahorasolicitacao"), linha.valor(QStringLiteral("datahorasolicitacao"))}},
-                             linha,
-                             {QStringLiteral("id"), QStringLiteral("datafechamento"), QStringLiteral("codcaixafechamento")},
-                             vendaNova);
-            atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
+            preparaLogST(ambiente, alvo, vendaCentral, linha, vendaNova);
             alvo.aplica();
         }
     });
+}
+
+void preparaLogST(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
+                  const LinhaTerminal& linha, bool vendaNova, bool avisaColuna) {
+    // The closing columns belong to the session's own request log.
+    preparaImportado(ambiente, alvo, kTabLogST,
+                     {{QStringLiteral("codvenda"), vendaCentral},
+                      {QStringLiteral("datahorasolicitacao"), linha.valor(QStringLiteral("datahorasolicitacao"))}},
+                     linha, {QStringLiteral("id"), QStringLiteral("datafechamento"), QStringLiteral("codcaixafechamento")},
+                     vendaNova, avisaColuna);
+    atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
 }
 
 } // namespace qv

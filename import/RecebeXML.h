@@ -24,5 +24,8 @@ void preparaXML(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long lo
 // sale key. False when a failure, logged under "RecebeLogST", stopped it.
 bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                  bool vendaNova = false);
+// The central copy of one request-log row, ready to apply.
+void preparaLogST(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
+                  const LinhaTerminal& linha, bool vendaNova, bool avisaColuna = true);
 
 } // namespace qv

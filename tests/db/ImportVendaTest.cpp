@@ -76,6 +76,28 @@ TEST_F(ImportVendaTest, SaleWithAllItsChildrenArrivesOnceUnderCentralKeysAndIsFl
                      8.0);
 }
 
+// A new sale is committed with all its rows: a check run at the commit
+// finds every child of the sale there. Committed step by step, the sale's
+// own row would be refused alone.
+TEST_F(ImportVendaTest, NewSaleIsCommittedTogetherWithAllItsRows) {
+    executa(central(), QStringLiteral(
+        "create function venda_inteira() returns trigger language plpgsql as $$ begin if (select count(*) from nfce "
+        "where codvenda = new.codvenda) + (select count(*) from xmlvenda where codvenda = new.codvenda) + (select "
+        "count(*) from pgtomovimentoecf where codvenda = new.codvenda) + (select count(*) from produtovenda where "
+        "codvenda = new.codvenda) + (select count(*) from logst where codvenda = new.codvenda) <> 5 then raise "
+        "exception 'venda sem todas as suas linhas'; end if; return null; end $$"));
+    executa(central(), QStringLiteral("create constraint trigger venda_inteira after insert on venda deferrable "
+                                      "initially deferred for each row execute procedure venda_inteira()"));
+    const long long p = produto(QStringLiteral("Normal"), 10);
+    const VendaCompleta v = registraVendaCompleta(p);
+    importaTerminal(ambiente());
+
+    EXPECT_EQ(contextosLog(), QStringList());
+    EXPECT_TRUE(sincronizada(v.venda));
+    for (const ContagemEsperada& c : kUmaDeCada) EXPECT_EQ(contagem(QString::fromLatin1(c.tabela)), c.linhas) << c.tabela;
+    EXPECT_DOUBLE_EQ(estoque(p), 8);
+}
+
 TEST_F(ImportVendaTest, SaleDeliveredTwiceStaysOneSaleWithOneRowPerChildAndStockMovedOnce) {
     const long long p = produto(QStringLiteral("Normal"), 10);
     const VendaCompleta v = registraVendaCompleta(p);

@@ -1,0 +1,60 @@
+#include "import/VendaNovaEmLote.h"
+
+#include "db/DbError.h"
+#include "db/Result.h"
+#include "db/RowEditor.h"
+#include "import/AmbienteImportacao.h"
+#include "import/ChavesReservadas.h"
+#include "import/FilhosVendaNova.h"
+#include "import/ItensVendaNova.h"
+#include "import/LeituraVenda.h"
+#include "import/PassoImportacao.h"
+#include "import/RecebeXML.h"
+#include "import/TentativaEmLote.h"
+#include "import/TransacaoEmLote.h"
+#include "ui/UserInterface.h"
+
+namespace qv {
+
+VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::RowEditor& venda,
+                                     const QVariant& movimentoCentral, const LeituraVenda& lido) {
+    VendaNovaEmLote fim;
+    LinhasNovas filhos;
+    LinhasNovas logs;
+    ItensVendaNova itens;
+    try {
+        const long long vc = chaveReservada(ambiente.lidos.vendas, ambiente.central);
+        venda.define(QStringLiteral("codvenda"), vc);
+        filhos = preparaFilhosVendaNova(ambiente, vc, movimentoCentral, lido);
+        const db::Result& logst = lido.logst.linhas();
+        for (int i = 0; i < logst.linhas(); ++i) {
+            logs.push_back(std::make_unique<db::RowEditor>(ambiente.central, QStringLiteral("logst")));
+            preparaLogST(ambiente, *logs.back(), vc, {logst, i, QStringLiteral("id")}, true, false);
+        }
+        // Last, since its stock checks may log.
+        if (!itens.prepara(ambiente, lido.itens.linhas(), vc)) return fim;
+    } catch (const db::ConnectionError&) {
+        throw;
+    } catch (const std::exception&) {
+        return fim;
+    }
+    fim.gravada = tentativaEmLote(ambiente.central, [&] {
+        TransacaoEmLote transacao(ambiente.central);
+        const db::RowEditor::Comando linhaVenda = venda.insercao();
+        const int posicao = transacao.adiciona(linhaVenda.sql, linhaVenda.parametros);
+        enfileira(transacao, filhos);
+        itens.enfileira(transacao);
+        enfileira(transacao, logs);
+        const std::vector<db::Result> linhas = transacao.confirma();
+        venda.recebeAplicada(linhas.at(size_t(posicao)));
+        itens.recebe(linhas);
+    });
+    if (!fim.gravada) return fim;
+    fim.completa = executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
+        ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
+        itens.posta(ambiente);
+    });
+    return fim;
+}
+
+} // namespace qv
