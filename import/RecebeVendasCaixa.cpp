@@ -1,8 +1,6 @@
 #include "import/RecebeVendasCaixa.h"
 
 #include "db/Connection.h"
-#include "db/Lote.h"
-#include "export/FalhasExportacao.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
@@ -31,9 +29,6 @@ const ConsultaCentral kTabVenda{
                    "v.codcaixa =:codcaixa"),
     QStringLiteral("v"), QStringLiteral("codvenda")};
 const QString kQVendaSincronizada = QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
-// Delivered sales flagged together; more would only widen what a stopped
-// program delivers again.
-constexpr size_t kVendasPorMarcacao = 50;
 
 QStringList exclusoesVenda() {
     return GetIgnora() << QStringLiteral("dashboard_uuid") << QStringLiteral("obscomandos")
@@ -139,31 +134,20 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
         return std::nullopt;
     ambiente.ui.IniciaProgresso(vendas.linhas());
     long long sincronizadas = 0;
-    std::vector<long long> entregues;
-    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i) {
-        if (recebeVenda(ambiente, vendas, i)) entregues.push_back(vendas.valor(i, QStringLiteral("codvenda")).toLongLong());
-        if (entregues.size() >= kVendasPorMarcacao) sincronizadas += VendaSincronizada(ambiente, entregues);
-    }
-    sincronizadas += VendaSincronizada(ambiente, entregues);
+    // Each sale flagged as soon as it arrived: a stopped program delivers
+    // again at most the sale it was on.
+    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i)
+        if (recebeVenda(ambiente, vendas, i) &&
+            VendaSincronizada(ambiente, vendas.valor(i, QStringLiteral("codvenda")).toLongLong()))
+            ++sincronizadas;
     return vendas.linhas() - sincronizadas;
 }
 
-long long VendaSincronizada(const AmbienteImportacao& ambiente, std::vector<long long>& vendas) {
-    if (vendas.empty()) return 0;
-    long long marcadas = 0;
-    executaPasso(ambiente, QStringLiteral("VendaSincronizada"), [&] {
+bool VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal) {
+    return executaPasso(ambiente, QStringLiteral("VendaSincronizada"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Venda Sincronizada"));
-        db::Lote lote(ambiente.terminal, db::Lote::Sincronia::Unica);
-        for (long long venda : vendas) lote.adiciona(kQVendaSincronizada, {{QStringLiteral("codvenda"), venda}});
-        const std::vector<db::ResultadoLote> r = lote.envia();
-        vendas.clear();
-        for (const db::ResultadoLote& marca : r) {
-            if (marca.ok()) ++marcadas;
-            else registraImportacao(ambiente, QStringLiteral("VendaSincronizada"), mensagemDe(*marca.erro));
-        }
+        ambiente.terminal.executa(kQVendaSincronizada, {{QStringLiteral("codvenda"), vendaTerminal}});
     });
-    vendas.clear();
-    return marcadas;
 }
 
 } // namespace qv

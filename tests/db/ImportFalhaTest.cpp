@@ -71,9 +71,9 @@ TEST_F(ImportFalhaTest, FailureOnTheFifthOfTenSalesLetsTheOtherNineArrive) {
     EXPECT_TRUE(textoLog().contains(QStringLiteral("quinta venda recusada")));
 }
 
-// Delivered sales are flagged in groups; a refused flag holds back no other
-// sale's, and its sale is delivered again, once, next cycle.
-TEST_F(ImportFalhaTest, RefusedFlagOfOneSaleInALongPassLeavesTheOthersFlagged) {
+// A refused flag holds back no other sale's, and its sale is delivered
+// again, once, next cycle.
+TEST_F(ImportFalhaTest, RefusedFlagOfOneSaleLeavesTheOthersFlagged) {
     const long long s = sessao(terminal(), 1, momento(8, 0), QVariant());
     std::vector<long long> vendas;
     for (int n = 1; n <= 60; ++n) vendas.push_back(venda(terminal(), 1, n, s));
