@@ -1,6 +1,5 @@
 #include "import/FilhosVendaNova.h"
 
-#include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
@@ -67,24 +66,6 @@ LinhasNovas preparaFilhosVendaNova(const AmbienteImportacao& ambiente, long long
                               {f.livros.linhas(), i, QStringLiteral("codlivrocaixa")}, false);
     }
     return linhas;
-}
-
-FilhosEmLote recebeFilhosVendaNova(const AmbienteImportacao& ambiente, long long vendaCentral,
-                                   const QVariant& movimentoCentral, const LeituraVenda& lido) {
-    bool commitEnviado = false;
-    try {
-        const LinhasNovas linhas = preparaFilhosVendaNova(ambiente, vendaCentral, movimentoCentral, lido);
-        TransacaoEmLote transacao(ambiente.central);
-        enfileira(transacao, linhas);
-        commitEnviado = true;
-        transacao.confirma();
-        return FilhosEmLote::Gravados;
-    } catch (const db::ConnectionError&) {
-        return commitEnviado ? FilhosEmLote::Incerto : FilhosEmLote::NadaGravado;
-    } catch (const std::exception&) {
-        // A refusal undid the whole transaction; anything else came before it was sent.
-        return FilhosEmLote::NadaGravado;
-    }
 }
 
 } // namespace qv

@@ -112,4 +112,13 @@ void ItemVenda::grava(const AmbienteImportacao& ambiente, long long vendaCentral
     volta(ambiente);
 }
 
+void ItemVenda::recebe(const AmbienteImportacao& ambiente, long long vendaCentral, bool vendaNova) {
+    prepara(ambiente, vendaCentral, vendaNova, true);
+    if (postar) {
+        leitura = LeituraEstoque::le(ambiente.estoque, ambiente.configuracaoEstoque(), codproduto());
+        preparaPostagem(ambiente);
+    }
+    grava(ambiente, vendaCentral);
+}
+
 } // namespace qv

@@ -40,6 +40,8 @@ struct ItemVenda {
     void volta(const AmbienteImportacao& ambiente);
     // Copy, posting and reversal of this item.
     void grava(const AmbienteImportacao& ambiente, long long vendaCentral);
+    // All of it on its own, from the copy to the reversal; a failure raises.
+    void recebe(const AmbienteImportacao& ambiente, long long vendaCentral, bool vendaNova);
 };
 
 } // namespace qv

@@ -14,17 +14,6 @@ namespace qv {
 
 namespace {
 
-void recebeItem(const AmbienteImportacao& ambiente, const db::Result& itens, int i, long long vendaCentral,
-                bool vendaNova) {
-    ItemVenda item(ambiente.central, itens, i);
-    item.prepara(ambiente, vendaCentral, vendaNova, true);
-    if (item.postar) {
-        item.leitura = LeituraEstoque::le(ambiente.estoque, ambiente.configuracaoEstoque(), item.codproduto());
-        item.preparaPostagem(ambiente);
-    }
-    item.grava(ambiente, vendaCentral);
-}
-
 // A new sale's items in three waits for the server; false, with nothing
 // written, when they are to go one by one from the start.
 bool recebeItensEmLote(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral) {
@@ -43,12 +32,12 @@ bool recebeItensEmLote(const AmbienteImportacao& ambiente, const db::Result& ite
 } // namespace
 
 bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
-                        bool vendaNova) {
+                        bool vendaNova, bool juntos) {
     return executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
         const db::Result& itens = lido.linhas();
-        if (vendaNova && recebeItensEmLote(ambiente, itens, vendaCentral)) return;
-        for (int i = 0; i < itens.linhas(); ++i) recebeItem(ambiente, itens, i, vendaCentral, vendaNova);
+        if (vendaNova && juntos && recebeItensEmLote(ambiente, itens, vendaCentral)) return;
+        for (int i = 0; i < itens.linhas(); ++i) ItemVenda(ambiente.central, itens, i).recebe(ambiente, vendaCentral, vendaNova);
     });
 }
 

@@ -6,7 +6,6 @@
 #include "import/AmbienteImportacao.h"
 #include "import/CodMovimento.h"
 #include "import/ExclusoesImportacao.h"
-#include "import/FilhosVendaNova.h"
 #include "import/GravaImportado.h"
 #include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
@@ -98,18 +97,11 @@ bool recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, i
     }
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.completo;
-    // Unless the new sale went whole in one transaction, its receipt,
-    // documents and payments try one of their own; failing that, the steps
-    // run one by one and report their own failure. After a commit of unknown
-    // outcome they look every row up.
-    const FilhosEmLote filhos = venda.nova ? recebeFilhosVendaNova(ambiente, vc, venda.movimento.valor(), lido)
-                                           : FilhosEmLote::NadaGravado;
-    if (filhos != FilhosEmLote::Gravados) {
-        const bool novos = venda.nova && filhos == FilhosEmLote::NadaGravado;
-        completa = RecebeNFCE(ambiente, vc, lido.nfce, novos) && completa;
-        completa = RecebeXML(ambiente, vc, lido.xmls, novos) && completa;
-        completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido.pgtos, novos) && completa;
-    }
+    // Unless the new sale went whole in one transaction, the steps run one
+    // by one and report their own failure.
+    completa = RecebeNFCE(ambiente, vc, lido.nfce, venda.nova) && completa;
+    completa = RecebeXML(ambiente, vc, lido.xmls, venda.nova) && completa;
+    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido.pgtos, venda.nova) && completa;
     completa = RecebeProdutoVenda(ambiente, vc, lido.itens, venda.nova) && completa;
     completa = RecebeLogST(ambiente, vc, lido.logst, venda.nova) && completa;
     ambiente.ui.AvancaProgresso();

@@ -9,6 +9,7 @@
 #include "import/ItensVendaNova.h"
 #include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
+#include "import/RecebeProdutoVenda.h"
 #include "import/RecebeXML.h"
 #include "import/TentativaEmLote.h"
 #include "import/TransacaoEmLote.h"
@@ -22,8 +23,10 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
     LinhasNovas filhos;
     LinhasNovas logs;
     ItensVendaNova itens;
+    long long vc = 0;
+    bool itensJuntos = false;
     try {
-        const long long vc = chaveReservada(ambiente.lidos.vendas, ambiente.central);
+        vc = chaveReservada(ambiente.lidos.vendas, ambiente.central);
         venda.define(QStringLiteral("codvenda"), vc);
         filhos = preparaFilhosVendaNova(ambiente, vc, movimentoCentral, lido);
         const db::Result& logst = lido.logst.linhas();
@@ -31,8 +34,9 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
             logs.push_back(std::make_unique<db::RowEditor>(ambiente.central, QStringLiteral("logst")));
             preparaLogST(ambiente, *logs.back(), vc, {logst, i, QStringLiteral("id")}, true, false);
         }
-        // Last, since its stock checks may log.
-        if (!itens.prepara(ambiente, lido.itens.linhas(), vc)) return fim;
+        // Last, since its stock checks may log. Items that cannot go together
+        // go one by one once the rest is committed.
+        itensJuntos = itens.prepara(ambiente, lido.itens.linhas(), vc);
     } catch (const db::ConnectionError&) {
         throw;
     } catch (const std::exception&) {
@@ -43,17 +47,20 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
         const db::RowEditor::Comando linhaVenda = venda.insercao();
         const int posicao = transacao.adiciona(linhaVenda.sql, linhaVenda.parametros);
         enfileira(transacao, filhos);
-        itens.enfileira(transacao);
+        if (itensJuntos) itens.enfileira(transacao);
         enfileira(transacao, logs);
         const std::vector<db::Result> linhas = transacao.confirma();
         venda.recebeAplicada(linhas.at(size_t(posicao)));
-        itens.recebe(linhas);
+        if (itensJuntos) itens.recebe(linhas);
     });
     if (!fim.gravada) return fim;
-    fim.completa = executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
-        ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
-        itens.posta(ambiente);
-    });
+    if (!itensJuntos)
+        fim.completa = RecebeProdutoVenda(ambiente, vc, lido.itens, true, false);
+    else
+        fim.completa = executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
+            ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
+            itens.posta(ambiente);
+        });
     return fim;
 }
 

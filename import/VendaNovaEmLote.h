@@ -22,7 +22,9 @@ struct VendaNovaEmLote {
 // request-log rows (its key and its payments' drawn ahead), then its items'
 // stock in one transaction on the stock connection: one commit for the whole
 // sale instead of one per step, and a stop leaves none of it half written.
-// Unless it was written, nothing of it is in the central database and
+// Items that cannot go together (two touching one product, or one that
+// cannot be copied) go one by one after the commit, as RecebeProdutoVenda
+// does. Unless it was written, nothing of it is in the central database and
 // nothing was reported: the caller applies `venda` (its key is set) and runs
 // the steps one by one, which report the failing one. A failed posting is
 // logged under "RecebeProdutoVenda". A lost connection raises: the sale is
