@@ -22,7 +22,21 @@ bool Connection::conectado() const {
     return impl_->conn && PQstatus(impl_->conn.get()) == CONNECTION_OK;
 }
 
-void Connection::desconecta() { impl_->esqueceSessao(); }
+void Connection::desconecta() {
+    // Dropped while the session it belongs to is still open, so it can read itself out.
+    antesDoUso_ = nullptr;
+    impl_->esqueceSessao();
+}
+
+void Connection::defineAntesDoUso(std::function<void()> pendencia) { antesDoUso_ = std::move(pendencia); }
+
+void Connection::concluiAntesDoUso() {
+    if (!antesDoUso_) return;
+    // Taken out first: the work itself uses the connection.
+    const std::function<void()> pendencia = std::move(antesDoUso_);
+    antesDoUso_ = nullptr;
+    pendencia();
+}
 
 CodificacaoTexto Connection::codificacao() const { return impl_->codificacao; }
 
@@ -31,6 +45,7 @@ bool Connection::emTransacao() const { return impl_->emTransacao || impl_->trans
 Connection::Contadores Connection::contadores() const { return impl_->contadores; }
 
 void Connection::conecta() {
+    antesDoUso_ = nullptr;
     impl_->esqueceSessao();
     const QByteArray host = parametros_.servidor.toUtf8();
     const QByteArray port = QByteArray::number(parametros_.porta);
@@ -87,6 +102,7 @@ void Connection::conecta() {
 }
 
 void Connection::garanteConexao() {
+    concluiAntesDoUso();
     if (impl_->transacaoPerdida)
         falha(ConnectionError(QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida")));
     if (impl_->conn && !caiuEnquantoOcioso(impl_->conn.get())) return;
@@ -277,6 +293,7 @@ void Connection::confirmaTransacao() {
 }
 
 void Connection::desfazTransacao() {
+    concluiAntesDoUso();
     PGconn* conn = impl_->conn.get();
     if (impl_->transacaoPerdida || !conn || caiuEnquantoOcioso(conn)) {
         // The server threw the transaction away with the session.

@@ -76,6 +76,13 @@ public:
     // So that a caller can put the previous handler back after a step of its own.
     const TratadorErro& tratadorErro() const { return tratadorErro_; }
 
+    // Work owed before the connection's next use, such as reading the
+    // answers of a batch sent without waiting: run once, before the next
+    // statement, table lookup or rollback. Connecting again or closing drops
+    // it unrun.
+    void defineAntesDoUso(std::function<void()> pendencia);
+    void concluiAntesDoUso();
+
     // Statements sent and waits for the server since the connection object
     // was made (a prepare counts as a wait, not a statement).
     struct Contadores {
@@ -106,6 +113,8 @@ private:
     bool modoDesconectado_ = true;
     TratadorErro tratadorErro_;
     std::unique_ptr<Impl> impl_;
+    // After impl_, so it goes first and can still read its answers.
+    std::function<void()> antesDoUso_;
 };
 
 } // namespace qv::db

@@ -28,9 +28,13 @@ bool descarrega(PGconn* conn) {
 
 // Leaves pipeline mode whatever happened, reading out the answers still due.
 struct Pipeline {
-    PGconn* conn;
+    PGconn* conn = nullptr;
     int sincronias = 0; // sync points sent and not yet read back
+    Pipeline() = default;
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
     ~Pipeline() {
+        if (!conn) return;
         PQsetnonblocking(conn, 0);
         while (sincronias > 0 && PQstatus(conn) == CONNECTION_OK) {
             PGresult* r = PQgetResult(conn);
@@ -44,15 +48,34 @@ struct Pipeline {
 
 } // namespace
 
+// A batch written and not yet read back.
+struct Lote::Pendente {
+    Comandos comandos;
+    Sincronia sincronia = Sincronia::PorComando;
+    bool emTransacao = false; // when it was written
+    int tamanho = 0;
+    Pipeline pipeline;
+};
+
+Lote::Lote(Connection& conexao, Sincronia sincronia) : conexao_(conexao), sincronia_(sincronia) {}
+
+Lote::~Lote() = default;
+
 int Lote::adiciona(const QString& sql, const Params& parametros) {
     comandos_.emplace_back(sql, parametros);
     return int(comandos_.size()) - 1;
 }
 
 std::vector<ResultadoLote> Lote::envia() {
-    const auto comandos = std::move(comandos_);
+    enviaSemEsperar();
+    return recebe();
+}
+
+void Lote::enviaSemEsperar() {
+    if (pendente_) ConexaoInterna::falhaUso(conexao_, QStringLiteral("Lote enviado e ainda não lido"));
+    Comandos comandos = std::move(comandos_);
     comandos_.clear();
-    if (comandos.empty()) return {};
+    if (comandos.empty()) return;
     // Every statement must still be prepared when the batch is sent: more
     // distinct texts than the cache holds would push the first ones out.
     QSet<QString> textos;
@@ -61,20 +84,32 @@ std::vector<ResultadoLote> Lote::envia() {
         ConexaoInterna::falhaUso(conexao_, QStringLiteral("Lote com %1 comandos distintos; o limite é %2")
                                                .arg(textos.size())
                                                .arg(CachePreparadas::kLimite));
-    if (sincronia_ == Sincronia::PorComando) return enviaComo(comandos, Sincronia::PorComando, true);
+    pendente_ = escreve(std::move(comandos), sincronia_);
+}
 
-    const bool emTransacao = conexao_.emTransacao();
-    std::vector<ResultadoLote> saida = enviaComo(comandos, Sincronia::Unica, false);
+std::vector<ResultadoLote> Lote::recebe() {
+    if (!pendente_) return {};
+    std::unique_ptr<Pendente> pendente = std::move(pendente_);
+    if (pendente->sincronia == Sincronia::PorComando) return le(*pendente, true);
+
+    std::vector<ResultadoLote> saida = le(*pendente, false);
     const auto recusa = std::find_if(saida.begin(), saida.end(), [](const ResultadoLote& r) { return !r.ok(); });
     if (recusa == saida.end()) return saida;
+    const bool emTransacao = pendente->emTransacao;
+    Comandos comandos = std::move(pendente->comandos);
+    pendente.reset(); // out of pipeline mode before anything else is sent
     // The server undid the whole unit: nothing of it happened.
-    if (!emTransacao && !conexao_.emTransacao()) return enviaComo(comandos, Sincronia::PorComando, true);
+    if (!emTransacao && !conexao_.emTransacao()) return enviaComo(std::move(comandos), Sincronia::PorComando, true);
     ConexaoInterna::notifica(conexao_, *recusa->erro);
     return saida;
 }
 
-std::vector<ResultadoLote> Lote::enviaComo(const std::vector<std::pair<QString, Params>>& comandos,
-                                           Sincronia sincronia, bool avisa) {
+std::vector<ResultadoLote> Lote::enviaComo(Comandos comandos, Sincronia sincronia, bool avisa) {
+    const std::unique_ptr<Pendente> pendente = escreve(std::move(comandos), sincronia);
+    return le(*pendente, avisa);
+}
+
+std::unique_ptr<Lote::Pendente> Lote::escreve(Comandos comandos, Sincronia sincronia) {
     const bool porComando = sincronia == Sincronia::PorComando;
     // Prepared outside the pipeline, through the connection's cache. A
     // reconnect half-way empties that cache, so prepare again in the new session.
@@ -89,8 +124,13 @@ std::vector<ResultadoLote> Lote::enviaComo(const std::vector<std::pair<QString, 
     }
     if (!conn) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
 
+    auto pendente = std::make_unique<Pendente>();
+    pendente->sincronia = sincronia;
+    pendente->emTransacao = conexao_.emTransacao();
+    pendente->tamanho = int(prontos.size());
     if (PQenterPipelineMode(conn) != 1) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
-    Pipeline pipeline{conn};
+    Pipeline& pipeline = pendente->pipeline;
+    pipeline.conn = conn;
     PQsetnonblocking(conn, 1);
     auto falhaEnvio = [&] { ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_)); };
     for (size_t i = 0; i < prontos.size(); ++i) {
@@ -112,7 +152,13 @@ std::vector<ResultadoLote> Lote::enviaComo(const std::vector<std::pair<QString, 
     if (!descarrega(conn)) falhaEnvio();
     PQsetnonblocking(conn, 0);
     ConexaoInterna::conta(conexao_, int(prontos.size()), 1);
+    pendente->comandos = std::move(comandos);
+    return pendente;
+}
 
+std::vector<ResultadoLote> Lote::le(Pendente& pendente, bool avisa) {
+    const bool porComando = pendente.sincronia == Sincronia::PorComando;
+    PGconn* conn = pendente.pipeline.conn;
     auto leSincronia = [&] {
         for (;;) {
             PGresult* r = PQgetResult(conn);
@@ -123,14 +169,14 @@ std::vector<ResultadoLote> Lote::enviaComo(const std::vector<std::pair<QString, 
             const bool ponto = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
             PQclear(r);
             if (ponto) {
-                --pipeline.sincronias;
+                --pendente.pipeline.sincronias;
                 return;
             }
         }
     };
     std::vector<ResultadoLote> saida;
-    saida.reserve(prontos.size());
-    for (size_t i = 0; i < prontos.size(); ++i) {
+    saida.reserve(size_t(pendente.tamanho));
+    for (int i = 0; i < pendente.tamanho; ++i) {
         PgResultPtr principal;
         // The statement's result, then a null; by statement, its sync point.
         for (;;) {

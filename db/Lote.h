@@ -5,6 +5,7 @@
 #include "db/Result.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,8 +46,11 @@ public:
         Unica,
     };
 
-    explicit Lote(Connection& conexao, Sincronia sincronia = Sincronia::PorComando)
-        : conexao_(conexao), sincronia_(sincronia) {}
+    explicit Lote(Connection& conexao, Sincronia sincronia = Sincronia::PorComando);
+    // A batch still unread is read out (and dropped) first.
+    ~Lote();
+    Lote(const Lote&) = delete;
+    Lote& operator=(const Lote&) = delete;
 
     // A statement written with `:name` placeholders; returns its position.
     int adiciona(const QString& sql, const Params& parametros = {});
@@ -57,13 +61,25 @@ public:
     // raises ConnectionError, since then no answer can be trusted.
     std::vector<ResultadoLote> envia();
 
+    // The same in two halves, so the client can go on with other work while
+    // the server runs the batch: enviaSemEsperar writes it, recebe reads the
+    // answers and returns what envia would. In between nothing else may use
+    // the connection; the owner says so through its antesDoUso hook.
+    void enviaSemEsperar();
+    std::vector<ResultadoLote> recebe();
+    bool pendente() const { return bool(pendente_); }
+
 private:
-    std::vector<ResultadoLote> enviaComo(const std::vector<std::pair<QString, Params>>& comandos, Sincronia sincronia,
-                                         bool avisa);
+    struct Pendente;
+    using Comandos = std::vector<std::pair<QString, Params>>;
+    std::unique_ptr<Pendente> escreve(Comandos comandos, Sincronia sincronia);
+    std::vector<ResultadoLote> le(Pendente& pendente, bool avisa);
+    std::vector<ResultadoLote> enviaComo(Comandos comandos, Sincronia sincronia, bool avisa);
 
     Connection& conexao_;
     Sincronia sincronia_;
-    std::vector<std::pair<QString, Params>> comandos_;
+    Comandos comandos_;
+    std::unique_ptr<Pendente> pendente_;
 };
 
 } // namespace qv::db

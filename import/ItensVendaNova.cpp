@@ -66,12 +66,26 @@ void ItensVendaNova::recebe(const std::vector<db::Result>& resultados) {
 }
 
 void ItensVendaNova::posta(const AmbienteImportacao& ambiente) {
-    const bool postados = tentativaEmLote(ambiente.estoque, [&] {
-        TransacaoEmLote transacao(ambiente.estoque);
+    enviaPostagem(ambiente);
+    concluiPostagem(ambiente);
+}
+
+bool ItensVendaNova::enviaPostagem(const AmbienteImportacao& ambiente) {
+    postagem_ = std::make_unique<TransacaoEmLote>(ambiente.estoque);
+    const bool enviada = tentativaEmLote(ambiente.estoque, [&] {
         for (ItemVenda& item : itens_)
-            if (item.postar) item.enfileiraPostagem(ambiente, transacao, vendaCentral_);
-        transacao.confirma();
+            if (item.postar) item.enfileiraPostagem(ambiente, *postagem_, vendaCentral_);
+        postagem_->confirmaSemEsperar();
     });
+    if (!enviada) postagem_.reset();
+    return enviada;
+}
+
+void ItensVendaNova::concluiPostagem(const AmbienteImportacao& ambiente) {
+    std::unique_ptr<TransacaoEmLote> postagem = std::move(postagem_);
+    const bool postados = postagem && tentativaEmLote(ambiente.estoque, [&] { postagem->recebeConfirmacao(); });
+    // Rolls back what did not commit before an item posts on its own.
+    postagem.reset();
     for (ItemVenda& item : itens_) {
         if (item.postar && !postados) item.posta(ambiente, vendaCentral_);
         item.volta(ambiente);

@@ -3,6 +3,7 @@
 #include "import/ItemVenda.h"
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -33,6 +34,13 @@ public:
     // After the commit: the postings, then the reversals the terminal made.
     // The first failure raises.
     void posta(const AmbienteImportacao& ambiente);
+    // posta in two halves, so the stock server works while the caller goes
+    // on: the postings' transaction sent without waiting (true), or nothing
+    // sent (false, the server refused to take it) and concluiPostagem posts
+    // item by item. Until concluiPostagem nothing else may use the stock
+    // connection.
+    bool enviaPostagem(const AmbienteImportacao& ambiente);
+    void concluiPostagem(const AmbienteImportacao& ambiente);
     // When the transaction was refused: each item copied, posted and given
     // back in turn. The first failure raises.
     void gravaUmAUm(const AmbienteImportacao& ambiente);
@@ -41,6 +49,7 @@ private:
     std::deque<ItemVenda> itens_;
     std::vector<int> posicoes_;
     long long vendaCentral_ = 0;
+    std::unique_ptr<TransacaoEmLote> postagem_;
 };
 
 } // namespace qv

@@ -17,6 +17,7 @@
 #include "platform/Aparado.h"
 #include "ui/UserInterface.h"
 
+#include <functional>
 #include <memory>
 
 namespace qv {
@@ -73,42 +74,73 @@ std::unique_ptr<db::RowEditor> preparaVenda(const AmbienteImportacao& ambiente, 
     return alvo;
 }
 
-// True when the sale arrived whole.
-bool recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i) {
+// Whether the sale arrived whole; when `conclui` is set, its stock postings
+// are still running and it says so once they are read back.
+struct ChegadaVenda {
+    bool completa = false;
+    std::function<bool()> conclui;
+};
+
+ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i) {
     const LinhaTerminal linha{vendas, i, QStringLiteral("codvenda")};
     const long long tc = linha.codigo().toLongLong();
     const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
                              QStringLiteral(" Cod.Venda: ") + QString::number(tc) + QStringLiteral(" Cod.Cliente: ") +
                              linha.valor(QStringLiteral("codcliente")).toString();
     VendaCentral venda;
-    LeituraVenda lido;
+    // Shared with the sale's postings still running, whose items read their terminal rows.
+    const auto lido = std::make_shared<LeituraVenda>();
     VendaNovaEmLote emLote;
     if (!executaPasso(ambiente, contexto, [&] {
-            lido = LeituraVenda::le(ambiente.terminal, tc);
+            *lido = LeituraVenda::le(ambiente.terminal, tc);
             const std::unique_ptr<db::RowEditor> alvo = preparaVenda(ambiente, linha, venda);
-            if (venda.nova) emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), lido);
+            if (venda.nova) emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), *lido);
             if (!emLote.gravada) alvo->aplica();
             venda.codvenda = alvo->valor(QStringLiteral("codvenda")).toLongLong();
         }))
-        return false;
+        return {};
     if (emLote.gravada) {
         ambiente.ui.AvancaProgresso();
-        return emLote.completa && venda.movimento.completo;
+        const bool movimento = venda.movimento.completo;
+        if (!emLote.conclui) return {emLote.completa && movimento, {}};
+        return {false, [conclui = std::move(emLote.conclui), movimento, lido] { return conclui() && movimento; }};
     }
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.completo;
     // Unless the new sale went whole in one transaction, the steps run one
     // by one and report their own failure.
-    completa = RecebeNFCE(ambiente, vc, lido.nfce, venda.nova) && completa;
-    completa = RecebeXML(ambiente, vc, lido.xmls, venda.nova) && completa;
-    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido.pgtos, venda.nova) && completa;
-    completa = RecebeProdutoVenda(ambiente, vc, lido.itens, venda.nova) && completa;
-    completa = RecebeLogST(ambiente, vc, lido.logst, venda.nova) && completa;
+    completa = RecebeNFCE(ambiente, vc, lido->nfce, venda.nova) && completa;
+    completa = RecebeXML(ambiente, vc, lido->xmls, venda.nova) && completa;
+    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido->pgtos, venda.nova) && completa;
+    completa = RecebeProdutoVenda(ambiente, vc, lido->itens, venda.nova) && completa;
+    completa = RecebeLogST(ambiente, vc, lido->logst, venda.nova) && completa;
     ambiente.ui.AvancaProgresso();
     // A sale with a failed step is delivered again; its rows are found again
     // by their match keys and the stock flags keep the posting single.
-    return completa;
+    return {completa, {}};
 }
+
+// A sale whose postings still run is flagged once they are read back, which
+// happens before the stock connection's next use; on every way out of the
+// pass at the latest, so no sale is left for another terminal's pass.
+class PostagensPendentes {
+public:
+    explicit PostagensPendentes(db::Connection& estoque) : estoque_(estoque) {}
+    ~PostagensPendentes() {
+        try {
+            estoque_.concluiAntesDoUso();
+        } catch (...) {
+            // Already on the way out with a failure; the sale stays unflagged and comes again.
+        }
+    }
+    PostagensPendentes(const PostagensPendentes&) = delete;
+    PostagensPendentes& operator=(const PostagensPendentes&) = delete;
+    void define(std::function<void()> pendencia) { estoque_.defineAntesDoUso(std::move(pendencia)); }
+    void conclui() { estoque_.concluiAntesDoUso(); }
+
+private:
+    db::Connection& estoque_;
+};
 
 } // namespace
 
@@ -126,12 +158,22 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
         return std::nullopt;
     ambiente.ui.IniciaProgresso(vendas.linhas());
     long long sincronizadas = 0;
+    const auto sincroniza = [&](long long vendaTerminal, bool completa) {
+        if (completa && VendaSincronizada(ambiente, vendaTerminal)) ++sincronizadas;
+    };
+    PostagensPendentes pendentes(ambiente.estoque);
     // Each sale flagged as soon as it arrived: a stopped program delivers
-    // again at most the sale it was on.
-    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i)
-        if (recebeVenda(ambiente, vendas, i) &&
-            VendaSincronizada(ambiente, vendas.valor(i, QStringLiteral("codvenda")).toLongLong()))
-            ++sincronizadas;
+    // again at most the sale it was on and the one before, whose stock was
+    // still being posted.
+    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i) {
+        const long long tc = vendas.valor(i, QStringLiteral("codvenda")).toLongLong();
+        ChegadaVenda chegada = recebeVenda(ambiente, vendas, i);
+        if (chegada.conclui)
+            pendentes.define([&sincroniza, tc, conclui = std::move(chegada.conclui)] { sincroniza(tc, conclui()); });
+        else
+            sincroniza(tc, chegada.completa);
+    }
+    pendentes.conclui();
     return vendas.linhas() - sincronizadas;
 }
 

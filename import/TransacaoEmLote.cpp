@@ -20,9 +20,10 @@ TransacaoEmLote::TransacaoEmLote(db::Connection& conexao)
 }
 
 TransacaoEmLote::~TransacaoEmLote() {
-    if (!aberta_ || !conexao_.emTransacao()) return;
     try {
-        conexao_.desfazTransacao();
+        // Answers still due come first; a rollback sent now would be read as one of them.
+        if (lote_.pendente()) lote_.recebe();
+        if (aberta_ && conexao_.emTransacao()) conexao_.desfazTransacao();
     } catch (const db::DbError&) {
         // The server drops the transaction with the session.
     }
@@ -36,7 +37,10 @@ std::vector<db::Result> TransacaoEmLote::enviaLote() {
     const int inicio = inicio_;
     inicio_ = 0;
     aberta_ = true;
-    std::vector<db::ResultadoLote> respostas = lote_.envia();
+    return resultados(lote_.envia(), inicio);
+}
+
+std::vector<db::Result> TransacaoEmLote::resultados(std::vector<db::ResultadoLote> respostas, int inicio) {
     std::vector<db::Result> resultados;
     for (size_t i = 0; i < respostas.size(); ++i) {
         // What follows a refusal is refused because of it; the first one says why.
@@ -54,6 +58,21 @@ std::vector<db::Result> TransacaoEmLote::confirma() {
     aberta_ = false;
     resultados.pop_back();
     return resultados;
+}
+
+void TransacaoEmLote::confirmaSemEsperar() {
+    lote_.adiciona(kCommit);
+    aReceber_ = inicio_;
+    inicio_ = 0;
+    aberta_ = true;
+    lote_.enviaSemEsperar();
+}
+
+std::vector<db::Result> TransacaoEmLote::recebeConfirmacao() {
+    std::vector<db::Result> saida = resultados(lote_.recebe(), aReceber_);
+    aberta_ = false;
+    saida.pop_back();
+    return saida;
 }
 
 } // namespace qv

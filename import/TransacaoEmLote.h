@@ -28,13 +28,20 @@ public:
     std::vector<db::Result> envia();
     // Sends what is queued followed by the commit; returns what envia would.
     std::vector<db::Result> confirma();
+    // The same in two halves: the commit goes with the rest and the caller
+    // works on while the server runs them; until recebeConfirmacao nothing
+    // else may use the connection.
+    void confirmaSemEsperar();
+    std::vector<db::Result> recebeConfirmacao();
 
 private:
     std::vector<db::Result> enviaLote();
+    std::vector<db::Result> resultados(std::vector<db::ResultadoLote> respostas, int inicio);
 
     db::Connection& conexao_;
     db::Lote lote_;
-    int inicio_ = 0; // position of the first caller's statement in the batch
+    int inicio_ = 0;   // position of the first caller's statement in the batch
+    int aReceber_ = 0; // the same for the batch sent without waiting
     bool aberta_ = false;
 };
 

@@ -22,7 +22,7 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
     VendaNovaEmLote fim;
     LinhasNovas filhos;
     LinhasNovas logs;
-    ItensVendaNova itens;
+    const auto itens = std::make_shared<ItensVendaNova>();
     long long vc = 0;
     bool itensJuntos = false;
     try {
@@ -36,7 +36,7 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
         }
         // Last, since its stock checks may log. Items that cannot go together
         // go one by one once the rest is committed.
-        itensJuntos = itens.prepara(ambiente, lido.itens.linhas(), vc);
+        itensJuntos = itens->prepara(ambiente, lido.itens.linhas(), vc);
     } catch (const db::ConnectionError&) {
         throw;
     } catch (const std::exception&) {
@@ -47,20 +47,28 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
         const db::RowEditor::Comando linhaVenda = venda.insercao();
         const int posicao = transacao.adiciona(linhaVenda.sql, linhaVenda.parametros);
         enfileira(transacao, filhos);
-        if (itensJuntos) itens.enfileira(transacao);
+        if (itensJuntos) itens->enfileira(transacao);
         enfileira(transacao, logs);
         const std::vector<db::Result> linhas = transacao.confirma();
         venda.recebeAplicada(linhas.at(size_t(posicao)));
-        if (itensJuntos) itens.recebe(linhas);
+        if (itensJuntos) itens->recebe(linhas);
     });
     if (!fim.gravada) return fim;
     if (!itensJuntos)
         fim.completa = RecebeProdutoVenda(ambiente, vc, lido.itens, true, false);
-    else
-        fim.completa = executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
+    else {
+        const QString contexto = QStringLiteral("RecebeProdutoVenda");
+        bool enviada = false;
+        fim.completa = executaPasso(ambiente, contexto, [&] {
             ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
-            itens.posta(ambiente);
+            enviada = itens->enviaPostagem(ambiente);
+            if (!enviada) itens->concluiPostagem(ambiente);
         });
+        if (fim.completa && enviada)
+            fim.conclui = [&ambiente, itens, contexto] {
+                return executaPasso(ambiente, contexto, [&] { itens->concluiPostagem(ambiente); });
+            };
+    }
     return fim;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <functional>
 
 namespace qv {
 
@@ -15,6 +16,12 @@ struct LeituraVenda;
 struct VendaNovaEmLote {
     bool gravada = false;  // the sale and all its rows are in the central database
     bool completa = false; // and its stock was posted
+    // When set, the stock postings were sent and not yet read back: this
+    // reads them (posting item by item what the server refused, logging a
+    // failure) and says whether the stock was posted; completa means nothing
+    // until then. Must run before anything else uses the stock connection,
+    // and while the LeituraVenda it was given lives.
+    std::function<bool()> conclui;
 };
 
 // A sale appended in this delivery goes in one central transaction with its
@@ -27,7 +34,9 @@ struct VendaNovaEmLote {
 // does. Unless it was written, nothing of it is in the central database and
 // nothing was reported: the caller applies `venda` (its key is set) and runs
 // the steps one by one, which report the failing one. A failed posting is
-// logged under "RecebeProdutoVenda". A lost connection raises: the sale is
+// logged under "RecebeProdutoVenda". The postings of items that went
+// together are left running on the stock server (see `conclui`), so the
+// next sale's reading and copying overlap them. A lost connection raises: the sale is
 // then delivered again and found by its match keys.
 VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::RowEditor& venda,
                                      const QVariant& movimentoCentral, const LeituraVenda& lido);

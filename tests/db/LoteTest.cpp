@@ -4,6 +4,8 @@
 #include "db/Lote.h"
 #include "db/Transacao.h"
 
+#include <memory>
+
 namespace qv::test {
 namespace {
 
@@ -50,6 +52,52 @@ TEST_P(LoteSincroniaTest, EachStatementAnswersOnItsOwnAndARefusalStopsNoOther) {
     EXPECT_EQ(lote.tamanho(), 0);
     EXPECT_EQ(c.executa(QStringLiteral("select string_agg(n || '=' || texto, ',' order by n) from t")).texto(0, 0),
               QStringLiteral("1=Ação 1,2=depois,3=Ação 3"));
+}
+
+// A batch sent without waiting is read back by the work the connection owes
+// before its next use, refusals and all, and the next statement then runs
+// on a connection out of pipeline mode and sees what the batch did.
+TEST_P(LoteSincroniaTest, ABatchSentWithoutWaitingIsReadBackBeforeTheNextStatement) {
+    auto& c = conexao();
+    QStringList erros;
+    c.defineTratadorErro([&](const db::DbError& e) { erros << e.sqlState(); });
+    db::Lote lote(c, GetParam());
+    for (int n : {1, 2, 1}) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
+    lote.enviaSemEsperar();
+    EXPECT_TRUE(lote.pendente());
+    std::vector<db::ResultadoLote> r;
+    c.defineAntesDoUso([&] { r = lote.recebe(); });
+    EXPECT_EQ(conta(), 2);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_TRUE(r[0].ok());
+    EXPECT_TRUE(r[1].ok());
+    ASSERT_FALSE(r[2].ok());
+    EXPECT_TRUE(r[2].erro->violacaoUnica());
+    EXPECT_EQ(erros, QStringList{QStringLiteral("23505")});
+    EXPECT_FALSE(lote.pendente());
+    EXPECT_FALSE(c.emTransacao());
+}
+
+// Whoever drops a batch unread (a failure on the way, a connection closed
+// with the work still owed) leaves a connection that works: the batch's
+// answers are read out, what it did stays done.
+TEST_F(LoteTest, ABatchDroppedUnreadLeavesTheConnectionUsable) {
+    auto& c = conexao();
+    {
+        db::Lote lote(c, Sincronia::Unica);
+        lote.adiciona(insercao, {{QStringLiteral("n"), 1}, {QStringLiteral("texto"), QString()}});
+        lote.enviaSemEsperar();
+    }
+    EXPECT_EQ(conta(), 1);
+    auto lote = std::make_shared<db::Lote>(c, Sincronia::Unica);
+    lote->adiciona(insercao, {{QStringLiteral("n"), 2}, {QStringLiteral("texto"), QString()}});
+    lote->enviaSemEsperar();
+    bool rodou = false;
+    c.defineAntesDoUso([lote, &rodou] { rodou = true; });
+    lote.reset();
+    c.desconecta();
+    EXPECT_EQ(conta(), 2);
+    EXPECT_FALSE(rodou);
 }
 
 // Thousands of statements go out before the first answer is read: the
