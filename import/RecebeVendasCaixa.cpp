@@ -1,6 +1,7 @@
 #include "import/RecebeVendasCaixa.h"
 
 #include "db/Connection.h"
+#include "db/Lote.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
@@ -121,26 +122,50 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
 }
 
 // A sale whose postings still run is flagged once they are read back, which
-// happens before the stock connection's next use; on every way out of the
-// pass at the latest, so no sale is left for another terminal's pass.
-class PostagensPendentes {
+// happens before the stock connection's next use; the flag itself is read
+// back before the terminal's next use. Both on every way out of the pass at
+// the latest, so nothing is left for another terminal's pass.
+class Pendencias {
 public:
-    explicit PostagensPendentes(db::Connection& estoque) : estoque_(estoque) {}
-    ~PostagensPendentes() {
+    explicit Pendencias(const AmbienteImportacao& ambiente) : ambiente_(ambiente) {}
+    ~Pendencias() {
         try {
-            estoque_.concluiAntesDoUso();
+            conclui();
         } catch (...) {
-            // Already on the way out with a failure; the sale stays unflagged and comes again.
+            // Already on the way out with a failure; a sale left unflagged comes again.
         }
     }
-    PostagensPendentes(const PostagensPendentes&) = delete;
-    PostagensPendentes& operator=(const PostagensPendentes&) = delete;
-    void define(std::function<void()> pendencia) { estoque_.defineAntesDoUso(std::move(pendencia)); }
-    void conclui() { estoque_.concluiAntesDoUso(); }
+    Pendencias(const Pendencias&) = delete;
+    Pendencias& operator=(const Pendencias&) = delete;
+    void conclui() {
+        ambiente_.estoque.concluiAntesDoUso();
+        ambiente_.terminal.concluiAntesDoUso();
+    }
 
 private:
-    db::Connection& estoque_;
+    const AmbienteImportacao& ambiente_;
 };
+
+// VendaSincronizada without waiting for the terminal: `marcada` runs once
+// the flag is read back and holds.
+void enviaVendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal,
+                            const std::function<void()>& marcada) {
+    const QString contexto = QStringLiteral("VendaSincronizada");
+    const auto lote = std::make_shared<db::Lote>(ambiente.terminal);
+    if (!executaPasso(ambiente, contexto, [&] {
+            ambiente.ui.MostraStatus(QStringLiteral("Venda Sincronizada"));
+            lote->adiciona(kQVendaSincronizada, {{QStringLiteral("codvenda"), vendaTerminal}});
+            lote->enviaSemEsperar();
+        }))
+        return;
+    ambiente.terminal.defineAntesDoUso([&ambiente, lote, contexto, marcada] {
+        if (executaPasso(ambiente, contexto, [&] {
+                std::vector<db::ResultadoLote> r = lote->recebe();
+                if (!r.at(0).ok()) throw *r[0].erro;
+            }))
+            marcada();
+    });
+}
 
 } // namespace
 
@@ -158,10 +183,11 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
         return std::nullopt;
     ambiente.ui.IniciaProgresso(vendas.linhas());
     long long sincronizadas = 0;
+    const auto conta = [&sincronizadas] { ++sincronizadas; };
     const auto sincroniza = [&](long long vendaTerminal, bool completa) {
-        if (completa && VendaSincronizada(ambiente, vendaTerminal)) ++sincronizadas;
+        if (completa) enviaVendaSincronizada(ambiente, vendaTerminal, conta);
     };
-    PostagensPendentes pendentes(ambiente.estoque);
+    Pendencias pendencias(ambiente);
     // Each sale flagged as soon as it arrived: a stopped program delivers
     // again at most the sale it was on and the one before, whose stock was
     // still being posted.
@@ -169,11 +195,12 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
         const long long tc = vendas.valor(i, QStringLiteral("codvenda")).toLongLong();
         ChegadaVenda chegada = recebeVenda(ambiente, vendas, i);
         if (chegada.conclui)
-            pendentes.define([&sincroniza, tc, conclui = std::move(chegada.conclui)] { sincroniza(tc, conclui()); });
+            ambiente.estoque.defineAntesDoUso(
+                [&sincroniza, tc, conclui = std::move(chegada.conclui)] { sincroniza(tc, conclui()); });
         else
             sincroniza(tc, chegada.completa);
     }
-    pendentes.conclui();
+    pendencias.conclui();
     return vendas.linhas() - sincronizadas;
 }
 
