@@ -25,9 +25,9 @@ QString Result::nomeColuna(int coluna) const {
 }
 
 int Result::indiceColuna(const QString& nome) const {
-    for (int c = 0; c < colunas(); ++c)
-        if (nomeColuna(c).compare(nome, Qt::CaseInsensitive) == 0) return c;
-    return -1;
+    if (indices_.isEmpty())
+        for (int c = colunas() - 1; c >= 0; --c) indices_.insert(nomeColuna(c).toCaseFolded(), c);
+    return indices_.value(nome.toCaseFolded(), -1);
 }
 
 unsigned Result::tipoColuna(int coluna) const {

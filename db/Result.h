@@ -3,6 +3,7 @@
 #include "db/ClasseTipo.h"
 #include "db/CodificacaoTexto.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -50,6 +51,9 @@ private:
     };
     std::unique_ptr<pg_result, Deleter> resultado_;
     CodificacaoTexto codificacao_ = CodificacaoTexto::Utf8;
+    // Folded column name -> first column of that name; filled at the first
+    // lookup, since a row is read by name many times over.
+    mutable QHash<QString, int> indices_;
 };
 
 } // namespace qv::db

@@ -83,6 +83,17 @@ TEST_F(ConnectionTest, ColumnsCarryNamesAndTheSevenTypeClasses) {
     }
 }
 
+// Names are looked up without regard to case; of two that differ only in
+// case the first column answers, and an unknown name finds none.
+TEST_F(ConnectionTest, ColumnLookupByNameTakesTheFirstOfTheName) {
+    const db::Result r = conexao().executa(QStringLiteral("select 1 as \"Ação\", 2 as ação, 3 as outra"));
+    EXPECT_EQ(r.indiceColuna(QStringLiteral("AÇÃO")), 0);
+    EXPECT_EQ(r.indiceColuna(QStringLiteral("ação")), 0);
+    EXPECT_EQ(r.indiceColuna(QStringLiteral("Outra")), 2);
+    EXPECT_EQ(r.indiceColuna(QStringLiteral("nenhuma")), -1);
+    EXPECT_EQ(r.valor(0, QStringLiteral("OUTRA")).toInt(), 3);
+}
+
 TEST_F(ConnectionTest, ServerErrorsCarrySqlStateAndReachTheErrorHandlerFirst) {
     auto& c = conexao();
     c.executa(QStringLiteral("create table u (k int primary key)"));
