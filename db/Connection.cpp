@@ -28,7 +28,11 @@ void Connection::desconecta() {
     impl_->esqueceSessao();
 }
 
-void Connection::defineAntesDoUso(std::function<void()> pendencia) { antesDoUso_ = std::move(pendencia); }
+void Connection::defineAntesDoUso(std::function<void()> pendencia) {
+    // Work still owed was owed first.
+    concluiAntesDoUso();
+    antesDoUso_ = std::move(pendencia);
+}
 
 void Connection::concluiAntesDoUso() {
     if (!antesDoUso_) return;

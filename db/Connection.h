@@ -78,8 +78,8 @@ public:
 
     // Work owed before the connection's next use, such as reading the
     // answers of a batch sent without waiting: run once, before the next
-    // statement, table lookup or rollback. Connecting again or closing drops
-    // it unrun.
+    // statement, table lookup or rollback. Work still owed when another is
+    // given runs first. Connecting again or closing drops it unrun.
     void defineAntesDoUso(std::function<void()> pendencia);
     void concluiAntesDoUso();
 

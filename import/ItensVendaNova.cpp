@@ -26,9 +26,10 @@ bool produtosDistintos(std::deque<ItemVenda>& itens) {
 
 } // namespace
 
-bool ItensVendaNova::prepara(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral) {
+bool ItensVendaNova::le(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral) {
     vendaCentral_ = vendaCentral;
     itens_.clear();
+    leituras_.reset();
     try {
         std::vector<long long> produtos;
         for (int i = 0; i < itens.linhas(); ++i) {
@@ -36,15 +37,28 @@ bool ItensVendaNova::prepara(const AmbienteImportacao& ambiente, const db::Resul
             item.prepara(ambiente, vendaCentral, true, false);
             if (item.postar) produtos.push_back(item.codproduto());
         }
-        std::vector<LeituraEstoque> leituras =
-            LeituraEstoque::leVarias(ambiente.estoque, ambiente.configuracaoEstoque(), produtos);
+        leituras_ =
+            LeiturasEstoquePendentes::envia(ambiente.estoque, ambiente.configuracaoEstoque(), std::move(produtos));
+    } catch (const db::ConnectionError&) {
+        throw;
+    } catch (const std::exception&) {
+        // One by one, the failing item reports itself.
+        return false;
+    }
+    return true;
+}
+
+bool ItensVendaNova::verifica(const AmbienteImportacao& ambiente) {
+    if (!leituras_) return false;
+    try {
+        std::vector<LeituraEstoque> leituras = leituras_->recebe();
+        leituras_.reset();
         auto leitura = leituras.begin();
         for (ItemVenda& item : itens_)
             if (item.postar) item.leitura = std::move(*leitura++);
     } catch (const db::ConnectionError&) {
         throw;
     } catch (const std::exception&) {
-        // One by one, the failing item reports itself.
         return false;
     }
     if (!produtosDistintos(itens_)) return false;

@@ -23,11 +23,18 @@ class TransacaoEmLote;
 // the other; a batched attempt reports nothing itself.
 class ItensVendaNova {
 public:
-    // Copies up to the stock checks. False, with nothing written or
-    // reported, when the items are to go one by one: a row that cannot be
-    // copied, a failed read, or two items touching one product (each item's
-    // check must see what the postings of the items before it left).
-    bool prepara(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral);
+    // Copies up to the stock checks, in two halves so that the caller can
+    // wait on another server while the stock is read: `le` copies the rows
+    // and sends the stock reads, `verifica` takes the answers and checks
+    // (which may log). False, with nothing written or reported, when the
+    // items are to go one by one: a row that cannot be copied, a failed
+    // read, or two items touching one product (each item's check must see
+    // what the postings of the items before it left).
+    bool le(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral);
+    bool verifica(const AmbienteImportacao& ambiente);
+    bool prepara(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral) {
+        return le(ambiente, itens, vendaCentral) && verifica(ambiente);
+    }
     void enfileira(TransacaoEmLote& transacao);
     // The rows the queued INSERTs returned, from the transaction's results.
     void recebe(const std::vector<db::Result>& resultados);
@@ -49,6 +56,7 @@ private:
     std::deque<ItemVenda> itens_;
     std::vector<int> posicoes_;
     long long vendaCentral_ = 0;
+    std::shared_ptr<LeiturasEstoquePendentes> leituras_;
     std::unique_ptr<TransacaoEmLote> postagem_;
 };
 

@@ -4,6 +4,9 @@
 #include "import/ConfiguracaoEstoque.h"
 #include "import/ProdutoEstoque.h"
 
+#include "db/Lote.h"
+
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -31,6 +34,28 @@ struct LeituraEstoque {
                                                 const std::vector<long long>& codprodutos);
     // Every product whose stock the item's posting or its check reads.
     std::vector<long long> produtosEnvolvidos(long long codproduto) const;
+};
+
+// leVarias in two halves, so the caller can wait on another server while the
+// stock server reads: the statements go out at envia, recebe reads the
+// answers. Should anything else use the connection first, the answers are
+// read then and kept.
+class LeiturasEstoquePendentes {
+public:
+    static std::shared_ptr<LeiturasEstoquePendentes> envia(db::Connection& conexao,
+                                                           const ConfiguracaoEstoque& configuracao,
+                                                           std::vector<long long> codprodutos);
+    std::vector<LeituraEstoque> recebe();
+
+private:
+    LeiturasEstoquePendentes(db::Connection& conexao, const ConfiguracaoEstoque& configuracao,
+                             std::vector<long long> codprodutos);
+    void le();
+
+    db::Lote lote_;
+    ConfiguracaoEstoque configuracao_;
+    std::vector<long long> produtos_;
+    std::vector<db::ResultadoLote> respostas_;
 };
 
 } // namespace qv

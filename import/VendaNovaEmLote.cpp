@@ -28,15 +28,17 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
     try {
         vc = chaveReservada(ambiente.lidos.vendas, ambiente.central);
         venda.define(QStringLiteral("codvenda"), vc);
+        // The stock server reads while the terminal reads the payments'
+        // children; the checks, which may log, come last.
+        const bool itensLidos = itens->le(ambiente, lido.itens.linhas(), vc);
         filhos = preparaFilhosVendaNova(ambiente, vc, movimentoCentral, lido);
         const db::Result& logst = lido.logst.linhas();
         for (int i = 0; i < logst.linhas(); ++i) {
             logs.push_back(std::make_unique<db::RowEditor>(ambiente.central, QStringLiteral("logst")));
             preparaLogST(ambiente, *logs.back(), vc, {logst, i, QStringLiteral("id")}, true, false);
         }
-        // Last, since its stock checks may log. Items that cannot go together
-        // go one by one once the rest is committed.
-        itensJuntos = itens->prepara(ambiente, lido.itens.linhas(), vc);
+        // Items that cannot go together go one by one once the rest is committed.
+        itensJuntos = itensLidos && itens->verifica(ambiente);
     } catch (const db::ConnectionError&) {
         throw;
     } catch (const std::exception&) {

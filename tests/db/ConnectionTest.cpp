@@ -83,6 +83,19 @@ TEST_F(ConnectionTest, ColumnsCarryNamesAndTheSevenTypeClasses) {
     }
 }
 
+// Work owed to a connection runs once, before its next statement; work
+// given while some is still owed comes after it, never in its place.
+TEST_F(ConnectionTest, WorkOwedRunsOnceBeforeTheNextUseAndInTheOrderGiven) {
+    auto& c = conexao();
+    QStringList feito;
+    c.defineAntesDoUso([&] { feito << QStringLiteral("a"); });
+    c.defineAntesDoUso([&] { feito << QStringLiteral("b"); });
+    EXPECT_EQ(feito, QStringList{QStringLiteral("a")});
+    c.executa(QStringLiteral("select 1"));
+    c.executa(QStringLiteral("select 1"));
+    EXPECT_EQ(feito, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
 // Names are looked up without regard to case; of two that differ only in
 // case the first column answers, and an unknown name finds none.
 TEST_F(ConnectionTest, ColumnLookupByNameTakesTheFirstOfTheName) {
