@@ -54,12 +54,20 @@ struct Lote::Pendente {
     Sincronia sincronia = Sincronia::PorComando;
     bool emTransacao = false; // when it was written
     int tamanho = 0;
+    quint64 sessao = 0;
     Pipeline pipeline;
 };
 
 Lote::Lote(Connection& conexao, Sincronia sincronia) : conexao_(conexao), sincronia_(sincronia) {}
 
-Lote::~Lote() = default;
+Lote::~Lote() {
+    // A session closed meanwhile took its answers with it.
+    if (pendente_ && !sessaoViva(*pendente_)) pendente_->pipeline.conn = nullptr;
+}
+
+bool Lote::sessaoViva(const Pendente& pendente) {
+    return ConexaoInterna::daSessao(conexao_, pendente.sessao) == pendente.pipeline.conn;
+}
 
 int Lote::adiciona(const QString& sql, const Params& parametros) {
     comandos_.emplace_back(sql, parametros);
@@ -90,6 +98,11 @@ void Lote::enviaSemEsperar() {
 std::vector<ResultadoLote> Lote::recebe() {
     if (!pendente_) return {};
     std::unique_ptr<Pendente> pendente = std::move(pendente_);
+    if (!sessaoViva(*pendente)) {
+        pendente->pipeline.conn = nullptr;
+        ConexaoInterna::falhaConexao(conexao_,
+                                     QStringLiteral("A conexão foi fechada antes de o lote enviado ser lido"));
+    }
     if (pendente->sincronia == Sincronia::PorComando) return le(*pendente, true);
 
     std::vector<ResultadoLote> saida = le(*pendente, false);
@@ -128,6 +141,7 @@ std::unique_ptr<Lote::Pendente> Lote::escreve(Comandos comandos, Sincronia sincr
     pendente->sincronia = sincronia;
     pendente->emTransacao = conexao_.emTransacao();
     pendente->tamanho = int(prontos.size());
+    pendente->sessao = ConexaoInterna::sessao(conexao_);
     if (PQenterPipelineMode(conn) != 1) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
     Pipeline& pipeline = pendente->pipeline;
     pipeline.conn = conn;

@@ -64,7 +64,9 @@ public:
     // The same in two halves, so the client can go on with other work while
     // the server runs the batch: enviaSemEsperar writes it, recebe reads the
     // answers and returns what envia would. In between nothing else may use
-    // the connection; the owner says so through its antesDoUso hook.
+    // the connection; the owner says so through its antesDoUso hook. Should
+    // the connection be closed or opened again first, recebe raises
+    // ConnectionError.
     void enviaSemEsperar();
     std::vector<ResultadoLote> recebe();
     bool pendente() const { return bool(pendente_); }
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Pendente> escreve(Comandos comandos, Sincronia sincronia);
     std::vector<ResultadoLote> le(Pendente& pendente, bool avisa);
     std::vector<ResultadoLote> enviaComo(Comandos comandos, Sincronia sincronia, bool avisa);
+    bool sessaoViva(const Pendente& pendente);
 
     Connection& conexao_;
     Sincronia sincronia_;

@@ -98,6 +98,14 @@ TEST_F(LoteTest, ABatchDroppedUnreadLeavesTheConnectionUsable) {
     c.desconecta();
     EXPECT_EQ(conta(), 2);
     EXPECT_FALSE(rodou);
+
+    // Kept by its sender past a reconnect, it only says its answers are gone.
+    db::Lote sobrevivente(c, Sincronia::Unica);
+    sobrevivente.adiciona(insercao, {{QStringLiteral("n"), 3}, {QStringLiteral("texto"), QString()}});
+    sobrevivente.enviaSemEsperar();
+    c.conecta();
+    EXPECT_THROW(sobrevivente.recebe(), db::ConnectionError);
+    EXPECT_NO_THROW(conta());
 }
 
 // Thousands of statements go out before the first answer is read: the
