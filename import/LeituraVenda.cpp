@@ -1,6 +1,7 @@
 #include "import/LeituraVenda.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 
 #include <QString>
 
@@ -20,6 +21,17 @@ const QString kQCheque = QStringLiteral("select * from cheque where codpgtomovim
 const QString kQLivroCaixa =
     QStringLiteral("select * from livrocaixa l where l.codpgtomovimentoecf =:codpgtomovimentoecf");
 
+constexpr size_t kLeiturasVenda = 5;
+
+void adicionaLeituraVenda(db::Lote& lote, long long codvenda) {
+    const db::Params venda{{QStringLiteral("codvenda"), codvenda}};
+    for (const QString& sql : {kQNFCe, kQXMLs, kQPGTOs, kQProdutoVenda, kQLogST}) lote.adiciona(sql, venda);
+}
+
+LeituraVenda leituraVendaDe(std::vector<db::ResultadoLote> r) {
+    return {{std::move(r[0])}, {std::move(r[1])}, {std::move(r[2])}, {std::move(r[3])}, {std::move(r[4])}};
+}
+
 } // namespace
 
 const db::Result& LidoNoTerminal::linhas() const {
@@ -29,10 +41,35 @@ const db::Result& LidoNoTerminal::linhas() const {
 
 LeituraVenda LeituraVenda::le(db::Connection& terminal, long long codvenda) {
     db::Lote lote(terminal, db::Lote::Sincronia::Unica);
-    const db::Params venda{{QStringLiteral("codvenda"), codvenda}};
-    for (const QString& sql : {kQNFCe, kQXMLs, kQPGTOs, kQProdutoVenda, kQLogST}) lote.adiciona(sql, venda);
-    std::vector<db::ResultadoLote> r = lote.envia();
-    return {{std::move(r[0])}, {std::move(r[1])}, {std::move(r[2])}, {std::move(r[3])}, {std::move(r[4])}};
+    adicionaLeituraVenda(lote, codvenda);
+    return leituraVendaDe(lote.envia());
+}
+
+LeituraVendaPendente::LeituraVendaPendente(db::Connection& terminal, long long codvenda)
+    : terminal_(terminal), codvenda_(codvenda), lote_(terminal, db::Lote::Sincronia::Unica) {}
+
+std::shared_ptr<LeituraVendaPendente> LeituraVendaPendente::envia(db::Connection& terminal, long long codvenda) {
+    std::shared_ptr<LeituraVendaPendente> p(new LeituraVendaPendente(terminal, codvenda));
+    adicionaLeituraVenda(p->lote_, codvenda);
+    p->lote_.enviaSemEsperar();
+    terminal.defineAntesDoUso([fraca = std::weak_ptr<LeituraVendaPendente>(p)] {
+        if (const auto leitura = fraca.lock()) leitura->le();
+    });
+    return p;
+}
+
+void LeituraVendaPendente::le() {
+    if (lote_.pendente()) respostas_ = lote_.recebe();
+}
+
+LeituraVenda LeituraVendaPendente::recebe() {
+    try {
+        le();
+    } catch (const db::DbError&) {
+        // Read again below, where the failure is the sale's own.
+    }
+    if (respostas_.size() != kLeiturasVenda) return LeituraVenda::le(terminal_, codvenda_);
+    return leituraVendaDe(std::move(respostas_));
 }
 
 std::vector<LeituraPagamento> LeituraPagamento::le(db::Connection& terminal, const db::Result& pgtos) {

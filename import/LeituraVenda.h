@@ -2,6 +2,7 @@
 
 #include "db/Lote.h"
 
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -24,6 +25,27 @@ struct LeituraVenda {
     LidoNoTerminal nfce, xmls, pgtos, itens, logst;
 
     static LeituraVenda le(db::Connection& terminal, long long codvenda);
+};
+
+// LeituraVenda::le sent ahead, while the previous sale is still being
+// written: the statements go out at envia, recebe reads the answers (read
+// before the terminal's next use at the latest and kept). Should reading
+// them have failed, recebe reads the sale again, so a failure reaches the
+// sale it belongs to.
+class LeituraVendaPendente {
+public:
+    static std::shared_ptr<LeituraVendaPendente> envia(db::Connection& terminal, long long codvenda);
+    long long codvenda() const { return codvenda_; }
+    LeituraVenda recebe();
+
+private:
+    LeituraVendaPendente(db::Connection& terminal, long long codvenda);
+    void le();
+
+    db::Connection& terminal_;
+    long long codvenda_;
+    db::Lote lote_;
+    std::vector<db::ResultadoLote> respostas_;
 };
 
 // The receivables, cheques and cash-book entries of one payment.

@@ -1,6 +1,7 @@
 #include "import/RecebeVendasCaixa.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Lote.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
@@ -82,7 +83,23 @@ struct ChegadaVenda {
     std::function<bool()> conclui;
 };
 
-ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i) {
+// The rows of the sale at `i` asked for now, so the terminal reads them while
+// the sale before is written; none past the last sale or after a stop request.
+std::shared_ptr<LeituraVendaPendente> adiantaLeitura(const AmbienteImportacao& ambiente, const db::Result& vendas,
+                                                     int i) {
+    if (i >= vendas.linhas() || ambiente.interrompido()) return nullptr;
+    try {
+        return LeituraVendaPendente::envia(ambiente.terminal, vendas.valor(i, QStringLiteral("codvenda")).toLongLong());
+    } catch (const db::DbError&) {
+        // That sale reads for itself, and a failure is then its own.
+        return nullptr;
+    }
+}
+
+// `adiantada` holds the rows of this sale when they were asked for ahead,
+// and is left holding those of the next one.
+ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& vendas, int i,
+                         std::shared_ptr<LeituraVendaPendente>& adiantada) {
     const LinhaTerminal linha{vendas, i, QStringLiteral("codvenda")};
     const long long tc = linha.codigo().toLongLong();
     const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
@@ -93,7 +110,9 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
     const auto lido = std::make_shared<LeituraVenda>();
     VendaNovaEmLote emLote;
     if (!executaPasso(ambiente, contexto, [&] {
-            *lido = LeituraVenda::le(ambiente.terminal, tc);
+            *lido = adiantada && adiantada->codvenda() == tc ? adiantada->recebe()
+                                                             : LeituraVenda::le(ambiente.terminal, tc);
+            adiantada = adiantaLeitura(ambiente, vendas, i + 1);
             const std::unique_ptr<db::RowEditor> alvo = preparaVenda(ambiente, linha, venda);
             if (venda.nova) emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), *lido);
             if (!emLote.gravada) alvo->aplica();
@@ -188,12 +207,13 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
         if (completa) enviaVendaSincronizada(ambiente, vendaTerminal, conta);
     };
     Pendencias pendencias(ambiente);
+    std::shared_ptr<LeituraVendaPendente> adiantada;
     // Each sale flagged as soon as it arrived: a stopped program delivers
     // again at most the sale it was on and the one before, whose stock was
     // still being posted.
     for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i) {
         const long long tc = vendas.valor(i, QStringLiteral("codvenda")).toLongLong();
-        ChegadaVenda chegada = recebeVenda(ambiente, vendas, i);
+        ChegadaVenda chegada = recebeVenda(ambiente, vendas, i, adiantada);
         if (chegada.conclui)
             ambiente.estoque.defineAntesDoUso(
                 [&sincroniza, tc, conclui = std::move(chegada.conclui)] { sincroniza(tc, conclui()); });
