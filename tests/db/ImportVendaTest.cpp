@@ -2,6 +2,7 @@
 
 #include "db/Result.h"
 #include "import/RecebeCaixas.h"
+#include "import/LeituraVenda.h"
 #include "import/RecebeVendasCaixa.h"
 
 namespace qv::test {
@@ -79,6 +80,18 @@ TEST_F(ImportVendaTest, SaleWithAllItsChildrenArrivesOnceUnderCentralKeysAndIsFl
 // A new sale is committed with all its rows: a check run at the commit
 // finds every child of the sale there. Committed step by step, the sale's
 // own row would be refused alone.
+// A sale's rows asked for ahead, whose answers went with a session closed
+// meanwhile, are read again in full rather than lost or taken as none.
+TEST_F(ImportVendaTest, RowsAskedForAheadAreReadAgainWhenTheirSessionIsGone) {
+    const VendaCompleta v = registraVendaCompleta(produto(QStringLiteral("Normal"), 10));
+    const std::shared_ptr<LeituraVendaPendente> adiantada = LeituraVendaPendente::envia(terminal(), v.venda);
+    terminal().conecta();
+    const LeituraVenda lido = adiantada->recebe();
+    for (const LidoNoTerminal* l : {&lido.nfce, &lido.xmls, &lido.pgtos, &lido.itens, &lido.logst})
+        EXPECT_EQ(l->linhas().linhas(), 1);
+    EXPECT_EQ(lido.itens.linhas().valor(0, QStringLiteral("codvenda")).toLongLong(), v.venda);
+}
+
 TEST_F(ImportVendaTest, NewSaleIsCommittedTogetherWithAllItsRows) {
     executa(central(), QStringLiteral(
         "create function venda_inteira() returns trigger language plpgsql as $$ begin if (select count(*) from nfce "
