@@ -165,27 +165,6 @@ private:
     const AmbienteImportacao& ambiente_;
 };
 
-// VendaSincronizada without waiting for the terminal: `marcada` runs once
-// the flag is read back and holds.
-void enviaVendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal,
-                            const std::function<void()>& marcada) {
-    const QString contexto = QStringLiteral("VendaSincronizada");
-    const auto lote = std::make_shared<db::Lote>(ambiente.terminal);
-    if (!executaPasso(ambiente, contexto, [&] {
-            ambiente.ui.MostraStatus(QStringLiteral("Venda Sincronizada"));
-            lote->adiciona(kQVendaSincronizada, {{QStringLiteral("codvenda"), vendaTerminal}});
-            lote->enviaSemEsperar();
-        }))
-        return;
-    ambiente.terminal.defineAntesDoUso([&ambiente, lote, contexto, marcada] {
-        if (executaPasso(ambiente, contexto, [&] {
-                std::vector<db::ResultadoLote> r = lote->recebe();
-                if (!r.at(0).ok()) throw *r[0].erro;
-            }))
-            marcada();
-    });
-}
-
 } // namespace
 
 QString sqlVendasAImportar() {
@@ -204,7 +183,7 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
     long long sincronizadas = 0;
     const auto conta = [&sincronizadas] { ++sincronizadas; };
     const auto sincroniza = [&](long long vendaTerminal, bool completa) {
-        if (completa) enviaVendaSincronizada(ambiente, vendaTerminal, conta);
+        if (completa) VendaSincronizada(ambiente, vendaTerminal, conta);
     };
     Pendencias pendencias(ambiente);
     std::shared_ptr<LeituraVendaPendente> adiantada;
@@ -224,10 +203,22 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
     return vendas.linhas() - sincronizadas;
 }
 
-bool VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal) {
-    return executaPasso(ambiente, QStringLiteral("VendaSincronizada"), [&] {
-        ambiente.ui.MostraStatus(QStringLiteral("Venda Sincronizada"));
-        ambiente.terminal.executa(kQVendaSincronizada, {{QStringLiteral("codvenda"), vendaTerminal}});
+void VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal,
+                       const std::function<void()>& marcada) {
+    const QString contexto = QStringLiteral("VendaSincronizada");
+    const auto lote = std::make_shared<db::Lote>(ambiente.terminal);
+    if (!executaPasso(ambiente, contexto, [&] {
+            ambiente.ui.MostraStatus(QStringLiteral("Venda Sincronizada"));
+            lote->adiciona(kQVendaSincronizada, {{QStringLiteral("codvenda"), vendaTerminal}});
+            lote->enviaSemEsperar();
+        }))
+        return;
+    ambiente.terminal.defineAntesDoUso([&ambiente, lote, contexto, marcada] {
+        if (executaPasso(ambiente, contexto, [&] {
+                std::vector<db::ResultadoLote> r = lote->recebe();
+                if (!r.at(0).ok()) throw *r[0].erro;
+            }))
+            marcada();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace qv {
@@ -19,8 +20,10 @@ QString sqlVendasAImportar();
 // sales found and left unflagged, none when they could not be selected.
 std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente);
 
-// Sets the terminal sale's sincronizado; a failure is logged under
-// "VendaSincronizada".
-bool VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal);
+// Sets the terminal sale's sincronizado without waiting for the terminal:
+// the answer is read before the terminal's next use, and `marcada` runs if
+// the flag holds; a failure is logged under "VendaSincronizada".
+void VendaSincronizada(const AmbienteImportacao& ambiente, long long vendaTerminal,
+                       const std::function<void()>& marcada);
 
 } // namespace qv
