@@ -17,8 +17,8 @@ protected:
     }
 };
 
-// The Part's match keys would merge each pair into one central row, the
-// later one's values winning.
+// Matched by the business keys alone, each pair would become one central
+// row, the later one's values winning.
 TEST_F(ImportChavesTest, TerminalRowsSharingAMatchKeyStayDistinctCentralRowsAcrossDeliveries) {
     const long long s = sessao(terminal(), 1, momento(8, 0), momento(18, 0));
     for (double valor : {50.0, 70.0})
@@ -81,8 +81,8 @@ TEST_F(ImportChavesTest, RowImportedBeforeTheOriginColumnsIsMatchedByItsKeyAndTa
     EXPECT_DOUBLE_EQ(real(central(), QStringLiteral("select valortotal from venda")), 30.0);
 }
 
-// The Part copies the terminal's codlivrocaixa as the central key; both
-// terminals number their entries from the same start.
+// Both terminals number their entries from the same start, so the
+// terminal's codlivrocaixa cannot be the central key.
 TEST_F(ImportChavesTest, CashBookEntriesOfTwoTerminalsWithTheSameTerminalKeyAreBothKept) {
     std::unique_ptr<db::Connection> segundo = novoTerminal(2);
     std::vector<long long> chaves;
@@ -114,7 +114,7 @@ std::ostream& operator<<(std::ostream& o, const CasoSelecao& c) { return o << c.
 
 class ImportSelecaoTest : public ImportChavesTest, public ::testing::WithParamInterface<CasoSelecao> {};
 
-// The Part compares with <>, so a NULL there delivers nothing at all.
+// Compared with <>, a NULL there would deliver nothing at all.
 TEST_P(ImportSelecaoTest, SaleNamedInTheTerminalsOwnCaixaRowIsNotDelivered) {
     const CasoSelecao c = GetParam();
     const long long s = sessao(terminal(), 1, momento(8, 0), QVariant());

@@ -126,7 +126,7 @@ TEST_F(ImportCicloTest, RefusedPostingOfOneItemIsLoggedOnceAndTheOthersPostOnce)
     EXPECT_TRUE(sincronizada(v));
 }
 
-// The Part's stock connection shows each failure in a window that waits.
+// A window that waits for a person would hold every terminal's sync.
 TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting) {
     const long long p = produto(QStringLiteral("Normal"), 10);
     const long long v = venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()));

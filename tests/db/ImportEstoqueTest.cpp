@@ -162,7 +162,7 @@ TEST_F(ImportEstoqueTest, SecondaryStockIsDebitedOnceWhateverTheDeliveriesAndGiv
     EXPECT_TRUE(itemCentral("voltouestoque").toBool());
 }
 
-// The Part judges by whichever origin row the database returns first.
+// Without an order, whichever origin row the database returned first would decide.
 TEST_F(ImportEstoqueTest, ProductWithSeveralOriginRowsIsJudgedByTheLowestKey) {
     const Produtos p = cadastra(QStringLiteral("Produto Baixar"), 10, 10, false, false);
     for (const auto& [id, origem] : {std::pair{2000LL, p.a}, std::pair{1500LL, p.origem}})
@@ -224,8 +224,8 @@ struct CasoMaxima {
 
 class ImportMaximaTest : public ImportEstoqueTest, public ::testing::WithParamInterface<CasoMaxima> {};
 
-// The Part asks and then loops on an administrator's authorization, which
-// would hold every terminal's sync until someone answers.
+// Asking, and then waiting on an administrator's authorization, would
+// hold every terminal's sync until someone answers.
 TEST_P(ImportMaximaTest, QuantityAboveTheMaximumIsLoggedAndNobodyIsAsked) {
     const CasoMaxima c = GetParam();
     configuracao({{QStringLiteral("alertaquantidademaxima"), true}});

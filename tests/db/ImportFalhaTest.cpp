@@ -20,7 +20,7 @@ std::ostream& operator<<(std::ostream& o, const CasoFilho& c) { return o << c.ta
 
 class ImportFalhaFilhoTest : public ImportFalhaTest, public ::testing::WithParamInterface<CasoFilho> {};
 
-// The Part flags the sale anyway, and what the child did not copy is lost.
+// Flagged anyway, the sale would lose for good what the child did not copy.
 TEST_P(ImportFalhaFilhoTest, SaleWithAFailedChildStepStaysUnflaggedAndArrivesWholeNextCycle) {
     const CasoFilho c = GetParam();
     const long long p = produto(QStringLiteral("Normal"), 10);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Filhos, ImportFalhaFilhoTest,
                                            CasoFilho{"logst", "RecebeLogST"},
                                            CasoFilho{"movimentoacumulado", "getCodMovimento"}));
 
-// The Part ends the terminal's pass at the first failing sale.
+// One sale that always fails must not end the terminal's pass.
 TEST_F(ImportFalhaTest, FailureOnTheFifthOfTenSalesLetsTheOtherNineArrive) {
     const long long s = sessao(terminal(), 1, momento(8, 0), QVariant());
     std::vector<long long> vendas;
@@ -95,7 +95,7 @@ TEST_F(ImportFalhaTest, RefusedFlagOfOneSaleLeavesTheOthersFlagged) {
     EXPECT_EQ(contagem(QStringLiteral("venda")), 60);
 }
 
-// The Part flags the session and writes its supplies under key 0.
+// Flagged, the session would be lost, and its supplies written under key 0.
 TEST_F(ImportFalhaTest, SessionThatFailedToCopyIsNotFlaggedAndItsSuppliesWait) {
     const long long s = sessao(terminal(), 1, momento(8, 0), momento(18, 0));
     for (int m : {10, 20})
@@ -117,7 +117,7 @@ TEST_F(ImportFalhaTest, SessionThatFailedToCopyIsNotFlaggedAndItsSuppliesWait) {
               2);
 }
 
-// The Part would make an empty central session for every such sale.
+// No empty central session is made for such a sale.
 TEST_F(ImportFalhaTest, SaleWithoutATerminalSessionGetsNoneAndOneLogLine) {
     const long long v = venda(terminal(), 1, 1, QVariant());
     importaTerminal(ambiente());
@@ -127,7 +127,7 @@ TEST_F(ImportFalhaTest, SaleWithoutATerminalSessionGetsNoneAndOneLogLine) {
     EXPECT_EQ(contextosLog(), QStringList{QStringLiteral("getCodMovimento")});
 }
 
-// The Part ignores it silently.
+// A failure here must not pass unnoticed.
 TEST_F(ImportFalhaTest, FailedCashBookDeletionOfACancelledSaleIsLogged) {
     const long long p = produto(QStringLiteral("Normal"), 10);
     const VendaCompleta v = registraVendaCompleta(p);

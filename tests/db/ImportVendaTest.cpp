@@ -190,7 +190,7 @@ TEST_F(ImportVendaTest, NewCentralRowKeepsTheTerminalsEmptyValuesOverTheCentralD
     }
 }
 
-// The Part takes whichever receipt the terminal returns first.
+// Without an order, whichever receipt the terminal returned first would go.
 TEST_F(ImportVendaTest, SaleWithSeveralReceiptsDeliversTheOneWithTheLowestTerminalKey) {
     const long long v = venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()));
     for (const auto& [chave, numeroNfce] : {std::pair{2000, 1}, std::pair{1500, 2}, std::pair{1800, 3}})
