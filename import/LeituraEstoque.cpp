@@ -1,6 +1,5 @@
 #include "import/LeituraEstoque.h"
 
-#include "db/Connection.h"
 #include "db/Lote.h"
 
 namespace qv {
@@ -28,43 +27,34 @@ std::vector<LeituraEstoque> LeituraEstoque::leVarias(db::Connection& conexao, co
     return LeiturasEstoquePendentes::envia(conexao, configuracao, codprodutos)->recebe();
 }
 
-LeiturasEstoquePendentes::LeiturasEstoquePendentes(db::Connection& conexao, const ConfiguracaoEstoque& configuracao,
-                                                   std::vector<long long> codprodutos)
-    : lote_(conexao, db::Lote::Sincronia::Unica), configuracao_(configuracao), produtos_(std::move(codprodutos)) {}
-
 std::shared_ptr<LeiturasEstoquePendentes> LeiturasEstoquePendentes::envia(db::Connection& conexao,
                                                                         const ConfiguracaoEstoque& configuracao,
                                                                         std::vector<long long> codprodutos) {
-    std::shared_ptr<LeiturasEstoquePendentes> p(
-        new LeiturasEstoquePendentes(conexao, configuracao, std::move(codprodutos)));
+    auto p = std::make_shared<LeiturasEstoquePendentes>();
+    p->lote_ = db::LoteAdiantado::cria(conexao);
+    p->configuracao_ = configuracao;
+    p->produtos_ = std::move(codprodutos);
     for (long long codproduto : p->produtos_) {
         const db::Params produto{{QStringLiteral("codproduto"), codproduto}};
-        p->lote_.adiciona(ProdutoEstoque::consulta(), produto);
-        if (configuracao.utilizabaixaautomaticacomposicao) p->lote_.adiciona(ComponenteEstoque::consulta(), produto);
+        p->lote_->lote().adiciona(ProdutoEstoque::consulta(), produto);
+        if (configuracao.utilizabaixaautomaticacomposicao)
+            p->lote_->lote().adiciona(ComponenteEstoque::consulta(), produto);
     }
-    p->lote_.enviaSemEsperar();
-    if (!p->lote_.pendente()) return p;
-    conexao.defineAntesDoUso([fraca = std::weak_ptr<LeiturasEstoquePendentes>(p)] {
-        if (const auto leituras = fraca.lock()) leituras->le();
-    });
+    p->lote_->envia();
     return p;
 }
 
-void LeiturasEstoquePendentes::le() {
-    if (lote_.pendente()) respostas_ = lote_.recebe();
-}
-
 std::vector<LeituraEstoque> LeiturasEstoquePendentes::recebe() {
-    le();
+    const std::vector<db::ResultadoLote> respostas = lote_->respostas();
     const bool comComponentes = configuracao_.utilizabaixaautomaticacomposicao;
     std::vector<LeituraEstoque> leituras;
     size_t i = 0;
     for (size_t p = 0; p < produtos_.size(); ++p) {
         LeituraEstoque l;
         l.configuracao = configuracao_;
-        l.produto = ProdutoEstoque::de(resultado(respostas_.at(i++)));
+        l.produto = ProdutoEstoque::de(resultado(respostas.at(i++)));
         if (comComponentes) {
-            const db::Result& componentes = resultado(respostas_.at(i++));
+            const db::Result& componentes = resultado(respostas.at(i++));
             if (l.porComponentes()) l.componentes = ComponenteEstoque::de(componentes);
         }
         leituras.push_back(std::move(l));

@@ -4,7 +4,7 @@
 #include "import/ConfiguracaoEstoque.h"
 #include "import/ProdutoEstoque.h"
 
-#include "db/Lote.h"
+#include "db/LoteAdiantado.h"
 
 #include <memory>
 #include <vector>
@@ -48,14 +48,9 @@ public:
     std::vector<LeituraEstoque> recebe();
 
 private:
-    LeiturasEstoquePendentes(db::Connection& conexao, const ConfiguracaoEstoque& configuracao,
-                             std::vector<long long> codprodutos);
-    void le();
-
-    db::Lote lote_;
+    std::shared_ptr<db::LoteAdiantado> lote_;
     ConfiguracaoEstoque configuracao_;
     std::vector<long long> produtos_;
-    std::vector<db::ResultadoLote> respostas_;
 };
 
 } // namespace qv

@@ -46,30 +46,24 @@ LeituraVenda LeituraVenda::le(db::Connection& terminal, long long codvenda) {
 }
 
 LeituraVendaPendente::LeituraVendaPendente(db::Connection& terminal, long long codvenda)
-    : terminal_(terminal), codvenda_(codvenda), lote_(terminal, db::Lote::Sincronia::Unica) {}
+    : terminal_(terminal), codvenda_(codvenda), lote_(db::LoteAdiantado::cria(terminal)) {}
 
 std::shared_ptr<LeituraVendaPendente> LeituraVendaPendente::envia(db::Connection& terminal, long long codvenda) {
     std::shared_ptr<LeituraVendaPendente> p(new LeituraVendaPendente(terminal, codvenda));
-    adicionaLeituraVenda(p->lote_, codvenda);
-    p->lote_.enviaSemEsperar();
-    terminal.defineAntesDoUso([fraca = std::weak_ptr<LeituraVendaPendente>(p)] {
-        if (const auto leitura = fraca.lock()) leitura->le();
-    });
+    adicionaLeituraVenda(p->lote_->lote(), codvenda);
+    p->lote_->envia();
     return p;
 }
 
-void LeituraVendaPendente::le() {
-    if (lote_.pendente()) respostas_ = lote_.recebe();
-}
-
 LeituraVenda LeituraVendaPendente::recebe() {
+    std::vector<db::ResultadoLote> respostas;
     try {
-        le();
+        respostas = lote_->respostas();
     } catch (const db::DbError&) {
         // Read again below, where the failure is the sale's own.
     }
-    if (respostas_.size() != kLeiturasVenda) return LeituraVenda::le(terminal_, codvenda_);
-    return leituraVendaDe(std::move(respostas_));
+    if (respostas.size() != kLeiturasVenda) return LeituraVenda::le(terminal_, codvenda_);
+    return leituraVendaDe(std::move(respostas));
 }
 
 std::vector<LeituraPagamento> LeituraPagamento::le(db::Connection& terminal, const db::Result& pgtos) {

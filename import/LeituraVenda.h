@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Lote.h"
+#include "db/LoteAdiantado.h"
 
 #include <memory>
 #include <vector>
@@ -40,12 +41,10 @@ public:
 
 private:
     LeituraVendaPendente(db::Connection& terminal, long long codvenda);
-    void le();
 
     db::Connection& terminal_;
     long long codvenda_;
-    db::Lote lote_;
-    std::vector<db::ResultadoLote> respostas_;
+    std::shared_ptr<db::LoteAdiantado> lote_;
 };
 
 // The receivables, cheques and cash-book entries of one payment.

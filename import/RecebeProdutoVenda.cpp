@@ -37,7 +37,8 @@ bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentr
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
         const db::Result& itens = lido.linhas();
         if (vendaNova && juntos && recebeItensEmLote(ambiente, itens, vendaCentral)) return;
-        for (int i = 0; i < itens.linhas(); ++i) ItemVenda(ambiente.central, itens, i).recebe(ambiente, vendaCentral, vendaNova);
+        for (int i = 0; i < itens.linhas(); ++i)
+            ItemVenda(ambiente.central, itens, i).recebe(ambiente, vendaCentral, vendaNova);
     });
 }
 

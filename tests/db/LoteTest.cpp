@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 #include "db/Lote.h"
+#include "db/LoteAdiantado.h"
 #include "db/Transacao.h"
 
 #include <memory>
@@ -106,6 +107,27 @@ TEST_F(LoteTest, ABatchDroppedUnreadLeavesTheConnectionUsable) {
     c.conecta();
     EXPECT_THROW(sobrevivente.recebe(), db::ConnectionError);
     EXPECT_NO_THROW(conta());
+}
+
+// Reads sent ahead are read out by the next statement of anyone else and
+// kept for whoever asked; once their asker is gone nothing is owed.
+TEST_F(LoteTest, ReadsSentAheadAreKeptWhenAnotherStatementComesFirst) {
+    auto& c = conexao();
+    c.executa(QStringLiteral("insert into t values (1, 'um')"));
+    const auto adiantado = db::LoteAdiantado::cria(c);
+    adiantado->lote().adiciona(QStringLiteral("select texto from t where n = :n"), {{QStringLiteral("n"), 1}});
+    adiantado->envia();
+    c.executa(QStringLiteral("update t set texto = 'depois' where n = 1"));
+    const std::vector<db::ResultadoLote> r = adiantado->respostas();
+    ASSERT_EQ(r.size(), 1u);
+    ASSERT_TRUE(r[0].ok());
+    EXPECT_EQ(r[0].resultado.texto(0, 0), QStringLiteral("um"));
+
+    auto esquecido = db::LoteAdiantado::cria(c);
+    esquecido->lote().adiciona(QStringLiteral("select 1"));
+    esquecido->envia();
+    esquecido.reset();
+    EXPECT_EQ(conta(), 1);
 }
 
 // Thousands of statements go out before the first answer is read: the
