@@ -53,11 +53,8 @@ std::vector<db::Result> TransacaoEmLote::resultados(std::vector<db::ResultadoLot
 std::vector<db::Result> TransacaoEmLote::envia() { return enviaLote(); }
 
 std::vector<db::Result> TransacaoEmLote::confirma() {
-    lote_.adiciona(kCommit);
-    std::vector<db::Result> resultados = enviaLote();
-    aberta_ = false;
-    resultados.pop_back();
-    return resultados;
+    confirmaSemEsperar();
+    return recebeConfirmacao();
 }
 
 void TransacaoEmLote::confirmaSemEsperar() {
