@@ -6,6 +6,7 @@
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
+#include "import/ChavesReservadas.h"
 #include "import/CodMovimento.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
@@ -165,6 +166,14 @@ private:
     const AmbienteImportacao& ambiente_;
 };
 
+// New sales, their payments and their composites' production records take
+// keys drawn ahead; each column's sequence is found before the first sale.
+void localizaSequencias(const AmbienteImportacao& ambiente) {
+    localizaSequencia(ambiente.lidos.vendas, ambiente.central);
+    localizaSequencia(ambiente.lidos.pagamentos, ambiente.central);
+    localizaSequencia(ambiente.lidos.producao, ambiente.estoque);
+}
+
 } // namespace
 
 QString sqlVendasAImportar() {
@@ -179,6 +188,9 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
                              QStringLiteral(" Cod.Venda:  Cod.Cliente: ");
     if (!executaPasso(ambiente, contexto, [&] { vendas = ambiente.terminal.executa(sqlVendasAImportar()); }))
         return std::nullopt;
+    // Without a key to give them, the sales wait, every one.
+    if (vendas.linhas() > 0 && !executaPasso(ambiente, contexto, [&] { localizaSequencias(ambiente); }))
+        return vendas.linhas();
     ambiente.ui.IniciaProgresso(vendas.linhas());
     long long sincronizadas = 0;
     const auto conta = [&sincronizadas] { ++sincronizadas; };
