@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DataHora.h"
+#include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "export/CopiaRegistro.h"
@@ -82,17 +83,18 @@ void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, cons
 }
 
 void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes,
+                      const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
                       bool paiNovo, bool avisaColuna) {
     const QVariant codigo = origem.codigo();
-    origemPdv::defineParametros(chaveCentral, ambiente.codcaixa, codigo);
-    const db::Result central =
-        paiNovo ? db::Result()
-                : ambiente.central.executa(consulta.sql + origemPdv::condicao(consulta.alias, consulta.chave),
-                                           chaveCentral);
+    db::Result central;
+    if (!paiNovo) {
+        const origemPdv::Busca busca = origemPdv::busca(consulta, chave, ambiente.codcaixa, codigo);
+        central = ambiente.central.executa(busca.sql, busca.parametros);
+    }
     EditaOuInsere(ambiente, alvo, central);
     QString coluna;
-    const QStringList semCopia = comOrigemPdv(exclusoes);
+    QStringList semCopia = comOrigemPdv(exclusoes);
+    if (consulta.mantidas && !alvo.emInsercao()) semCopia << consulta.mantidas(alvo);
     if (!CopiaRegistro(alvo, origem.resultado, origem.linha, semCopia, &coluna) ||
         (alvo.emInsercao() && !copiaSobrePadroes(alvo, origem, semCopia, &coluna))) {
         alvo.cancela();
@@ -100,6 +102,21 @@ void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, c
         throw ErroColuna(coluna);
     }
     origemPdv::grava(alvo, ambiente.codcaixa, codigo);
+}
+
+void aplicaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo) {
+    try {
+        alvo.aplica();
+    } catch (const db::SqlError& erro) {
+        if (erro.violacaoUnica())
+            registraImportacao(
+                ambiente, QStringLiteral("RegistroDuplicado"),
+                QStringLiteral("ERRO DO PROGRAMA: segunda cópia central recusada (tabela %1, caixa %2, código no "
+                               "caixa %3); a linha do caixa já tem cópia central que a importação não encontrou - %4")
+                    .arg(alvo.tabela(), alvo.valor(origemPdv::colunaCaixa()).toString(),
+                         alvo.valor(origemPdv::colunaCodigo()).toString(), erro.mensagem()));
+        throw;
+    }
 }
 
 } // namespace qv

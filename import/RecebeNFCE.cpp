@@ -17,8 +17,9 @@ namespace qv {
 namespace {
 
 const QString kContexto = QStringLiteral("RecebeNFCE");
-const ConsultaCentral kTabNFCe{QStringLiteral("select * from nfce n where n.codvenda=:codvenda"), QStringLiteral("n"),
-                               QStringLiteral("codnfce")};
+// One receipt per sale: a receipt row the terminal issues again replaces the
+// sale's central receipt.
+const ConsultaCentral kTabNFCe{QStringLiteral("nfce"), QStringLiteral("n"), QStringLiteral("codnfce"), true};
 
 const QString kQListaPagamentosVenda = QStringLiteral(
     "select pg.* from pgtomovimentoecf pg inner join formapagamento fp on "
@@ -47,7 +48,7 @@ bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, cons
         const QString status = nfce.linhas() > 0 ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status"))) : QString();
         db::RowEditor alvo(ambiente.central, QStringLiteral("nfce"));
         preparaNFCE(ambiente, alvo, vendaCentral, nfce, vendaNova);
-        alvo.aplica();
+        aplicaImportado(ambiente, alvo);
         if (statusCancelado(status) && !vendaNova) ApagaPagamentosVenda(ambiente, vendaCentral);
     });
 }

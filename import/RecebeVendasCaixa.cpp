@@ -27,10 +27,7 @@ namespace qv {
 
 namespace {
 
-const ConsultaCentral kTabVenda{
-    QStringLiteral("select * from venda v where v.codmodeloserie =:codmodeloserie and v.numeronf =:numeronf and "
-                   "v.codcaixa =:codcaixa"),
-    QStringLiteral("v"), QStringLiteral("codvenda")};
+const ConsultaCentral kTabVenda{QStringLiteral("venda"), QStringLiteral("v"), QStringLiteral("codvenda")};
 const QString kQVendaSincronizada = QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
 
 QStringList exclusoesVenda() {
@@ -116,7 +113,7 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
             adiantada = adiantaLeitura(ambiente, vendas, i + 1);
             const std::unique_ptr<db::RowEditor> alvo = preparaVenda(ambiente, linha, venda);
             if (venda.nova) emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), *lido);
-            if (!emLote.gravada) alvo->aplica();
+            if (!emLote.gravada) aplicaImportado(ambiente, *alvo);
             venda.codvenda = alvo->valor(QStringLiteral("codvenda")).toLongLong();
         }))
         return {};
