@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 
 #include <QElapsedTimer>
+#include <atomic>
 
 namespace qv::test {
 namespace {
@@ -135,6 +136,74 @@ TEST_F(ExportRecargaTest, AParentsFullReloadLeavesItsChildTableWhole) {
         EXPECT_EQ(versao(0, QStringLiteral("versao_") + QLatin1String(caso.filha)),
                   versao(1, QStringLiteral("versao_") + QLatin1String(caso.filha)));
         EXPECT_EQ(textoLog(), QString());
+    }
+}
+
+// The terminal's own caixa row (its versions and its screen and PIN pad
+// settings) and its fiscal series survive a full reload that breaks off
+// after the emptying: a row the terminal refuses, or a stop asked for
+// between two rows.
+TEST_F(ExportRecargaTest, AFullReloadThatBreaksOffKeepsTheTerminalsOwnRows) {
+    exporta();
+    ASSERT_EQ(textoLog(), QString());
+    enum class Falha { Recusa, Parada };
+    const struct {
+        const char* tabela;
+        const char* chave;
+        Falha falha;
+    } casos[] = {{"caixa", "codcaixa", Falha::Recusa},
+                 {"modeloserie", "codmodeloserie", Falha::Recusa},
+                 {"modeloserie", "codmodeloserie", Falha::Parada}};
+    const QString proprio = QString::number(caixa(0).codcaixa);
+    terminal(0).executaSimples(QStringLiteral("create function recusa_recarga() returns trigger language plpgsql as "
+                                              "$$ begin raise exception 'linha recusada'; end $$"));
+    const QString ajustes = QStringLiteral("select portapinpad, largura_item from caixa where codcaixa = ") + proprio;
+    std::atomic<bool> parar{false};
+    ajustes_.interrompe = &parar;
+    for (const auto& caso : casos) {
+        const QString tabela = QString::fromLatin1(caso.tabela);
+        SCOPED_TRACE(caso.tabela + std::string(caso.falha == Falha::Parada ? " parada" : " recusa"));
+        const QString conteudo = QStringLiteral("select * from ") + tabela;
+        const QStringList versoes{QStringLiteral("ultimaatualizacao"), QStringLiteral("versao_") + tabela};
+        // A reload that completes puts these back to the defaults; one that breaks off must not.
+        terminal(0).executaSimples(
+            QStringLiteral("update caixa set portapinpad = 'COM7', largura_item = 42 where codcaixa = ") + proprio);
+        const QString ajustesAntes = impressao(terminal(0), ajustes);
+        ASSERT_GE(valor(terminal(0), QStringLiteral("select count(*) from ") + tabela).toInt(), 1);
+        const QString antes = impressao(terminal(0), conteudo, versoes);
+        apagaLog();
+        terminal(0).executaSimples(
+            QStringLiteral("update caixa set versao_%1 = -1 where codcaixa = %2").arg(tabela, proprio));
+        if (caso.falha == Falha::Recusa) {
+            // The last row the reload writes is refused.
+            const QString ultima = tabela == QLatin1String("caixa")
+                                       ? proprio
+                                       : valor(central(), QStringLiteral("select max(codmodeloserie) from modeloserie"));
+            terminal(0).executaSimples(QStringLiteral("create trigger recusa before insert on %1 for each row "
+                                                      "when (new.%2 = %3) execute procedure recusa_recarga()")
+                                           .arg(tabela, QLatin1String(caso.chave), ultima));
+        } else {
+            ui_.aoAvancarProgresso = [&] { parar = true; };
+        }
+        exporta();
+        ui_.aoAvancarProgresso = nullptr;
+        parar = false;
+        terminal(0).executaSimples(QStringLiteral("drop trigger if exists recusa on ") + tabela);
+        EXPECT_EQ(impressao(terminal(0), conteudo, versoes), antes);
+        EXPECT_EQ(impressao(terminal(0), ajustes), ajustesAntes);
+        if (caso.falha == Falha::Recusa) {
+            EXPECT_TRUE(textoLog().contains(QStringLiteral("linha recusada"))) << textoLog().toStdString();
+        }
+        // Once the terminal takes the rows again, the next cycle loads them.
+        apagaLog();
+        exporta();
+        EXPECT_EQ(textoLog(), QString());
+        EXPECT_EQ(versao(0, QStringLiteral("versao_") + tabela), versao(1, QStringLiteral("versao_") + tabela));
+        EXPECT_EQ(impressao(terminal(0), QStringLiteral("select %1 from %2").arg(QLatin1String(caso.chave), tabela)),
+                  impressao(central(), QStringLiteral("select %1 from %2%3")
+                                           .arg(QLatin1String(caso.chave), tabela,
+                                                tabela == QLatin1String("caixa") ? QStringLiteral(" where codcaixa = ") + proprio
+                                                                                 : QString())));
     }
 }
 
