@@ -125,6 +125,13 @@ ResultadoCiclo Aplicacao::executaCiclo(const QString& contexto, const std::funct
         return resultado;
     }
     try {
+        // Two copies of the program (another account, another PC) would each
+        // import the same waiting sales and post their stock twice.
+        TravaCentral trava(dm1_.ZConnection1.parametros(), TravaCentral::Recurso::Ciclos);
+        if (!aguardaTrava(trava, controle, resultado)) {
+            if (resultado.outraCopia) registra(contexto, resultado.erro);
+            return resultado;
+        }
         ciclo();
         resultado.completo = !(controle.interrompe && controle.interrompe->load());
     } catch (const std::exception& e) {
@@ -132,6 +139,34 @@ ResultadoCiclo Aplicacao::executaCiclo(const QString& contexto, const std::funct
         registra(contexto, resultado.erro);
     }
     return resultado;
+}
+
+QString Aplicacao::mensagemOutraCopia(const QString& detentor) {
+    return QStringLiteral("Outra cópia do programa está com um ciclo em andamento no banco central%1: "
+                          "este ciclo não foi feito.")
+        .arg(detentor.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detentor));
+}
+
+QString Aplicacao::mensagemAguardandoOutraCopia(const QString& detentor) {
+    return QStringLiteral("Aguardando o fim do ciclo de outra cópia do programa no banco central%1...")
+        .arg(detentor.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detentor));
+}
+
+bool Aplicacao::aguardaTrava(TravaCentral& trava, const ControleCiclo& controle, ResultadoCiclo& resultado) {
+    TravaCentral::Espera espera;
+    espera.limite = std::chrono::milliseconds(dm1_.configuracoes().esperaTravaCicloMs);
+    espera.interrompe = controle.interrompe;
+    espera.aoEsperar = [&controle](const QString& detentor) {
+        if (controle.aviso) controle.aviso(mensagemAguardandoOutraCopia(detentor));
+    };
+    switch (trava.adquire(espera)) {
+    case TravaCentral::Resultado::Obtida: return true;
+    case TravaCentral::Resultado::Interrompida: return false;
+    case TravaCentral::Resultado::Ocupada: break;
+    }
+    resultado.outraCopia = true;
+    resultado.erro = mensagemOutraCopia(trava.detentor());
+    return false;
 }
 
 ResultadoCiclo Aplicacao::importa(const ControleCiclo& controle) {
@@ -159,7 +194,8 @@ ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
 
 ResultadoCiclo Aplicacao::sincroniza(const ControleCiclo& controle) {
     const ResultadoCiclo importacao = importa(controle);
-    if (controle.interrompe && controle.interrompe->load()) return importacao;
+    // The other copy is still at work: its export would only be waited for again.
+    if (importacao.outraCopia || (controle.interrompe && controle.interrompe->load())) return importacao;
     ResultadoCiclo exportacao = exporta(controle);
     if (!importacao.completo) {
         exportacao.completo = false;

@@ -3,6 +3,7 @@
 #include "connections/EstadoCaixas.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
+#include "connections/TravaCentral.h"
 #include "export/AmbienteExportacao.h"
 #include "logs/LogArquivo.h"
 #include "platform/Clock.h"
@@ -48,6 +49,9 @@ struct ControleCiclo {
 struct ResultadoCiclo {
     bool completo = false; // the cycle ran to its end
     QString erro;          // what ended it early (already logged); empty otherwise
+    // Not run at all: another copy of the program kept the central database's
+    // cycle lock for the whole wait ([ciclo] esperaTravaMs).
+    bool outraCopia = false;
 };
 
 // The data modules of one run, created in their fixed order, the start-up
@@ -102,10 +106,15 @@ public:
 
     // Texts of the cycle refused while another one runs.
     static QString mensagemCicloEmAndamento() { return QStringLiteral("Um ciclo já está em andamento."); }
+    // ... in this process, or in another copy on the same central database.
+    static QString mensagemOutraCopia(const QString& detentor);
+    static QString mensagemAguardandoOutraCopia(const QString& detentor);
 
 private:
     ResultadoCiclo executaCiclo(const QString& contexto, const std::function<void()>& ciclo,
                                 const ControleCiclo& controle);
+    // Waits for the central cycle lock; false (result filled in) without it.
+    bool aguardaTrava(TravaCentral& trava, const ControleCiclo& controle, ResultadoCiclo& resultado);
     bool abreLista(bool mostraErro, ResultadoInicio& resultado);
     bool centralResponde();
     void registra(const QString& contexto, const QString& mensagem);

@@ -67,6 +67,10 @@ int executaCicloLinhaDeComando(ModoExecucao modo, const QStringList& argumentos,
         return 1;
     }
     const ResultadoCiclo ciclo = executaCiclo(aplicacao, modo, erros);
+    if (ciclo.outraCopia) {
+        escreve(erros, ciclo.erro);
+        return 1;
+    }
     if (!ciclo.completo) {
         escreve(erros, QStringLiteral("O ciclo parou antes do fim: %1").arg(ciclo.erro));
         return 1;

@@ -41,6 +41,7 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::ExportacaoEsperaInicial, "exportacao", "esperaInicialMs", "1000"},
     {Ajuste::ExportacaoEsperaVersoes, "exportacao", "esperaVersoesMs", "500"},
     {Ajuste::ExportacaoLimiteTransacoesAbertas, "exportacao", "limiteTransacoesAbertasMs", "15000"},
+    {Ajuste::CicloEsperaTrava, "ciclo", "esperaTravaMs", "60000"},
 }};
 
 QString le(const ArquivoIni& ini, Ajuste ajuste)
@@ -117,6 +118,7 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini)
     c.exportacao.esperaInicialMs = esperaMs(ini, Ajuste::ExportacaoEsperaInicial);
     c.exportacao.esperaVersoesMs = esperaMs(ini, Ajuste::ExportacaoEsperaVersoes);
     c.exportacao.limiteTransacoesAbertasMs = esperaMs(ini, Ajuste::ExportacaoLimiteTransacoesAbertas);
+    c.esperaTravaCicloMs = esperaMs(ini, Ajuste::CicloEsperaTrava);
     return c;
 }
 

@@ -33,6 +33,7 @@ enum class Ajuste {
     ExportacaoEsperaInicial,
     ExportacaoEsperaVersoes,
     ExportacaoLimiteTransacoesAbertas,
+    CicloEsperaTrava,
 };
 
 struct DefinicaoAjuste {
@@ -42,7 +43,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 20;
+inline constexpr std::size_t kQuantidadeAjustes = 21;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -76,6 +77,9 @@ struct Configuracoes {
     CredenciaisBanco pdv;         // [pdv], the terminals' databases
     int tempoLimite = kTempoLimitePadrao; // [conexao] tempolimite, seconds, > 0
     EsperasExportacao exportacao;         // [exportacao]
+    // [ciclo] esperaTravaMs: how long a cycle waits for another copy of the
+    // program to end its own on the same central database, then gives up.
+    int esperaTravaCicloMs = 60000;
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);

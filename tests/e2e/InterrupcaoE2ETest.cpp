@@ -1,53 +1,15 @@
+#include "e2e/GemeosE2E.h"
 #include "e2e/LojaE2E.h"
-#include "e2e/RetratoBanco.h"
-
-#include "db/Identificador.h"
 
 #include <QThread>
 
 namespace qv::test {
 namespace {
 
-// Copies of the central and terminal databases made before the import, run
-// by a second folder of their own: the run that is not interrupted.
-class GemeosE2E {
-public:
-    GemeosE2E(const QString& central, const QString& terminal, qint64 codcaixa)
-        : central_(central + QStringLiteral("_gemeo")), terminal_(terminal + QStringLiteral("_gemeo")) {
-        db::Connection admin(QStringLiteral("e2e-admin"));
-        admin.defineParametros(parametrosServidor());
-        for (const auto& [copia, original] : {std::pair{central_, central}, std::pair{terminal_, terminal}})
-            admin.executaSimples(QStringLiteral("create database %1 template %2")
-                                     .arg(db::citaIdentificador(copia), db::citaIdentificador(original)));
-        db::Connection c(QStringLiteral("e2e-gemeo"));
-        c.defineParametros(parametrosServidor(central_));
-        // Without the change-log trigger: the copy must hold what the original holds.
-        c.executaSimples(QStringLiteral("set session_replication_role = replica"));
-        c.executa(QStringLiteral("update caixa set nomedb = :n where codcaixa = :c"),
-                  {{QStringLiteral("n"), terminal_}, {QStringLiteral("c"), codcaixa}});
-    }
-    ~GemeosE2E() {
-        apagaBanco(central_);
-        apagaBanco(terminal_);
-    }
-    const QString& central() const { return central_; }
-    const QString& terminal() const { return terminal_; }
-
-private:
-    QString central_;
-    QString terminal_;
-};
-
 class InterrupcaoE2ETest : public LojaE2E {};
 
 // The program is killed (SIGKILL) while it imports a large delivery and run
 // again; the central database must end as one uninterrupted run leaves it.
-// Left out of the comparison: serial keys of rows (they follow the order of
-// the runs; references to imported rows are compared by their terminal key),
-// the terminal rows' central time stamps datahoraexportacao and
-// datahoraimportacao, the time each stock change was logged
-// (offline_produto.datahorainsercao), the terminal's own ultimaatualizacao,
-// and nomedb, which names each copy's own terminal database.
 TEST_F(InterrupcaoE2ETest, KilledImportRunAgainEndsAsAnUninterruptedRun) {
     const Caixa& cx = caixas_.front();
     // One reachable terminal: the copies must not share the second one.
@@ -80,10 +42,7 @@ TEST_F(InterrupcaoE2ETest, KilledImportRunAgainEndsAsAnUninterruptedRun) {
     const ExecucaoPrograma inteiro = gemeo.roda({QStringLiteral("--importar")});
     ASSERT_EQ(inteiro.codigo, 0) << inteiro.erros.toStdString();
 
-    OpcoesRetrato central;
-    central.chaves = OpcoesRetrato::Chaves::Traduzir;
-    central.ignoradas = {QStringLiteral("caixa.datahoraexportacao"), QStringLiteral("caixa.datahoraimportacao"),
-                         QStringLiteral("caixa.nomedb"), QStringLiteral("offline_produto.datahorainsercao")};
+    const OpcoesRetrato central = GemeosE2E::opcoesCentral();
     db::Connection centralGemea(QStringLiteral("e2e-gemeo"));
     centralGemea.defineParametros(parametrosServidor(gemeos.central()));
     EXPECT_EQ(numero(centralGemea, importadas), kVendas);
@@ -91,8 +50,7 @@ TEST_F(InterrupcaoE2ETest, KilledImportRunAgainEndsAsAnUninterruptedRun) {
                   .join(QLatin1Char('\n')),
               QString());
 
-    OpcoesRetrato pdv;
-    pdv.ignoradas = {QStringLiteral("caixa.ultimaatualizacao"), QStringLiteral("caixa.nomedb")};
+    const OpcoesRetrato pdv = GemeosE2E::opcoesTerminal();
     db::Connection terminalGemeo(QStringLiteral("e2e-gemeo"));
     terminalGemeo.defineParametros(parametrosServidor(gemeos.terminal()));
     EXPECT_EQ(diferencasEntre(retrataBanco(terminalGemeo, pdv), retrataBanco(terminal(0), pdv)).join(QLatin1Char('\n')),

@@ -17,6 +17,10 @@ void ProgramaE2E::inicia(QProcess& processo, const QStringList& opcoes) {
 ExecucaoPrograma ProgramaE2E::roda(const QStringList& opcoes, int limiteMs) {
     QProcess processo;
     inicia(processo, opcoes);
+    return espera(processo, limiteMs);
+}
+
+ExecucaoPrograma ProgramaE2E::espera(QProcess& processo, int limiteMs) {
     ExecucaoPrograma r;
     if (!processo.waitForFinished(limiteMs)) {
         processo.kill();

@@ -26,6 +26,8 @@ public:
 
     // Starts a run and returns at once; the caller waits for it or kills it.
     void inicia(QProcess& processo, const QStringList& opcoes);
+    // Waits for a run started with inicia (killed past the limit).
+    static ExecucaoPrograma espera(QProcess& processo, int limiteMs = 180000);
 
     QString textoLog() const;
     const QString& pasta() const { return pasta_; }

@@ -8,6 +8,7 @@
 #include "app/gui/JanelaPrincipal.h"
 #include "app/gui/PainelCaixas.h"
 #include "app/gui/TFPrincipal.h"
+#include "connections/TravaCentral.h"
 #include "db/DbError.h"
 #include "dialogs/TFSituacaoCaixa.h"
 #include "logs/LogArquivo.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -86,6 +88,12 @@ private:
         trava.abreTransacao();
         trava.executaSimples(QStringLiteral("lock table caixa in access exclusive mode"));
         return trava;
+    }
+    // Another copy of the program (another account, another PC) in the
+    // middle of its own cycle on the same central database.
+    std::unique_ptr<TravaCentral> outraCopiaEmCiclo() {
+        auto trava = std::make_unique<TravaCentral>(test::parametrosServidor(banco_), TravaCentral::Recurso::Ciclos);
+        return trava->adquire({}) == TravaCentral::Resultado::Obtida ? std::move(trava) : nullptr;
     }
     static bool alguemEspera(db::Connection& trava) {
         const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
@@ -463,6 +471,48 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !t.janela.isVisible(); }, 30000));
         QCOMPARE(t.ciclos.count(), 1);
         QVERIFY(!t.controle.ocupado());
+    }
+
+    void cicloPuladoEnquantoOutraCopiaTemATrava() {
+        QTemporaryDir pasta;
+        QVERIFY(QFile::copy(pasta_.filePath(QStringLiteral("arquivo.ini")), pasta.filePath(QStringLiteral("arquivo.ini"))));
+        QFile ini(pasta.filePath(QStringLiteral("arquivo.ini")));
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("[ciclo]\nesperaTravaMs=300\n");
+        ini.close();
+        JanelaDeTeste t(pasta.path());
+        QVERIFY(t.inicia());
+        const auto outra = outraCopiaEmCiclo();
+        QVERIFY(outra);
+
+        t.janela.aoTimer();
+        QVERIFY(t.ciclos.wait(30000));
+        QCOMPARE(t.ciclos.last().at(0).toBool(), false);
+        // The status line says why, and the automatic mode goes on as after any cycle.
+        const QString esperado = QStringLiteral("Outra cópia do programa está com um ciclo em andamento no banco central (")
+            + TravaCentral::nomeSessao() + QStringLiteral(", ");
+        QVERIFY2(t.janela.lbStatus()->text().startsWith(esperado), qPrintable(t.janela.lbStatus()->text()));
+        QVERIFY(t.janela.Timer().isActive());
+        QVERIFY(t.janela.tmTempo().isActive());
+        QVERIFY(!t.controle.ocupado());
+    }
+
+    void fecharEnquantoEsperaATravaNaoEsperaOPrazo() {
+        // The default wait is a minute.
+        JanelaDeTeste t(pasta_.path());
+        QVERIFY(t.inicia());
+        const auto outra = outraCopiaEmCiclo();
+        QVERIFY(outra);
+        t.janela.aoTimer();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return t.janela.lbStatus()->text().startsWith(QStringLiteral("Aguardando o fim do ciclo de outra cópia")); },
+            20000));
+        QElapsedTimer relogio;
+        relogio.start();
+        QVERIFY(!t.janela.close());
+        QVERIFY(QTest::qWaitFor([&] { return !t.janela.isVisible(); }, 20000));
+        QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(t.ciclos.count(), 1);
     }
 };
 
