@@ -20,7 +20,7 @@ class TPrograma;
 // newer version exists, keeps the separate updater in the program's folder
 // current (downloading and unpacking a package when needed) and starts it.
 // Everything runs on the user-interface thread; nothing is shown, and only a
-// refused package address is logged.
+// refused package address and an updater that could not be started are logged.
 class AutoAtualizacao {
 public:
     using FabricaJanela = std::function<std::unique_ptr<JanelaStatusAtualizacao>()>;

@@ -40,6 +40,12 @@ public:
     void aoTempo();
     void aoExportar();
     void aoImportar();
+    // Windows is ending the session: no new cycle, timers stopped, and the
+    // close needs no gates (nobody is there to answer them).
+    void suspendePorFimDeSessao();
+    // It was cancelled: the automatic mode goes on as after a cycle.
+    void retomaAposFimDeSessao();
+    bool sessaoTerminando() const { return sessaoTerminando_; }
 
     PainelCaixas* painel() const { return painel_; }
     QLabel* lbStatus() const { return lbStatus_; }
@@ -63,6 +69,7 @@ private:
     void aoAutomatico();
     void aoInicioTerminar(const ResumoInicio& resumo);
     void aoCicloTerminar(bool completo, const QString& erro);
+    bool podeIniciarCiclo() const;
     void iniciaCiclo(TipoCiclo tipo);
     void rearmaTimer();
     void atualizaBotoes();
@@ -81,6 +88,7 @@ private:
     bool cicloAutomatico_ = false;
     bool aguardandoFechar_ = false;
     bool fechamentoLiberado_ = false;
+    bool sessaoTerminando_ = false;
 
     QWidget* pnFundo_ = nullptr;
     PainelCaixas* painel_ = nullptr;
