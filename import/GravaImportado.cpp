@@ -82,26 +82,34 @@ void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, cons
     }
 }
 
-void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
-                      bool paiNovo, bool avisaColuna) {
-    const QVariant codigo = origem.codigo();
+void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
+                       const ChaveCentral& chave, const LinhaTerminal& origem, bool paiNovo) {
     db::Result central;
     if (!paiNovo) {
-        const origemPdv::Busca busca = origemPdv::busca(consulta, chave, ambiente.codcaixa, codigo);
+        const origemPdv::Busca busca = origemPdv::busca(consulta, chave, ambiente.codcaixa, origem.codigo());
         central = ambiente.central.executa(busca.sql, busca.parametros);
     }
     EditaOuInsere(ambiente, alvo, central);
+}
+
+void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const LinhaTerminal& origem,
+                    const QStringList& exclusoes, bool avisaColuna) {
     QString coluna;
-    QStringList semCopia = comOrigemPdv(exclusoes);
-    if (consulta.mantidas && !alvo.emInsercao()) semCopia << consulta.mantidas(alvo);
+    const QStringList semCopia = comOrigemPdv(exclusoes);
     if (!CopiaRegistro(alvo, origem.resultado, origem.linha, semCopia, &coluna) ||
         (alvo.emInsercao() && !copiaSobrePadroes(alvo, origem, semCopia, &coluna))) {
         alvo.cancela();
         if (avisaColuna) ambiente.avisa(coluna);
         throw ErroColuna(coluna);
     }
-    origemPdv::grava(alvo, ambiente.codcaixa, codigo);
+    origemPdv::grava(alvo, ambiente.codcaixa, origem.codigo());
+}
+
+void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
+                      const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
+                      bool paiNovo, bool avisaColuna) {
+    encontraImportado(ambiente, alvo, consulta, chave, origem, paiNovo);
+    copiaImportado(ambiente, alvo, origem, exclusoes, avisaColuna);
 }
 
 void aplicaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo) {

@@ -35,16 +35,22 @@ struct LinhaTerminal {
     QVariant codigo() const { return valor(chave); }
 };
 
-// The upsert up to the central keys: finds the central copy of the
-// terminal row (origemPdv::busca), EditaOuInsere, copies the terminal row
-// into the central row without the excluded columns and the columns the
-// found row keeps, and records its origin. The caller then assigns the
-// central keys and applies with aplicaImportado. A column that cannot be
-// copied abandons the row (nothing is applied), is shown without waiting
-// and raises ErroColuna. With `paiNovo` the row's parent was appended in
-// this very delivery: its key is in no central row yet, so nothing is
-// looked up. Without `avisaColuna` the column is only raised, for a caller
+// The upsert up to the central keys, in two halves for a step that looks
+// at the central row before it is overwritten. encontraImportado finds the
+// central copy of the terminal row (origemPdv::busca) and EditaOuInsere;
+// with `paiNovo` the row's parent was appended in this very delivery, its
+// key is in no central row yet, so nothing is looked up.
+// copiaImportado copies the terminal row into the central row without the
+// excluded columns and records its origin. A column that cannot be copied
+// abandons the row (nothing is applied), is shown without waiting and
+// raises ErroColuna; without `avisaColuna` it is only raised, for a caller
 // that runs the step again to report it.
+// The caller then assigns the central keys and applies with aplicaImportado.
+void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
+                       const ChaveCentral& chave, const LinhaTerminal& origem, bool paiNovo = false);
+void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const LinhaTerminal& origem,
+                    const QStringList& exclusoes, bool avisaColuna = true);
+// Both halves.
 void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
                       const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
                       bool paiNovo = false, bool avisaColuna = true);

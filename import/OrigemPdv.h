@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -19,19 +18,14 @@ class RowEditor;
 // alias and key column. `umaPorChave`: the match key names one row per
 // parent (a sale's fiscal receipt), which is found whatever terminal row it
 // came from, so a terminal that issues the row again does not add another.
-// `mantidas`, when set, names the columns an existing central row keeps as
-// they are, decided on that row: what the back office did after the row
-// arrived.
 struct ConsultaCentral {
-    using Mantidas = std::function<QStringList(db::RowEditor&)>;
-    ConsultaCentral(QString t, QString a, QString c, bool uma = false, Mantidas m = {})
-        : tabela(std::move(t)), alias(std::move(a)), chave(std::move(c)), umaPorChave(uma), mantidas(std::move(m)) {}
+    ConsultaCentral(QString t, QString a, QString c, bool uma = false)
+        : tabela(std::move(t)), alias(std::move(a)), chave(std::move(c)), umaPorChave(uma) {}
 
     QString tabela;
     QString alias;
     QString chave;
     bool umaPorChave = false;
-    Mantidas mantidas;
 };
 
 // The columns of a table's match key with the values they are compared with.

@@ -21,6 +21,17 @@ const ConsultaCentral kTabContaReceber{QStringLiteral("contasareceber"), QString
 const ConsultaCentral kTabCheque{QStringLiteral("cheque"), QStringLiteral("c"), QStringLiteral("codcheque")};
 const ConsultaCentral kTabLivroCaixa{QStringLiteral("livrocaixa"), QStringLiteral("l"), QStringLiteral("codlivrocaixa")};
 
+// A receivable the back office received after it arrived keeps its receipt
+// when the sale comes again: the terminal still holds it unpaid. The receipt
+// is the amount and the day received, the two columns the store's
+// receivables carry for it; due date, value and the rest stay the sale's.
+QStringList recebimentoCentral(db::RowEditor& alvo) {
+    const QVariant data = alvo.valor(QStringLiteral("datarecebimento"));
+    const QVariant valor = alvo.valor(QStringLiteral("valorrecebido"));
+    if (data.isNull() && (valor.isNull() || valor.toDouble() == 0)) return {};
+    return {QStringLiteral("valorrecebido"), QStringLiteral("datarecebimento")};
+}
+
 } // namespace
 
 void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
@@ -36,12 +47,15 @@ void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const 
 
 void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
                          const LinhaTerminal& linha, bool avisaColuna) {
+    encontraImportado(ambiente, alvo, kTabContaReceber,
+                      {{QStringLiteral("codvenda"), chaves.venda},
+                       {QStringLiteral("codpgtomovimentoecf"), chaves.pgto},
+                       {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
+                      linha, chaves.paiNovo);
     // The list's spelling misses the receivable's own key.
-    preparaImportado(ambiente, alvo, kTabContaReceber,
-                     {{QStringLiteral("codvenda"), chaves.venda},
-                      {QStringLiteral("codpgtomovimentoecf"), chaves.pgto},
-                      {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
-                     linha, GetIgnora() << QStringLiteral("codcontasareceber"), chaves.paiNovo, avisaColuna);
+    QStringList exclusoes = GetIgnora() << QStringLiteral("codcontasareceber");
+    if (!alvo.emInsercao()) exclusoes << recebimentoCentral(alvo);
+    copiaImportado(ambiente, alvo, linha, exclusoes, avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
     atribui(alvo, QStringLiteral("codmovimentoacumulado"), chaves.movimento);
     atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);

@@ -29,8 +29,8 @@ TEST_F(ReentregaE2ETest, SalesWithNullMatchKeysImportedTwiceLeaveTheCentralDatab
     const QString importadas =
         QStringLiteral("select count(*) from venda where pdv_codcaixa = %1").arg(caixas_.front().codcaixa);
     ASSERT_EQ(numero(conexao(), importadas), vendas);
+    // Keys kept: no row may be deleted and written again either.
     OpcoesRetrato opcoes;
-    opcoes.chaves = OpcoesRetrato::Chaves::Traduzir;
     opcoes.ignoradas = {QStringLiteral("caixa.datahoraimportacao"), QStringLiteral("caixa.datahoraexportacao")};
     const RetratoBanco umaImportacao = retrataBanco(conexao(), opcoes);
 
