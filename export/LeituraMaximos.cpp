@@ -25,19 +25,20 @@ QStringList changeLogsComVersao() {
 // change log: one row per log, with the age in seconds of its oldest such
 // transaction. Writing a table holds its RowExclusiveLock until the
 // transaction ends, and every transaction holds the lock on its own id, so
-// both are read from pg_locks at one instant; the age is 0 where this login
+// both are read from one reading of pg_locks; the age is 0 where this login
 // may not see the session. The txid_* forms and these catalog columns exist
 // on every server from 9.6 on.
 QString sqlAbertasNosChangeLogs() {
     QStringList nomes;
     for (const QString& n : changeLogsComVersao()) nomes << QLatin1Char('\'') + n + QLatin1Char('\'');
     return QStringLiteral(
+               "with l as (select * from pg_locks) "
                "select c.relname::text as changelog, "
                "coalesce(max(extract(epoch from clock_timestamp() - a.xact_start)), 0) as idade "
                "from txid_snapshot_xip(cast(:instantaneo as txid_snapshot)) as x(xid) "
-               "join pg_locks t on t.locktype = 'transactionid' and t.mode = 'ExclusiveLock' and t.granted "
+               "join l t on t.locktype = 'transactionid' and t.mode = 'ExclusiveLock' and t.granted "
                "and t.transactionid::text = (x.xid % 4294967296)::text "
-               "join pg_locks r on r.virtualtransaction = t.virtualtransaction and r.locktype = 'relation' "
+               "join l r on r.virtualtransaction = t.virtualtransaction and r.locktype = 'relation' "
                "and r.mode = 'RowExclusiveLock' and r.granted "
                "and r.database = (select oid from pg_database where datname = current_database()) "
                "join pg_class c on c.oid = r.relation and c.relname in (%1) "
