@@ -223,6 +223,15 @@ long long ImportacaoTeste::pagamento(db::Connection& t, long long venda, const Q
                   QStringLiteral("codpgtomovimentoecf"));
 }
 
+long long ImportacaoTeste::logFechamento(db::Connection& t, long long codcaixa) {
+    return insere(t, QStringLiteral("logst"),
+                  {{QStringLiteral("datahorasolicitacao"), momento(18, 1)},
+                   {QStringLiteral("datafechamento"), QVariant::fromValue(db::DataHora::data(QDate(2026, 12, 12)))},
+                   {QStringLiteral("codcaixafechamento"), codcaixa},
+                   {QStringLiteral("tipo"), QStringLiteral("fechamento")}},
+                  QStringLiteral("id"));
+}
+
 void ImportacaoTeste::falhaEm(const QString& tabela) {
     executa(central(), QStringLiteral("create table if not exists falha_teste (tabela text primary key)"));
     executa(central(), QStringLiteral(

@@ -78,6 +78,8 @@ protected:
                    bool baixou, bool voltou = false);
     long long pagamento(db::Connection& t, long long venda, const QVariant& sessao, long long forma,
                         const QVariant& quando, double valor);
+    // The request-log row of the closing, on December 12, of a session of terminal `codcaixa`.
+    long long logFechamento(db::Connection& t, long long codcaixa);
 
     // Every insert or update of the central table fails from now on, until
     // semFalhas(); installs what it needs on first use.
