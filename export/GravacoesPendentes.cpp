@@ -20,7 +20,8 @@ QString nomeNoCatalogo(db::RowEditor& alvo, const QString& coluna) {
 
 } // namespace
 
-int GravacoesPendentes::atualiza(db::RowEditor& alvo, const QString& chave, const QVariant& valorChave) {
+int GravacoesPendentes::atualiza(db::RowEditor& alvo, const QString& chave, const QVariant& valorChave,
+                                 const QStringList& soSobem) {
     const QString nomeChave = nomeNoCatalogo(alvo, chave);
     Comando comando;
     QStringList atribuicoes;
@@ -28,7 +29,12 @@ int GravacoesPendentes::atualiza(db::RowEditor& alvo, const QString& chave, cons
     for (size_t i = 0; i < colunas.size(); ++i) {
         if (!alvo.alterada(int(i))) continue;
         const QString parametro = QStringLiteral("qv_%1").arg(i);
-        atribuicoes << db::citaIdentificador(colunas[i].nome) + QLatin1String(" = :") + parametro;
+        const QString nome = db::citaIdentificador(colunas[i].nome);
+        const QString valor = QLatin1Char(':') + parametro;
+        atribuicoes << nome + QLatin1String(" = ") +
+                           (soSobem.contains(colunas[i].nome, Qt::CaseInsensitive)
+                                ? QStringLiteral("greatest(%1, %2)").arg(nome, valor)
+                                : valor);
         comando.parametros.define(parametro, alvo.valor(int(i)));
     }
     alvo.cancela();

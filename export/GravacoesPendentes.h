@@ -3,6 +3,7 @@
 #include "db/Params.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <exception>
 #include <vector>
@@ -23,9 +24,12 @@ public:
     explicit GravacoesPendentes(db::Connection& terminal) : terminal_(terminal) {}
 
     // The UPDATE of the columns assigned in the row `alvo` edits, found by
-    // its key `chave` as read (`valorChave`); `alvo` is left idle. Returns
+    // its key `chave` as read (`valorChave`); `alvo` is left idle. A column
+    // named in `soSobem` is only raised, by the UPDATE itself, so that a
+    // value raised on the terminal since the row was read stays. Returns
     // the statement's position, or -1 when no column was assigned.
-    int atualiza(db::RowEditor& alvo, const QString& chave, const QVariant& valorChave);
+    int atualiza(db::RowEditor& alvo, const QString& chave, const QVariant& valorChave,
+                 const QStringList& soSobem = {});
     // The DELETE of the row of `alvo`'s table whose key `chave` is `valorChave`.
     int apaga(db::RowEditor& alvo, const QString& chave, const QVariant& valorChave);
     int tamanho() const { return int(comandos_.size()); }

@@ -67,6 +67,7 @@ struct ParametrosTabela {
     QString sqlChangeLog;      // with the parameter :id
     QStringList exclusoes;            // never written, in both modes
     QStringList exclusoesIncremental; // also never written on an incremental pass
+    QStringList soSobemIncremental;   // only ever raised by an incremental pass's UPDATE
     FormaRecarga recarga = FormaRecarga::F2;
     FormaExclusao exclusao = FormaExclusao::D1;
     QString sqlContagem;       // F3: rows of the terminal table

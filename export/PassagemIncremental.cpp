@@ -150,7 +150,8 @@ private:
             }
             preparaRegistro(ambiente_, alvo_, l.terminal, linhaTerminal, l.central, p.linhaCentral, exclusoes_,
                             tabela_.ajusteIncremental, &mapa_);
-            p.comando = gravacoes_.atualiza(alvo_, tabela_.chave, chaveLida(l.terminal, linhaTerminal));
+            p.comando = gravacoes_.atualiza(alvo_, tabela_.chave, chaveLida(l.terminal, linhaTerminal),
+                                            tabela_.soSobemIncremental);
             return true;
         }
         // A deletion, or a key the central table no longer has.

@@ -118,6 +118,8 @@ std::vector<ParametrosTabela> monta() {
     modeloSerie.recargaEmTransacao = true;
     modeloSerie.exclusoesIncremental = {QStringLiteral("numeroinicionf")};
     modeloSerie.ajusteIncremental = pisoNumeroInicioNf;
+    // The terminal raises it as it issues receipts, also between the read and the write.
+    modeloSerie.soSobemIncremental = {QStringLiteral("numeroinicionf")};
     t.push_back(modeloSerie);
 
     ParametrosTabela caixa = tabela({"ExportaCaixa", "caixa", "codcaixa", "select * from caixa where codcaixa =:codcaixa",

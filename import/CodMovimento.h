@@ -22,6 +22,9 @@ struct MovimentoCentral {
     std::optional<long long> chave;
 
     QVariant valor() const { return chave ? QVariant(*chave) : QVariant(); }
+    // The session's sales need only its central key: a closing log that did
+    // not copy holds back the session alone.
+    bool bastaParaVendas() const { return chave || completo; }
 };
 
 // Copies the terminal session with the given terminal key into the central

@@ -43,13 +43,13 @@ struct VendaCentral {
 };
 
 // The sales of one session copy it once per pass; the session step copies
-// it again once it is closed.
+// it again once it is closed, and with it a closing log that failed here.
 MovimentoCentral movimentoDaVenda(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal) {
     const QString chave = chaveTerminal.toString();
     const auto lido = ambiente.lidos.movimentos.constFind(chave);
     if (lido != ambiente.lidos.movimentos.constEnd()) return *lido;
     const MovimentoCentral movimento = getCodMovimento(ambiente, chaveTerminal);
-    if (movimento.completo) ambiente.lidos.movimentos.insert(chave, movimento);
+    if (movimento.bastaParaVendas()) ambiente.lidos.movimentos.insert(chave, movimento);
     return movimento;
 }
 
@@ -69,7 +69,7 @@ std::unique_ptr<db::RowEditor> preparaVenda(const AmbienteImportacao& ambiente, 
     venda.movimento = movimentoDaVenda(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
     venda.nova = alvo->emInsercao();
     // A session that failed to copy leaves an earlier link as it was.
-    if (venda.movimento.chave || venda.movimento.completo)
+    if (venda.movimento.bastaParaVendas())
         atribui(*alvo, QStringLiteral("codmovimentoacumulado"), venda.movimento.valor());
     return alvo;
 }
@@ -119,12 +119,12 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
         return {};
     if (emLote.gravada) {
         ambiente.ui.AvancaProgresso();
-        const bool movimento = venda.movimento.completo;
+        const bool movimento = venda.movimento.bastaParaVendas();
         if (!emLote.conclui) return {emLote.completa && movimento, {}};
         return {false, [conclui = std::move(emLote.conclui), movimento, lido] { return conclui() && movimento; }};
     }
     const long long vc = venda.codvenda;
-    bool completa = venda.movimento.completo;
+    bool completa = venda.movimento.bastaParaVendas();
     // Unless the new sale went whole in one transaction, the steps run one
     // by one and report their own failure.
     completa = RecebeNFCE(ambiente, vc, lido->nfce, venda.nova) && completa;

@@ -1,5 +1,6 @@
 #include "support/ExportCenario.h"
 
+#include "connections/TDM1.h"
 #include "db/Connection.h"
 
 #include <QMap>
@@ -161,6 +162,37 @@ TEST_F(ExportMudancasTest, EachCentralChangeReachesTheTerminalsInTheNextCycle) {
         EXPECT_EQ(textoLog().toStdString(), "");
         EXPECT_TRUE(avisos_.isEmpty());
     }
+}
+
+// The terminal issues receipts while the pass runs: read at 100 and raised
+// to 700 before the central 300 is written, the number must not fall back.
+TEST_F(ExportMudancasTest, NumeroInicioNfRaisedOnTheTerminalAfterTheReadIsNotLowered) {
+    exporta();
+    ASSERT_EQ(textoLog(), QString());
+    for (size_t i = 0; i < 2; ++i) terminal(i).executaSimples(QStringLiteral("update modeloserie set numeroinicionf = 100"));
+    central().executaSimples(QStringLiteral("update modeloserie set numeroinicionf = 300"));
+    bool naSerie = false, emitiu = false;
+    int emitidas = 0;
+    ui_.aoMostrarStatus = [&](const QString& texto) {
+        naSerie = texto == QStringLiteral("Exportando Modelo / Série");
+        if (naSerie) emitiu = false;
+    };
+    // A terminal's entries are read, their writes held until the block ends;
+    // once per pass, the terminal being exported issues a receipt.
+    ui_.aoAvancarProgresso = [&] {
+        if (!naSerie || emitiu) return;
+        emitiu = true;
+        for (size_t i = 0; i < 2; ++i) {
+            if (caixa(i).nomedb != dm_->ConPDV.parametros().banco) continue;
+            terminal(i).executaSimples(QStringLiteral("update modeloserie set numeroinicionf = 700"));
+            ++emitidas;
+        }
+    };
+    exporta();
+    ASSERT_EQ(emitidas, 2);
+    const QString numeros = QStringLiteral("select min(numeroinicionf) || '/' || max(numeroinicionf) from modeloserie");
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(valor(terminal(i), numeros).toStdString(), "700/700") << i;
+    EXPECT_EQ(textoLog(), QString());
 }
 
 } // namespace

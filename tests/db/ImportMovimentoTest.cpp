@@ -46,6 +46,36 @@ TEST_F(ImportMovimentoTest, TerminalWithNoClosedSessionOnlyShowsTheStepAndTouche
     EXPECT_EQ(contagem(QStringLiteral("movimentoacumulado")), 0);
 }
 
+// The sales need only the session's central key; held back with it, they
+// were delivered again every cycle for as long as the closing log failed.
+TEST_F(ImportMovimentoTest, ClosingLogThatFailsHoldsBackTheSessionAloneUntilItCopies) {
+    const long long s = sessao(terminal(), 1, momento(8, 0), momento(18, 0));
+    logFechamento(terminal(), momento(18, 1), 1);
+    const std::vector<long long> vendas{venda(terminal(), 1, 1, s), venda(terminal(), 1, 2, s)};
+    const auto exportada = [&] {
+        return valor(terminal(), QStringLiteral("select exportado from movimentoacumulado")).toBool();
+    };
+    falhaEm(QStringLiteral("logst"));
+    for (int ciclo = 1; ciclo <= 2; ++ciclo) {
+        SCOPED_TRACE(ciclo);
+        importaTerminal(ambiente());
+        for (long long v : vendas) EXPECT_TRUE(sincronizada(v));
+        EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from venda v join movimentoacumulado m using "
+                                                   "(codmovimentoacumulado)")),
+                  2);
+        EXPECT_FALSE(exportada());
+        EXPECT_EQ(contagem(QStringLiteral("logst")), 0);
+        EXPECT_TRUE(contextosLog().contains(QStringLiteral("RecebeLogSTMovimento")));
+    }
+
+    semFalhas();
+    importaTerminal(ambiente());
+    EXPECT_TRUE(exportada());
+    EXPECT_EQ(contagem(QStringLiteral("logst")), 1);
+    EXPECT_EQ(contagem(QStringLiteral("movimentoacumulado")), 1);
+    EXPECT_EQ(contagem(QStringLiteral("venda")), 2);
+}
+
 struct CasoUuid {
     const char* terminal; // nullptr: NULL
     const char* centralAntes;

@@ -223,11 +223,11 @@ long long ImportacaoTeste::pagamento(db::Connection& t, long long venda, const Q
                   QStringLiteral("codpgtomovimentoecf"));
 }
 
-long long ImportacaoTeste::logFechamento(db::Connection& t, const QVariant& solicitacao) {
+long long ImportacaoTeste::logFechamento(db::Connection& t, const QVariant& solicitacao, long long codcaixa) {
     return insere(t, QStringLiteral("logst"),
                   {{QStringLiteral("datahorasolicitacao"), solicitacao},
                    {QStringLiteral("datafechamento"), QVariant::fromValue(db::DataHora::data(QDate(2026, 12, 12)))},
-                   {QStringLiteral("codcaixafechamento"), 1},
+                   {QStringLiteral("codcaixafechamento"), codcaixa},
                    {QStringLiteral("tipo"), QStringLiteral("fechamento")}},
                   QStringLiteral("id"));
 }
