@@ -63,6 +63,7 @@ private:
     void aoAutomatico();
     void aoInicioTerminar(const ResumoInicio& resumo);
     void aoCicloTerminar(bool completo, const QString& erro);
+    void aoInstalarAtualizacao(bool instalando);
     void iniciaCiclo(TipoCiclo tipo);
     void rearmaTimer();
     void atualizaBotoes();
@@ -80,6 +81,8 @@ private:
     bool armado_ = false;
     bool cicloAutomatico_ = false;
     bool aguardandoFechar_ = false;
+    // An update package is being installed on the cycles' thread.
+    bool instalandoAtualizacao_ = false;
     bool fechamentoLiberado_ = false;
 
     QWidget* pnFundo_ = nullptr;
