@@ -31,6 +31,10 @@ struct DescricaoTabela {
 };
 
 // Reads the catalog; raises UsageError when the table does not exist.
+// Servers from 9.6 on.
 DescricaoTabela leDescricaoTabela(Connection& conexao, const QString& tabela);
+// The catalog query for a server version (PQserverVersion's number), with
+// the quoted table name as $1.
+QString sqlDescricaoTabela(int versaoServidor);
 
 } // namespace qv::db

@@ -4,10 +4,10 @@
 #include "db/Connection.h"
 #include "db/PgHandles.h"
 #include "db/RespostaServidor.h"
+#include "platform/EsperaSocket.h"
 
 #include <QSet>
 #include <algorithm>
-#include <poll.h>
 
 namespace qv::db {
 
@@ -20,9 +20,9 @@ bool descarrega(PGconn* conn) {
         const int r = PQflush(conn);
         if (r == 0) return true;
         if (r < 0) return false;
-        pollfd pfd{PQsocket(conn), POLLIN | POLLOUT, 0};
-        if (::poll(&pfd, 1, -1) < 0) return false;
-        if ((pfd.revents & POLLIN) && PQconsumeInput(conn) == 0) return false;
+        const auto pronto = esperaSocket(PQsocket(conn), true, -1);
+        if (!pronto) return false;
+        if (pronto->leitura && PQconsumeInput(conn) == 0) return false;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "db/RespostaServidor.h"
 
-#include <poll.h>
+#include "platform/EsperaSocket.h"
 
 namespace qv::db {
 
@@ -53,9 +53,9 @@ bool caiuEnquantoOcioso(PGconn* conn) {
     // A closing backend sends its FATAL and then EOF; the EOF shows only on a
     // later read, so keep reading while the socket has something.
     for (int i = 0; i < 8; ++i) {
-        pollfd pfd{sock, POLLIN, 0};
-        if (::poll(&pfd, 1, 0) <= 0) return false;
-        if (pfd.revents & (POLLERR | POLLNVAL)) return true;
+        const auto pronto = esperaSocket(sock, false, 0);
+        if (!pronto || (!pronto->leitura && !pronto->erro)) return false;
+        if (pronto->erro) return true;
         if (PQconsumeInput(conn) == 0) return true;
         PQisBusy(conn); // parses what arrived
         while (PGnotify* n = PQnotifies(conn)) PQfreemem(n);

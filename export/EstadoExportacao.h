@@ -3,14 +3,19 @@
 #include "export/AmbienteExportacao.h"
 #include "export/Versoes.h"
 
+#include <array>
+#include <cstddef>
+
 namespace qv {
 
-// The central maxima of a cycle. When a transaction that was open as they
-// were read might still add entries below them, they are not firm: the passes
-// run but no version advances in this cycle.
+// The central maxima of a cycle. A version whose change log a transaction
+// open as they were read may still add entries to is pending: its table is
+// sent but its version does not advance in this cycle.
 struct MaximosCentrais {
     VetorVersoes valores;
-    bool firmes = true;
+    std::array<bool, kQuantidadeVersoes> pendentes{};
+
+    bool firme(Versao v) const { return !pendentes[std::size_t(v)]; }
 };
 
 // One terminal's export under way: its surroundings, its held versions and

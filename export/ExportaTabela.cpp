@@ -61,7 +61,7 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
             completo = passagem.completo;
             pendentes = passagem.entradas;
         }
-        if (completo && estado.maximos.firmes) {
+        if (completo && estado.maximos.firme(versao)) {
             estado.versoes[versao] = maximo;
             pendentes = 0;
         } else if (!pendentes) {

@@ -39,7 +39,7 @@ TextoLog textoFalhaFuncionario(const EstadoExportacao& estado, const ParametrosT
 void recarregaAliquotas(EstadoExportacao& estado) {
     const ParametrosTabela& aliquotas = parametrosDe(Versao::AliquotaEcf);
     gravaTodas(estado, aliquotas, abreCentralInteira(estado, aliquotas), true);
-    if (estado.maximos.firmes)
+    if (estado.maximos.firme(Versao::AliquotaEcf))
         estado.versoes[Versao::AliquotaEcf] = estado.maximos.valores[Versao::AliquotaEcf];
 }
 

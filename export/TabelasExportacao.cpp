@@ -114,6 +114,8 @@ std::vector<ParametrosTabela> monta() {
          "select * from modeloserie where codmodeloserie =:codmodeloserie", "TabModeloSerie", F::F1, D::D1},
         QStringLiteral("Exportando Modelo / Série"), Versao::ModeloSerie, formaA("offline_modeloserie"));
     modeloSerie.esvaziamento = {QStringLiteral("DELETE FROM MODELOSERIE")};
+    // Emptied and filled as one: a terminal without its fiscal series issues no receipt.
+    modeloSerie.recargaEmTransacao = true;
     modeloSerie.exclusoesIncremental = {QStringLiteral("numeroinicionf")};
     modeloSerie.ajusteIncremental = pisoNumeroInicioNf;
     t.push_back(modeloSerie);
@@ -122,6 +124,8 @@ std::vector<ParametrosTabela> monta() {
                                      "TabCaixa", F::CaixaPropria, D::D1},
                                     QStringLiteral("Exportando Caixa"), Versao::Caixa, formaA("offline_caixa"));
     caixa.esvaziamento = {QStringLiteral("DELETE FROM CAIXA")};
+    // The own row carries the terminal's versions and settings: never left deleted.
+    caixa.recargaEmTransacao = true;
     caixa.exclusoes = exclusoesCaixa();
     caixa.exclusoesIncremental = exclusoesCaixaIncremental();
     t.push_back(caixa);

@@ -18,14 +18,9 @@ const QString kQMovimentoAcumulado =
 const QString kQLogSTMovimento =
     QStringLiteral("select * from logst where datafechamento =:datafechamento and codcaixafechamento=:codcaixa");
 
-const ConsultaCentral kTabMovimentoAcumulado{
-    QStringLiteral("select * from movimentoacumulado ma where ma.codcaixa =:codcaixa and ma.datainicial "
-                   "=:datainicial"),
-    QStringLiteral("ma"), QStringLiteral("codmovimentoacumulado")};
-const ConsultaCentral kTabLogSTMovimento{
-    QStringLiteral("select * from logst l where l.datahorasolicitacao =:datahorasolicitacao and l.datafechamento "
-                   "=:datafechamento and l.codcaixafechamento=:codcaixa"),
-    QStringLiteral("l"), QStringLiteral("id")};
+const ConsultaCentral kTabMovimentoAcumulado{QStringLiteral("movimentoacumulado"), QStringLiteral("ma"),
+                                             QStringLiteral("codmovimentoacumulado")};
+const ConsultaCentral kTabLogSTMovimento{QStringLiteral("logst"), QStringLiteral("l"), QStringLiteral("id")};
 
 } // namespace
 
@@ -40,7 +35,7 @@ MovimentoCentral copiaMovimento(const AmbienteImportacao& ambiente, const LinhaT
                          {{QStringLiteral("codcaixa"), linha.valor(QStringLiteral("codcaixa"))},
                           {QStringLiteral("datainicial"), linha.valor(QStringLiteral("datainicial"))}},
                          linha, {QStringLiteral("codmovimentoacumulado"), QStringLiteral("scanntech_enviado")});
-        alvo.aplica();
+        aplicaImportado(ambiente, alvo);
         resultado.chave = alvo.valor(QStringLiteral("codmovimentoacumulado")).toLongLong();
         const QVariant fim = alvo.valor(QStringLiteral("datafinal"));
         if (!fim.isNull()) datafinal = fim.value<db::DataHora>();
@@ -80,9 +75,9 @@ bool RecebeLogSTMovimento(const AmbienteImportacao& ambiente, long long codcaixa
             preparaImportado(ambiente, alvo, kTabLogSTMovimento,
                              {{QStringLiteral("datahorasolicitacao"), linha.valor(QStringLiteral("datahorasolicitacao"))},
                               {QStringLiteral("datafechamento"), dia},
-                              {QStringLiteral("codcaixa"), codcaixa}},
+                              {QStringLiteral("codcaixafechamento"), codcaixa}},
                              linha, {QStringLiteral("id")});
-            alvo.aplica();
+            aplicaImportado(ambiente, alvo);
         }
     });
 }

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/DataHora.h"
+#include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "export/CopiaRegistro.h"
@@ -81,16 +82,18 @@ void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, cons
     }
 }
 
-void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes,
-                      bool paiNovo, bool avisaColuna) {
-    const QVariant codigo = origem.codigo();
-    origemPdv::defineParametros(chaveCentral, ambiente.codcaixa, codigo);
-    const db::Result central =
-        paiNovo ? db::Result()
-                : ambiente.central.executa(consulta.sql + origemPdv::condicao(consulta.alias, consulta.chave),
-                                           chaveCentral);
+void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
+                       const ChaveCentral& chave, const LinhaTerminal& origem, bool paiNovo) {
+    db::Result central;
+    if (!paiNovo) {
+        const origemPdv::Busca busca = origemPdv::busca(consulta, chave, ambiente.codcaixa, origem.codigo());
+        central = ambiente.central.executa(busca.sql, busca.parametros);
+    }
     EditaOuInsere(ambiente, alvo, central);
+}
+
+void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const LinhaTerminal& origem,
+                    const QStringList& exclusoes, bool avisaColuna) {
     QString coluna;
     const QStringList semCopia = comOrigemPdv(exclusoes);
     if (!CopiaRegistro(alvo, origem.resultado, origem.linha, semCopia, &coluna) ||
@@ -99,7 +102,29 @@ void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, c
         if (avisaColuna) ambiente.avisa(coluna);
         throw ErroColuna(coluna);
     }
-    origemPdv::grava(alvo, ambiente.codcaixa, codigo);
+    origemPdv::grava(alvo, ambiente.codcaixa, origem.codigo());
+}
+
+void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
+                      const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
+                      bool paiNovo, bool avisaColuna) {
+    encontraImportado(ambiente, alvo, consulta, chave, origem, paiNovo);
+    copiaImportado(ambiente, alvo, origem, exclusoes, avisaColuna);
+}
+
+void aplicaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo) {
+    try {
+        alvo.aplica();
+    } catch (const db::SqlError& erro) {
+        if (erro.violacaoUnica())
+            registraImportacao(
+                ambiente, QStringLiteral("RegistroDuplicado"),
+                QStringLiteral("ERRO DO PROGRAMA: segunda cópia central recusada (tabela %1, caixa %2, código no "
+                               "caixa %3); a linha do caixa já tem cópia central que a importação não encontrou - %4")
+                    .arg(alvo.tabela(), alvo.valor(origemPdv::colunaCaixa()).toString(),
+                         alvo.valor(origemPdv::colunaCodigo()).toString(), erro.mensagem()));
+        throw;
+    }
 }
 
 } // namespace qv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Params.h"
+#include "import/OrigemPdv.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,15 +13,6 @@ class RowEditor;
 } // namespace db
 
 struct AmbienteImportacao;
-
-// The statement that finds the central copy of a terminal row by its match
-// key, as quoted for its table, with the alias and the key column of that
-// table (the origin condition and the order are appended to it).
-struct ConsultaCentral {
-    QString sql;
-    QString alias;
-    QString chave;
-};
 
 // Appends a row when the central statement found none, otherwise edits its
 // first row. An appended row takes its defaults, its key included, from the
@@ -44,17 +35,29 @@ struct LinhaTerminal {
     QVariant codigo() const { return valor(chave); }
 };
 
-// The upsert up to the central keys: opens the central statement with the
-// match key and the row's origin, EditaOuInsere, copies the terminal row
-// into the central row without the excluded columns and records its origin.
-// The caller then assigns the central keys and applies. A column that cannot
-// be copied abandons the row (nothing is applied), is shown without waiting
-// and raises ErroColuna. With `paiNovo` the row's parent was appended in this
-// very delivery: its key is in no central row yet, so nothing is looked up.
-// Without `avisaColuna` the column is only raised, for a caller that runs
-// the step again to report it.
+// The upsert up to the central keys, in two halves for a step that looks
+// at the central row before it is overwritten. encontraImportado finds the
+// central copy of the terminal row (origemPdv::busca) and EditaOuInsere;
+// with `paiNovo` the row's parent was appended in this very delivery, its
+// key is in no central row yet, so nothing is looked up.
+// copiaImportado copies the terminal row into the central row without the
+// excluded columns and records its origin. A column that cannot be copied
+// abandons the row (nothing is applied), is shown without waiting and
+// raises ErroColuna; without `avisaColuna` it is only raised, for a caller
+// that runs the step again to report it.
+// The caller then assigns the central keys and applies with aplicaImportado.
+void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
+                       const ChaveCentral& chave, const LinhaTerminal& origem, bool paiNovo = false);
+void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const LinhaTerminal& origem,
+                    const QStringList& exclusoes, bool avisaColuna = true);
+// Both halves.
 void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      db::Params chaveCentral, const LinhaTerminal& origem, const QStringList& exclusoes,
+                      const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
                       bool paiNovo = false, bool avisaColuna = true);
+
+// Applies the central row. A second central copy of one terminal row that
+// the database refuses is a fault of the import, not of the data: it is
+// logged as such before the failure goes on to the step.
+void aplicaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo);
 
 } // namespace qv

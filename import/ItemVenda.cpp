@@ -13,10 +13,8 @@ namespace qv {
 
 namespace {
 
-const ConsultaCentral kTabProdutoVenda{
-    QStringLiteral("select * from produtovenda pv where pv.codvenda =:codvenda and pv.codprodutovenda "
-                   "=:codprodutovenda"),
-    QStringLiteral("pv"), QStringLiteral("sequencia")};
+const ConsultaCentral kTabProdutoVenda{QStringLiteral("produtovenda"), QStringLiteral("pv"),
+                                       QStringLiteral("sequencia")};
 const QString kReleItem = QStringLiteral("select * from produtovenda where sequencia = :sequencia");
 
 // The columns of the central item that the stock operations take.
@@ -107,7 +105,7 @@ void ItemVenda::volta(const AmbienteImportacao& ambiente) {
 }
 
 void ItemVenda::grava(const AmbienteImportacao& ambiente, long long vendaCentral) {
-    alvo.aplica();
+    aplicaImportado(ambiente, alvo);
     if (postar) posta(ambiente, vendaCentral);
     volta(ambiente);
 }

@@ -21,10 +21,8 @@ const QString kQOperadordeCaixa =
 const QString kQMovimentoSincronizado =
     QStringLiteral("update movimentoacumulado set exportado = true where codmovimentoacumulado=:codmovimento");
 
-const ConsultaCentral kTabOperadordeCaixa{
-    QStringLiteral("select * from operadordecaixa o where o.codmovimentoacumulado =:codmovimento and "
-                   "o.datahoraaberutra =:datahoraaberutra"),
-    QStringLiteral("o"), QStringLiteral("codoperadordecaixa")};
+const ConsultaCentral kTabOperadordeCaixa{QStringLiteral("operadordecaixa"), QStringLiteral("o"),
+                                          QStringLiteral("codoperadordecaixa")};
 
 void recebeOperacoes(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal, long long chaveCentral) {
     const db::Result operacoes =
@@ -34,11 +32,11 @@ void recebeOperacoes(const AmbienteImportacao& ambiente, const QVariant& chaveTe
         ambiente.ui.MostraStatus(QStringLiteral("Importando Suprimento / Sangria ") + linha.codigo().toString());
         db::RowEditor alvo(ambiente.central, QStringLiteral("operadordecaixa"));
         preparaImportado(ambiente, alvo, kTabOperadordeCaixa,
-                         {{QStringLiteral("codmovimento"), chaveCentral},
+                         {{QStringLiteral("codmovimentoacumulado"), chaveCentral},
                           {QStringLiteral("datahoraaberutra"), linha.valor(QStringLiteral("datahoraaberutra"))}},
                          linha, GetIgnora());
         atribui(alvo, QStringLiteral("codmovimentoacumulado"), chaveCentral);
-        alvo.aplica();
+        aplicaImportado(ambiente, alvo);
     }
 }
 

@@ -17,8 +17,9 @@ namespace qv {
 namespace {
 
 const QString kContexto = QStringLiteral("RecebeNFCE");
-const ConsultaCentral kTabNFCe{QStringLiteral("select * from nfce n where n.codvenda=:codvenda"), QStringLiteral("n"),
-                               QStringLiteral("codnfce")};
+// One receipt per sale: a receipt row the terminal issues again replaces the
+// sale's central receipt.
+const ConsultaCentral kTabNFCe{QStringLiteral("nfce"), QStringLiteral("n"), QStringLiteral("codnfce"), true};
 
 const QString kQListaPagamentosVenda = QStringLiteral(
     "select pg.* from pgtomovimentoecf pg inner join formapagamento fp on "
@@ -46,16 +47,24 @@ bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, cons
         const db::Result& nfce = lido.linhas();
         const QString status = nfce.linhas() > 0 ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status"))) : QString();
         db::RowEditor alvo(ambiente.central, QStringLiteral("nfce"));
-        preparaNFCE(ambiente, alvo, vendaCentral, nfce, vendaNova);
-        alvo.aplica();
-        if (statusCancelado(status) && !vendaNova) ApagaPagamentosVenda(ambiente, vendaCentral);
+        QString anterior;
+        preparaNFCE(ambiente, alvo, vendaCentral, nfce, vendaNova, true, &anterior);
+        // Once, as the central receipt turns cancelled: what the back office
+        // did after that (a voucher used, a receivable made again) stays.
+        // The status goes in after the removal, so a removal that failed
+        // runs again on the next delivery.
+        if (statusCancelado(status) && !statusCancelado(anterior) && !vendaNova)
+            ApagaPagamentosVenda(ambiente, vendaCentral);
+        aplicaImportado(ambiente, alvo);
     });
 }
 
 void preparaNFCE(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
-                 const db::Result& nfce, bool vendaNova, bool avisaColuna) {
-    preparaImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}},
-                     {nfce, 0, QStringLiteral("codnfce")}, GetIgnora(), vendaNova, avisaColuna);
+                 const db::Result& nfce, bool vendaNova, bool avisaColuna, QString* statusAnterior) {
+    const LinhaTerminal linha{nfce, 0, QStringLiteral("codnfce")};
+    encontraImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}}, linha, vendaNova);
+    if (statusAnterior && !alvo.emInsercao()) *statusAnterior = alvo.valor(QStringLiteral("status")).toString();
+    copiaImportado(ambiente, alvo, linha, GetIgnora(), avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
 }
 

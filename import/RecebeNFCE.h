@@ -17,18 +17,19 @@ struct LidoNoTerminal;
 bool statusCancelado(const QString& status);
 
 // Copies the sale's first fiscal receipt (`lido`, by the terminal's key) under the
-// central sale key; for a cancelled or voided receipt then removes what hangs
-// on the sale's central payments. False when a failure, logged under
-// "RecebeNFCE", stopped it.
+// central sale key; when the central receipt turns cancelled or voided with
+// it, first removes what hangs on the sale's central payments. False when a
+// failure, logged under "RecebeNFCE", stopped it.
 // A sale appended in this delivery (`vendaNova`) has nothing central to find
 // or remove yet.
 bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
                 bool vendaNova = false);
 
 // The central copy of the sale's first fiscal receipt (of `nfce`), ready to
-// apply; the arguments of preparaImportado.
+// apply; the arguments of preparaImportado. `statusAnterior` receives the
+// status the central receipt had before the copy (empty for a new one).
 void preparaNFCE(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
-                 const db::Result& nfce, bool vendaNova, bool avisaColuna = true);
+                 const db::Result& nfce, bool vendaNova, bool avisaColuna = true, QString* statusAnterior = nullptr);
 // Removes the cash-book entries, receivables and cheques of every payment of
 // the central sale that is not cancelled, and sets their exchange vouchers
 // back to "Não Utilizado". Raises on failure; a failed cash-book deletion is

@@ -14,20 +14,23 @@ namespace qv {
 
 namespace {
 
-const ConsultaCentral kTabPGTO{
-    QStringLiteral("select * from pgtomovimentoecf pg where pg.codvenda =:codvenda and pg.codformapagamento "
-                   "=:codformapagamento and pg.datahora =:datahora"),
-    QStringLiteral("pg"), QStringLiteral("codpgtomovimentoecf")};
-const ConsultaCentral kTabContaReceber{
-    QStringLiteral("select * from contasareceber cr where cr.codvenda =:codvenda and cr.codpgtomovimentoecf "
-                   "=:codpgto and cr.documento =:documento"),
-    QStringLiteral("cr"), QStringLiteral("codcontasareceber")};
-const ConsultaCentral kTabCheque{
-    QStringLiteral("select * from cheque c where c.codvenda =:codvenda and c.codpgtomovimentoecf = :codpgto"),
-    QStringLiteral("c"), QStringLiteral("codcheque")};
-const ConsultaCentral kTabLivroCaixa{
-    QStringLiteral("select * from livrocaixa l where l.codpgtomovimentoecf =:codpgto"), QStringLiteral("l"),
-    QStringLiteral("codlivrocaixa")};
+const ConsultaCentral kTabPGTO{QStringLiteral("pgtomovimentoecf"), QStringLiteral("pg"),
+                               QStringLiteral("codpgtomovimentoecf")};
+const ConsultaCentral kTabContaReceber{QStringLiteral("contasareceber"), QStringLiteral("cr"),
+                                       QStringLiteral("codcontasareceber")};
+const ConsultaCentral kTabCheque{QStringLiteral("cheque"), QStringLiteral("c"), QStringLiteral("codcheque")};
+const ConsultaCentral kTabLivroCaixa{QStringLiteral("livrocaixa"), QStringLiteral("l"), QStringLiteral("codlivrocaixa")};
+
+// A receivable the back office received after it arrived keeps its receipt
+// when the sale comes again: the terminal still holds it unpaid. The receipt
+// is the amount and the day received, the two columns the store's
+// receivables carry for it; due date, value and the rest stay the sale's.
+QStringList recebimentoCentral(db::RowEditor& alvo) {
+    const QVariant data = alvo.valor(QStringLiteral("datarecebimento"));
+    const QVariant valor = alvo.valor(QStringLiteral("valorrecebido"));
+    if (data.isNull() && (valor.isNull() || valor.toDouble() == 0)) return {};
+    return {QStringLiteral("valorrecebido"), QStringLiteral("datarecebimento")};
+}
 
 } // namespace
 
@@ -44,12 +47,15 @@ void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const 
 
 void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
                          const LinhaTerminal& linha, bool avisaColuna) {
+    encontraImportado(ambiente, alvo, kTabContaReceber,
+                      {{QStringLiteral("codvenda"), chaves.venda},
+                       {QStringLiteral("codpgtomovimentoecf"), chaves.pgto},
+                       {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
+                      linha, chaves.paiNovo);
     // The list's spelling misses the receivable's own key.
-    preparaImportado(ambiente, alvo, kTabContaReceber,
-                     {{QStringLiteral("codvenda"), chaves.venda},
-                      {QStringLiteral("codpgto"), chaves.pgto},
-                      {QStringLiteral("documento"), linha.valor(QStringLiteral("documento"))}},
-                     linha, GetIgnora() << QStringLiteral("codcontasareceber"), chaves.paiNovo, avisaColuna);
+    QStringList exclusoes = GetIgnora() << QStringLiteral("codcontasareceber");
+    if (!alvo.emInsercao()) exclusoes << recebimentoCentral(alvo);
+    copiaImportado(ambiente, alvo, linha, exclusoes, avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
     atribui(alvo, QStringLiteral("codmovimentoacumulado"), chaves.movimento);
     atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
@@ -58,7 +64,7 @@ void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo
 void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
                    const LinhaTerminal& linha, bool avisaColuna) {
     preparaImportado(ambiente, alvo, kTabCheque,
-                     {{QStringLiteral("codvenda"), chaves.venda}, {QStringLiteral("codpgto"), chaves.pgto}}, linha,
+                     {{QStringLiteral("codvenda"), chaves.venda}, {QStringLiteral("codpgtomovimentoecf"), chaves.pgto}}, linha,
                      GetIgnora(), chaves.paiNovo, avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
     atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
@@ -66,7 +72,7 @@ void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo, cons
 
 void preparaLivroCaixa(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
                        const LinhaTerminal& linha, bool avisaColuna) {
-    preparaImportado(ambiente, alvo, kTabLivroCaixa, {{QStringLiteral("codpgto"), chaves.pgto}}, linha,
+    preparaImportado(ambiente, alvo, kTabLivroCaixa, {{QStringLiteral("codpgtomovimentoecf"), chaves.pgto}}, linha,
                      GetIgnora() << QStringLiteral("codlivrocaixa"), chaves.paiNovo, avisaColuna);
     atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
 }
@@ -84,7 +90,7 @@ bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, cons
             db::RowEditor alvo(ambiente.central, QStringLiteral("pgtomovimentoecf"));
             preparaPgto(ambiente, alvo, {vendaCentral, movimentoCentral, 0, vendaNova}, linha);
             const bool pgtoNovo = alvo.emInsercao();
-            alvo.aplica();
+            aplicaImportado(ambiente, alvo);
             const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
             const QVariant pgtoTerminal = linha.codigo();
             filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, filhosLidos.contas, pgtoCentral,
@@ -106,7 +112,7 @@ bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentr
             const LinhaTerminal linha{contas, i, QStringLiteral("codcontasareceber")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("contasareceber"));
             preparaContaReceber(ambiente, alvo, {vendaCentral, movimentoCentral, pgtoCentral, pgtoNovo}, linha);
-            alvo.aplica();
+            aplicaImportado(ambiente, alvo);
         }
     });
 }
@@ -120,7 +126,7 @@ bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, lo
             const LinhaTerminal linha{cheques, i, QStringLiteral("codcheque")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("cheque"));
             preparaCheque(ambiente, alvo, {vendaCentral, {}, pgtoCentral, pgtoNovo}, linha);
-            alvo.aplica();
+            aplicaImportado(ambiente, alvo);
         }
     });
 }
@@ -137,7 +143,7 @@ bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral,
             const LinhaTerminal linha{entradas, i, QStringLiteral("codlivrocaixa")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("livrocaixa"));
             preparaLivroCaixa(ambiente, alvo, {0, {}, pgtoCentral, pgtoNovo}, linha);
-            alvo.aplica();
+            aplicaImportado(ambiente, alvo);
         }
     });
 }

@@ -6,6 +6,7 @@
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
+#include "import/ChavesReservadas.h"
 #include "import/CodMovimento.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
@@ -26,10 +27,7 @@ namespace qv {
 
 namespace {
 
-const ConsultaCentral kTabVenda{
-    QStringLiteral("select * from venda v where v.codmodeloserie =:codmodeloserie and v.numeronf =:numeronf and "
-                   "v.codcaixa =:codcaixa"),
-    QStringLiteral("v"), QStringLiteral("codvenda")};
+const ConsultaCentral kTabVenda{QStringLiteral("venda"), QStringLiteral("v"), QStringLiteral("codvenda")};
 const QString kQVendaSincronizada = QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
 
 QStringList exclusoesVenda() {
@@ -115,7 +113,7 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
             adiantada = adiantaLeitura(ambiente, vendas, i + 1);
             const std::unique_ptr<db::RowEditor> alvo = preparaVenda(ambiente, linha, venda);
             if (venda.nova) emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), *lido);
-            if (!emLote.gravada) alvo->aplica();
+            if (!emLote.gravada) aplicaImportado(ambiente, *alvo);
             venda.codvenda = alvo->valor(QStringLiteral("codvenda")).toLongLong();
         }))
         return {};
@@ -165,6 +163,14 @@ private:
     const AmbienteImportacao& ambiente_;
 };
 
+// New sales, their payments and their composites' production records take
+// keys drawn ahead; each column's sequence is found before the first sale.
+void localizaSequencias(const AmbienteImportacao& ambiente) {
+    localizaSequencia(ambiente.lidos.vendas, ambiente.central);
+    localizaSequencia(ambiente.lidos.pagamentos, ambiente.central);
+    localizaSequencia(ambiente.lidos.producao, ambiente.estoque);
+}
+
 } // namespace
 
 QString sqlVendasAImportar() {
@@ -179,6 +185,9 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
                              QStringLiteral(" Cod.Venda:  Cod.Cliente: ");
     if (!executaPasso(ambiente, contexto, [&] { vendas = ambiente.terminal.executa(sqlVendasAImportar()); }))
         return std::nullopt;
+    // Without a key to give them, the sales wait, every one.
+    if (vendas.linhas() > 0 && !executaPasso(ambiente, contexto, [&] { localizaSequencias(ambiente); }))
+        return vendas.linhas();
     ambiente.ui.IniciaProgresso(vendas.linhas());
     long long sincronizadas = 0;
     const auto conta = [&sincronizadas] { ++sincronizadas; };

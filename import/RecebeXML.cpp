@@ -14,11 +14,8 @@ namespace qv {
 
 namespace {
 
-const ConsultaCentral kTabXML{QStringLiteral("select * from xmlvenda x where x.codvenda =:codvenda and x.data =:data"),
-                              QStringLiteral("x"), QStringLiteral("codxmlvenda")};
-const ConsultaCentral kTabLogST{
-    QStringLiteral("select * from logst l where l.codvenda =:codvenda and l.datahorasolicitacao =:datahorasolicitacao"),
-    QStringLiteral("l"), QStringLiteral("id")};
+const ConsultaCentral kTabXML{QStringLiteral("xmlvenda"), QStringLiteral("x"), QStringLiteral("codxmlvenda")};
+const ConsultaCentral kTabLogST{QStringLiteral("logst"), QStringLiteral("l"), QStringLiteral("id")};
 
 } // namespace
 
@@ -31,7 +28,7 @@ bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, const
             const LinhaTerminal linha{xmls, i, QStringLiteral("codxmlvenda")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("xmlvenda"));
             preparaXML(ambiente, alvo, vendaCentral, linha, vendaNova);
-            alvo.aplica();
+            aplicaImportado(ambiente, alvo);
         }
     });
 }
@@ -54,7 +51,7 @@ bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, con
             const LinhaTerminal linha{logs, i, QStringLiteral("id")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("logst"));
             preparaLogST(ambiente, alvo, vendaCentral, linha, vendaNova);
-            alvo.aplica();
+            aplicaImportado(ambiente, alvo);
         }
     });
 }

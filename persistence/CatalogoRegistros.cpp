@@ -2,10 +2,8 @@
 
 #include "persistence/RegistroEntidade.h"
 #include "persistence/TclEntidade.h"
+#include "platform/NomeTipo.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <typeindex>
@@ -18,15 +16,6 @@ namespace {
 std::mutex trava;
 std::unordered_map<std::type_index, std::unique_ptr<const RegistroEntidade>> registros;
 
-// "qv::TPrograma" rather than the linker's name.
-QString nomeQualificado(const std::type_info& tipo)
-{
-    int estado = 0;
-    std::unique_ptr<char, decltype(&std::free)> nome(abi::__cxa_demangle(tipo.name(), nullptr, nullptr, &estado),
-                                                      &std::free);
-    return estado == 0 && nome ? QString::fromLatin1(nome.get()) : QString::fromLatin1(tipo.name());
-}
-
 } // namespace
 
 const RegistroEntidade& CatalogoRegistros::de(const TclEntidade& entidade)
@@ -37,7 +26,7 @@ const RegistroEntidade& CatalogoRegistros::de(const TclEntidade& entidade)
         if (const auto it = registros.find(tipo); it != registros.end())
             return *it->second;
     }
-    auto novo = std::make_unique<RegistroEntidade>(nomeQualificado(typeid(entidade)));
+    auto novo = std::make_unique<RegistroEntidade>(nomeTipo(typeid(entidade)));
     entidade.registra(*novo);
     const std::lock_guard<std::mutex> guarda(trava);
     // Another thread may have built it meanwhile: the first one stays.

@@ -29,7 +29,7 @@ constexpr Tabela kTabelas[] = {
      "versao_promocaoproduto versao_promocaoscanntech versao_regimetributario "
      "versao_rt_cclasstrib versao_rt_cst versao_setor"},
     {"cfop", "codcfop"},
-    {"cheque", "codcheque codpgtocontasareceber codpgtomovimentoecf codvenda"},
+    {"cheque", "codcheque codpgtocontasareceber codpgtomovimentoecf codvenda pdv_codcaixa pdv_codigo"},
     {"cliente",
      "bairro cep cnpjcpf codcidade codcliente complemento controle inativo limite "
      "limitecalculado logradouro numero razaosocialnome telefone verificalimitepdv"},
@@ -45,7 +45,7 @@ constexpr Tabela kTabelas[] = {
     {"configuracaonfce", "codconfiguracao"},
     {"contasareceber",
      "codcliente codcontasareceber codmovimentoacumulado codpgtomovimentoecf codvenda "
-     "documento valor valorrecebido"},
+     "datarecebimento documento pdv_codcaixa pdv_codigo valor valorrecebido"},
     {"cupomdetroca", "codpgtomovimentoecf status"},
     {"emitente", "codemitente"},
     {"formapagamento", "codformapagamento"},
@@ -53,20 +53,20 @@ constexpr Tabela kTabelas[] = {
     {"grupo", "codgrupo"},
     {"livrocaixa",
      "codcheque codcontasareceber codlivrocaixa codlivrocaixaestornado codlivrocaixaestorno "
-     "codoperadordecaixa codpgtomovimentoecf"},
+     "codoperadordecaixa codpgtomovimentoecf pdv_codcaixa pdv_codigo"},
     {"logst",
      "baseurl codcaixafechamento codigoresposta codmovimentoacumulado codvenda datafechamento "
-     "datahorasolicitacao id resource resposta tempogasto tipo"},
+     "datahorasolicitacao id pdv_codcaixa pdv_codigo resource resposta tempogasto tipo"},
     {"loteproduto", "codloteproduto quantidadelote"},
     {"loteprodutovendanf",
      "cancelado codloteproduto codloteprodutovendanf codpedidovenda codproduto codvenda qlote "
      "sequenciaprodutovenda voltouestoque"},
     {"modeloserie", "codmodeloserie modelo numeroinicionf"},
     {"movimentoacumulado",
-     "codcaixa codfuncionario codmovimentoacumulado datafinal datainicial exportado saldofinal "
+     "codcaixa codfuncionario codmovimentoacumulado datafinal datainicial exportado pdv_codcaixa pdv_codigo saldofinal "
      "scanntech_enviado supervisor"},
     {"ncm", "aliquotaprev cest codatividade codncm codreceita descricao ncm"},
-    {"nfce", "codnfce codvenda status"},
+    {"nfce", "codnfce codvenda pdv_codcaixa pdv_codigo status"},
     {"offline_aliquotaecf", "codigo deletado id"},
     {"offline_caixa", "codigo deletado id"},
     {"offline_cfop", "codigo deletado id"},
@@ -96,10 +96,10 @@ constexpr Tabela kTabelas[] = {
     {"operadordecaixa",
      "codcaixa codformapagamento codfuncionario codfuncionarioliberacao codimpressorafiscais "
      "codmovimentoacumulado codoperadordecaixa codvenda datahoraaberutra datahorafechamento "
-     "exportado fechamento gerado marcador motivo offline tipo valoroperacao verificado"},
+     "exportado fechamento gerado marcador motivo offline pdv_codcaixa pdv_codigo tipo valoroperacao verificado"},
     {"pgtomovimentoecf",
      "cancelado codformapagamento codmovimentoacumulado codmovimentoecf codpgtomovimentoecf "
-     "codvenda datahora"},
+     "codvenda datahora pdv_codcaixa pdv_codigo"},
     {"planoconta", "codplanoconta"},
     {"producao", "codproducao codprodutogerado codvenda data qtdproducao status"},
     {"producaoproduto", "codproducao codprodutoproducao estoquesecundario quantidadetot quantidadeunt"},
@@ -116,7 +116,7 @@ constexpr Tabela kTabelas[] = {
     {"produtoorigemfinal", "codprodutofinal codprodutoorigem id quantidade tipo"},
     {"produtovenda",
      "baixouestoque codbaixar codbaixarnoestoque codproducao codproduto codprodutovenda "
-     "codvenda estoquesecundario naoalteraestoque quantidade quantidadebaixar "
+     "codvenda estoquesecundario naoalteraestoque pdv_codcaixa pdv_codigo quantidade quantidadebaixar "
      "quantidadeproduto sequencia tipoproduto voltouestoque"},
     {"promocao", "codpromocao"},
     {"promocaoproduto", "codproduto codpromocao id"},
@@ -134,8 +134,8 @@ constexpr Tabela kTabelas[] = {
     {"setor", "codsetor"},
     {"venda",
      "codcaixa codcliente codmodeloserie codmovimentoacumulado codvenda codvendaorigem "
-     "dashboard_uuid exportado numeronf obscomandos origem_pdv_pedido sincronizado vbcirrf"},
-    {"xmlvenda", "codvenda codxmlvenda data"},
+     "dashboard_uuid exportado numeronf obscomandos origem_pdv_pedido pdv_codcaixa pdv_codigo sincronizado vbcirrf"},
+    {"xmlvenda", "codvenda codxmlvenda data pdv_codcaixa pdv_codigo"},
 };
 
 } // namespace

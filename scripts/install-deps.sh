@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   # The libFuzzer targets, run for a bounded time by the tests.
   clang libclang-rt-14-dev
+  # The Windows sources' syntax-only cross compile (scripts/compila-windows.sh).
+  g++-mingw-w64-x86-64
 )
 for opcao in "$@"; do
   case "$opcao" in

@@ -13,6 +13,8 @@ cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_GUI=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 cmake -S . -B "$BUILD" -DQV_GUI=ON >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
+# The Windows-only code, compiled for Windows as far as this machine allows.
+bash scripts/compila-windows.sh
 
 bash scripts/pg-test-cluster.sh start
 trap 'bash scripts/pg-test-cluster.sh stop' EXIT

@@ -89,7 +89,14 @@ void AutoAtualizacao::ExecutaAtualizador(const QString& alvoForcado)
         if (BaixaAtualizador(url))
             return;
     }
-    iniciador_.executa(atualizador.Filename(), parametros, false, ModoJanela::Normal);
+    const ProgramaIniciado iniciado =
+        iniciador_.executa(atualizador.Filename(), parametros, false, ModoJanela::Normal);
+    // Refused elevation, a file the antivirus holds: the updater is tried again
+    // at the next start, and whoever supports the store can read why.
+    if (!iniciado)
+        registra(QStringLiteral("ExecutaAtualizador"),
+                 QStringLiteral("Não foi possível iniciar o atualizador %1: %2")
+                     .arg(atualizador.Filename(), iniciado.erro));
 }
 
 void AutoAtualizacao::criaModulos()

@@ -22,7 +22,8 @@ class TPrograma;
 // newer version exists, keeps the separate updater in the program's folder
 // current (downloading and unpacking a package when needed) and starts it.
 // Everything runs on one thread; nothing is shown, and only a refused package
-// (its address, its size, no room for it) or a failed install is logged.
+// (its address, its size, no room for it), a failed install and an updater
+// that could not be started are logged.
 class AutoAtualizacao {
 public:
     using FabricaJanela = std::function<std::unique_ptr<JanelaStatusAtualizacao>()>;

@@ -6,25 +6,33 @@ namespace qv {
 
 enum class ModoJanela { Normal, Oculta, Minimizada, Maximizada };
 
+// Whether another program could be started, and the system's reason when not.
+struct ProgramaIniciado {
+    bool iniciado = false;
+    QString erro;
+    explicit operator bool() const { return iniciado; }
+};
+
 // Starts another program. The parameters are one text, as on a command line
-// (quotes group words). Without waiting the program is started on its own and
-// the call returns at once; with waiting the call returns when it has ended.
-// False when it could not be started.
-bool ExecutaPrograma(const QString& arquivo, const QString& parametros, bool espera,
-                     ModoJanela modo);
+// (quotes group words). Without waiting the program is opened on its own and
+// the call returns at once; on Windows it is opened through the shell, so a
+// program that needs administrator rights gets the elevation prompt. With
+// waiting the call returns when it has ended.
+ProgramaIniciado ExecutaPrograma(const QString& arquivo, const QString& parametros, bool espera,
+                                 ModoJanela modo);
 
 // What the self-update uses to start the updater; tests record the calls.
 class IniciadorProgramas {
 public:
     virtual ~IniciadorProgramas() = default;
-    virtual bool executa(const QString& arquivo, const QString& parametros, bool espera,
-                         ModoJanela modo) = 0;
+    virtual ProgramaIniciado executa(const QString& arquivo, const QString& parametros, bool espera,
+                                     ModoJanela modo) = 0;
 };
 
 class IniciadorSistema final : public IniciadorProgramas {
 public:
-    bool executa(const QString& arquivo, const QString& parametros, bool espera,
-                 ModoJanela modo) override
+    ProgramaIniciado executa(const QString& arquivo, const QString& parametros, bool espera,
+                             ModoJanela modo) override
     {
         return ExecutaPrograma(arquivo, parametros, espera, modo);
     }

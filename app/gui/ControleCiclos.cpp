@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 namespace qv {
 
@@ -44,6 +46,22 @@ ControleCiclos::~ControleCiclos() {
     thread_.quit();
     // A step still running may be waiting for an answer from this thread.
     while (!thread_.wait(QDeadlineTimer(20))) QCoreApplication::processEvents();
+}
+
+bool ControleCiclos::paraEAguarda(int esperaMs) {
+    if (!ocupado_) return true;
+    interrompe_ = true;
+    // A step waiting for an answer from this thread is let go at once.
+    ui_.abandona();
+    const QDeadlineTimer prazo(esperaMs);
+    while (ocupado_ && !prazo.hasExpired()) {
+        QEventLoop espera;
+        connect(this, &ControleCiclos::cicloTerminou, &espera, &QEventLoop::quit);
+        connect(this, &ControleCiclos::inicioTerminou, &espera, &QEventLoop::quit);
+        QTimer::singleShot(static_cast<int>(prazo.remainingTime()), &espera, &QEventLoop::quit);
+        espera.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return !ocupado_;
 }
 
 bool ControleCiclos::pede(const std::function<void()>& passo) {

@@ -31,6 +31,12 @@ public:
     bool pedeCiclo(TipoCiclo tipo);
     // The running cycle stops at its next safe point.
     void pedeInterrupcao() { interrompe_ = true; }
+    // The running step is asked to stop at its next safe point, its questions
+    // answered "no", and this waits up to esperaMs for it, the window's own
+    // events going on without the person's input. True when nothing runs.
+    bool paraEAguarda(int esperaMs);
+    // After paraEAguarda: the steps' questions reach the window again.
+    void retomaPerguntas() { ui_.retoma(); }
 
     InterfaceTrabalhador& interfaceTrabalhador() { return ui_; }
     // Safe to read from this thread: the cycles lock it for every call.

@@ -35,6 +35,8 @@ public:
     // The window is going away: later questions are answered "no" without
     // being shown, so a waiting caller is let go.
     void abandona() { abandonada_ = true; }
+    // It stays after all: questions reach it again.
+    void retoma() { abandonada_ = false; }
 
 signals:
     void status(const QString& texto);

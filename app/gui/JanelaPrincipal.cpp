@@ -1,8 +1,12 @@
 #include "app/gui/JanelaPrincipal.h"
 
 #include "app/gui/ControleCiclos.h"
+#include "app/gui/FimDeSessao.h"
 #include "app/gui/GuiUserInterface.h"
 #include "app/gui/TFPrincipal.h"
+#include "logs/LogArquivo.h"
+#include "platform/Clock.h"
+#include "platform/FimSessao.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SingleInstanceGuard.h"
 
@@ -25,6 +29,13 @@ int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTr
                      [&ui](const ResumoInicio& resumo) { ui.defineCentral(resumo.central, resumo.naoExibirInativos); });
     TFPrincipal janela(controle, ui);
     ui.ligaJanela(&janela);
+    // Windows ending the session: heard ahead of the window system's own handling.
+    const RelogioSistema relogio;
+    LogArquivo log(caminhos, relogio, nullptr);
+    FimDeSessao fimDeSessao(controle, janela, log);
+    FiltroFimSessao filtro;
+    QObject::connect(&filtro, &FiltroFimSessao::aviso, &fimDeSessao, &FimDeSessao::trata);
+    QApplication::instance()->installNativeEventFilter(&filtro);
     janela.show();
     return QApplication::exec();
 }

@@ -128,7 +128,7 @@ void TFPrincipal::armaAutomatico(int periodoMs) {
     cbAutomatico_->setText(ContagemRegressiva::legendaAutomatico(periodoMs));
     contagem_.reinicia();
     lbTempo_->clear();
-    if (!controle_.ocupado()) {
+    if (!controle_.ocupado() && !sessaoTerminando_) {
         rearmaTimer();
         if (cbAutomatico_->isChecked()) tmTempo_.start();
     }
@@ -153,7 +153,7 @@ void TFPrincipal::aoInicioTerminar(const ResumoInicio& resumo) {
     }
     if (resumo.pronto && resumo.tempoLido && !armado_) armaAutomatico(resumo.tempoMs);
     // Until then the automatic mode keeps trying the missing steps.
-    if (!armado_ && !controle_.ocupado()) rearmaTimer();
+    if (!armado_ && !controle_.ocupado() && !sessaoTerminando_) rearmaTimer();
     atualizaBotoes();
 }
 
@@ -165,6 +165,7 @@ void TFPrincipal::fechaSeLivre() {
 
 void TFPrincipal::aoTimer() {
     Timer_.stop();
+    if (sessaoTerminando_) return;
     if (cbAutomatico_->isChecked() && !aguardandoFechar_ && !controle_.ocupado()) {
         lbTempo_->clear();
         tmTempo_.stop();
@@ -180,11 +181,33 @@ void TFPrincipal::aoTimer() {
 void TFPrincipal::aoTempo() { lbTempo_->setText(contagem_.tique()); }
 
 void TFPrincipal::aoExportar() {
-    if (!controle_.ocupado() && !aguardandoFechar_) iniciaCiclo(TipoCiclo::Exportacao);
+    if (podeIniciarCiclo()) iniciaCiclo(TipoCiclo::Exportacao);
 }
 
 void TFPrincipal::aoImportar() {
-    if (!controle_.ocupado() && !aguardandoFechar_) iniciaCiclo(TipoCiclo::Sincronismo);
+    if (podeIniciarCiclo()) iniciaCiclo(TipoCiclo::Sincronismo);
+}
+
+bool TFPrincipal::podeIniciarCiclo() const { return !controle_.ocupado() && !aguardandoFechar_ && !sessaoTerminando_; }
+
+void TFPrincipal::suspendePorFimDeSessao() {
+    sessaoTerminando_ = true;
+    Timer_.stop();
+    tmTempo_.stop();
+    lbTempo_->clear();
+    atualizaBotoes();
+}
+
+void TFPrincipal::retomaAposFimDeSessao() {
+    if (!sessaoTerminando_) return;
+    sessaoTerminando_ = false;
+    if (controle_.ocupado()) return; // the cycle's end re-arms
+    rearmaTimer();
+    if (armado_ && cbAutomatico_->isChecked()) {
+        contagem_.reinicia();
+        tmTempo_.start();
+    }
+    atualizaBotoes();
 }
 
 void TFPrincipal::iniciaCiclo(TipoCiclo tipo) {
@@ -199,6 +222,11 @@ void TFPrincipal::aoCicloTerminar(bool, const QString& erro) {
     }
     // A cycle that ended early leaves its reason on the line (it is logged too).
     lbStatus_->setText(erro);
+    if (sessaoTerminando_) {
+        cicloAutomatico_ = false;
+        atualizaBotoes();
+        return;
+    }
     if (cicloAutomatico_ || !Timer_.isActive()) rearmaTimer();
     cicloAutomatico_ = false;
     if (armado_ && cbAutomatico_->isChecked() && !tmTempo_.isActive()) {
@@ -213,7 +241,7 @@ void TFPrincipal::aoAutomatico() {
     if (cbAutomatico_->isChecked()) {
         contagem_.reinicia();
         // During a cycle the countdown waits for its end.
-        if (armado_ && !controle_.ocupado()) tmTempo_.start();
+        if (armado_ && !controle_.ocupado() && !sessaoTerminando_) tmTempo_.start();
     } else {
         tmTempo_.stop();
     }
@@ -222,7 +250,7 @@ void TFPrincipal::aoAutomatico() {
 
 void TFPrincipal::atualizaBotoes() {
     // Before the period is known the buttons stay usable, as after a failed start-up.
-    const bool habilita = !controle_.ocupado() && !aguardandoFechar_ && (!armado_ || !cbAutomatico_->isChecked());
+    const bool habilita = podeIniciarCiclo() && (!armado_ || !cbAutomatico_->isChecked());
     btnExportacao_->setEnabled(habilita);
     btnImportacao_->setEnabled(habilita);
 }
@@ -236,7 +264,7 @@ bool TFPrincipal::passaPortoes() {
 }
 
 void TFPrincipal::closeEvent(QCloseEvent* evento) {
-    if (fechamentoLiberado_) {
+    if (fechamentoLiberado_ || sessaoTerminando_) {
         evento->accept();
         return;
     }

@@ -40,6 +40,12 @@ public:
     void aoTempo();
     void aoExportar();
     void aoImportar();
+    // Windows is ending the session: no new cycle, timers stopped, and the
+    // close needs no gates (nobody is there to answer them).
+    void suspendePorFimDeSessao();
+    // It was cancelled: the automatic mode goes on as after a cycle.
+    void retomaAposFimDeSessao();
+    bool sessaoTerminando() const { return sessaoTerminando_; }
 
     PainelCaixas* painel() const { return painel_; }
     QLabel* lbStatus() const { return lbStatus_; }
@@ -64,6 +70,7 @@ private:
     void aoInicioTerminar(const ResumoInicio& resumo);
     void aoCicloTerminar(bool completo, const QString& erro);
     void aoInstalarAtualizacao(bool instalando);
+    bool podeIniciarCiclo() const;
     void iniciaCiclo(TipoCiclo tipo);
     void rearmaTimer();
     void atualizaBotoes();
@@ -84,6 +91,7 @@ private:
     // An update package is being installed on the cycles' thread.
     bool instalandoAtualizacao_ = false;
     bool fechamentoLiberado_ = false;
+    bool sessaoTerminando_ = false;
 
     QWidget* pnFundo_ = nullptr;
     PainelCaixas* painel_ = nullptr;

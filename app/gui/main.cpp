@@ -9,12 +9,53 @@
 #include <QApplication>
 #endif
 
+// Windows: the window executable and its console twin meet the console here.
+#if defined(Q_OS_WIN) && (defined(QV_COM_JANELA) || defined(QV_GEMEO_CONSOLE))
+#define QV_CONSOLE_WINDOWS
+#include "platform/ConsoleWindows.h"
+
+#include <QProcess>
+
+#include <cstdio>
+
+namespace {
+
+#ifdef QV_GEMEO_CONSOLE
+constexpr qv::PapelExecutavel kPapel = qv::PapelExecutavel::GemeoConsole;
+#else
+constexpr qv::PapelExecutavel kPapel = qv::PapelExecutavel::Janela;
+#endif
+
+// The twin asked for the window: the window executable beside it opens it.
+int entregaAJanela(const QStringList& argumentos)
+{
+    const QString janela = qv::executavelJanela(QCoreApplication::applicationFilePath());
+    if (!janela.isEmpty() && QProcess::startDetached(janela, argumentos.mid(1)))
+        return 0;
+    std::fprintf(stderr, "Não foi possível abrir a janela (%s).\n", qPrintable(janela));
+    return 1;
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv) {
     QStringList argumentos;
     for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    const bool linhaDeComando = qv::ehLinhaDeComando(argumentos);
+#ifdef QV_CONSOLE_WINDOWS
+    switch (qv::escolheAcaoConsole({kPapel, linhaDeComando, qv::saidaPadraoHerdada()})) {
+    case qv::AcaoConsole::AnexaConsolePai: qv::anexaConsolePai(); break;
+    case qv::AcaoConsole::EntregaAJanela: {
+        QCoreApplication app(argc, argv);
+        return entregaAJanela(argumentos);
+    }
+    case qv::AcaoConsole::Nenhuma: break;
+    }
+#endif
     // Read before any window system is touched: the help, a wrong command line
     // and the runs answer on a machine without a display.
-    if (qv::ehLinhaDeComando(argumentos)) {
+    if (linhaDeComando) {
         QCoreApplication app(argc, argv);
         return qv::executaLinhaDeComando(argumentos);
     }

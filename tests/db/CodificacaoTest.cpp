@@ -1,4 +1,4 @@
-#include "support/TestDatabase.h"
+#include "support/ParDeBancos.h"
 
 #include "db/BulkLoader.h"
 #include "db/DbError.h"
@@ -26,55 +26,24 @@ const Palavra kPalavras[] = {
 // must survive as they are.
 const char kBytesSemCaractere[] = "\x81\x8d\x8f\x90\x9d \xff\xfe";
 
-struct Par {
-    const char* origem;
-    const char* destino;
-};
-
-bool legado(const char* codificacao) { return qstrcmp(codificacao, "SQL_ASCII") == 0; }
-
 QByteArray bytesDe(const Palavra& p, const char* codificacao) {
-    return legado(codificacao) ? QByteArray(p.win1252) : QByteArray(p.utf8);
+    return codificacaoLegada(codificacao) ? QByteArray(p.win1252) : QByteArray(p.utf8);
 }
 
-// An escape-string literal of exact bytes, independent of any client codec.
-QString literal(const QByteArray& bytes) {
-    QString s = QStringLiteral("E'");
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80) s += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
-        else s += QLatin1Char(c);
-    }
-    return s + QLatin1Char('\'');
-}
-
-class CodificacaoTest : public ::testing::TestWithParam<Par> {
+class CodificacaoTest : public ParDeBancosTest {
 protected:
     void SetUp() override {
-        try {
-            bancoOrigem_ = criaBancoComCodificacao(QStringLiteral("qvorig"), QString::fromLatin1(GetParam().origem));
-            bancoDestino_ = criaBancoComCodificacao(QStringLiteral("qvdest"), QString::fromLatin1(GetParam().destino));
-        } catch (const db::DbError& e) {
-            if (qgetenv("CI") == "true") FAIL() << e.mensagem().toStdString();
-            GTEST_SKIP() << "PostgreSQL de testes indisponível: " << e.mensagem().toStdString();
-        }
-        origem_.defineParametros(parametrosServidor(bancoOrigem_));
-        destino_.defineParametros(parametrosServidor(bancoDestino_));
+        ParDeBancosTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         const QString ddl = QStringLiteral("create table t (cod int primary key, nome text, rotulo varchar(40))");
         origem_.executa(ddl);
         destino_.executa(ddl);
         for (size_t i = 0; i < linhas(); ++i)
             origem_.executaSimples(QStringLiteral("insert into t values (%1, %2, %2)")
                                        .arg(i)
-                                       .arg(literal(bytesOrigem(i))));
+                                       .arg(literalDeBytes(bytesOrigem(i))));
     }
-    void TearDown() override {
-        origem_.desconecta();
-        destino_.desconecta();
-        for (const QString& banco : {bancoOrigem_, bancoDestino_})
-            if (!banco.isEmpty()) apagaBanco(banco);
-    }
-    bool entreLegados() const { return legado(GetParam().origem) && legado(GetParam().destino); }
+    bool entreLegados() const { return codificacaoLegada(GetParam().origem) && codificacaoLegada(GetParam().destino); }
     size_t linhas() const { return std::size(kPalavras) + (entreLegados() ? 1 : 0); }
     QByteArray bytesOrigem(size_t i) const {
         return i < std::size(kPalavras) ? bytesDe(kPalavras[i], GetParam().origem) : QByteArray(kBytesSemCaractere);
@@ -101,10 +70,6 @@ protected:
             }
         }
     }
-
-    QString bancoOrigem_, bancoDestino_;
-    db::Connection origem_{QStringLiteral("origem")};
-    db::Connection destino_{QStringLiteral("destino")};
 };
 
 TEST_P(CodificacaoTest, RowCopyThroughTheRowEditorKeepsTheCharacters) {
@@ -129,13 +94,9 @@ TEST_P(CodificacaoTest, BulkCopyKeepsTheCharactersAndRestoresTheClientEncoding) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Pares, CodificacaoTest,
-                         ::testing::Values(Par{"UTF8", "UTF8"}, Par{"SQL_ASCII", "SQL_ASCII"},
-                                           Par{"SQL_ASCII", "UTF8"}, Par{"UTF8", "SQL_ASCII"}),
-                         [](const ::testing::TestParamInfo<Par>& caso) {
-                             return QStringLiteral("%1_para_%2")
-                                 .arg(QString::fromLatin1(caso.param.origem), QString::fromLatin1(caso.param.destino))
-                                 .toStdString();
-                         });
+                         ::testing::Values(ParCodificacoes{"UTF8", "UTF8"}, ParCodificacoes{"SQL_ASCII", "SQL_ASCII"},
+                                           ParCodificacoes{"SQL_ASCII", "UTF8"}, ParCodificacoes{"UTF8", "SQL_ASCII"}),
+                         nomeDoPar);
 
 } // namespace
 } // namespace qv::test

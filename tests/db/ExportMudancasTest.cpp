@@ -153,6 +153,11 @@ TEST_F(ExportMudancasTest, EachCentralChangeReachesTheTerminalsInTheNextCycle) {
                 << "terminal " << i;
             EXPECT_EQ(versao(i, QStringLiteral("versao_produto")), maximoCentral(QStringLiteral("offline_produto")));
         }
+        // A row revised in place reloads the NCM table with one line per terminal.
+        if (QByteArray(passo.central).startsWith("update ncm")) {
+            EXPECT_EQ(textoLog().count(QStringLiteral(":Tabela NCM recarregada no terminal por conteúdo diferente: ")), 2);
+            apagaLog();
+        }
         EXPECT_EQ(textoLog().toStdString(), "");
         EXPECT_TRUE(avisos_.isEmpty());
     }

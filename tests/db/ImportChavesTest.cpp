@@ -1,6 +1,5 @@
 #include "support/ImportFixture.h"
 
-#include "db/DataHora.h"
 #include "db/Result.h"
 #include "import/RecebeCaixas.h"
 #include "import/RecebeVendasCaixa.h"
@@ -138,12 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, ImportSelecaoTest,
 // logst.datafechamento is a date; the session ends at 18:00.
 TEST_F(ImportChavesTest, RequestLogOfAClosingIsFoundAgainOnTheNextDelivery) {
     const long long s = sessao(terminal(), 1, momento(8, 0), momento(18, 0, 0, 12, 250));
-    insere(terminal(), QStringLiteral("logst"),
-           {{QStringLiteral("datahorasolicitacao"), momento(18, 1)},
-            {QStringLiteral("datafechamento"), QVariant::fromValue(db::DataHora::data(QDate(2026, 12, 12)))},
-            {QStringLiteral("codcaixafechamento"), 1},
-            {QStringLiteral("tipo"), QStringLiteral("fechamento")}},
-           QStringLiteral("id"));
+    logFechamento(terminal(), momento(18, 1));
     // Two sales of the session each copy it again.
     for (int n = 1; n <= 2; ++n) venda(terminal(), 1, n, s);
     for (int entrega = 1; entrega <= 2; ++entrega) {

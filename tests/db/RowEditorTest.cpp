@@ -1,6 +1,7 @@
 #include "support/TestDatabase.h"
 
 #include "db/DbError.h"
+#include "db/DescricaoTabela.h"
 #include "db/RowEditor.h"
 
 namespace qv::test {
@@ -167,6 +168,34 @@ TEST_F(RowEditorTest, NamedKeysAndIdentityColumnsFindTheRowAgain) {
                   QStringLiteral("outra"));
     }
     EXPECT_THROW(db::RowEditor(conexao(), QStringLiteral("t"), {QStringLiteral("nao_existe")}).insere(), db::UsageError);
+}
+
+// The catalog query of each server generation: an older catalog lacks the
+// identity (10) and generated (12) columns. Every form runs here and
+// describes a table of ordinary columns alike: names, types, defaults, key.
+TEST_F(RowEditorTest, TheCatalogQueryOfEveryServerSinceNineSixDescribesTheSameColumns) {
+    const auto descreve = [this](int versao) {
+        const db::Result r =
+            conexao().executaPosicional(db::sqlDescricaoTabela(versao), {QStringLiteral("\"produto\"")});
+        QStringList linhas;
+        for (int i = 0; i < r.linhas(); ++i) {
+            QStringList campos;
+            for (int c = 0; c < r.colunas(); ++c) campos << r.texto(i, c);
+            linhas << campos.join(QLatin1Char('|'));
+        }
+        return linhas;
+    };
+    const QStringList atual = descreve(150000);
+    ASSERT_EQ(atual.size(), 6);
+    EXPECT_TRUE(atual.at(0).startsWith(QStringLiteral("codproduto|23|nextval('produto_codproduto_seq'::regclass)|t")))
+        << atual.at(0).toStdString();
+    for (const int versao : {90600, 100000, 110000, 120000}) {
+        SCOPED_TRACE(versao);
+        EXPECT_EQ(descreve(versao), atual);
+    }
+    const QString sql96 = db::sqlDescricaoTabela(90600);
+    EXPECT_FALSE(sql96.contains(QStringLiteral("attidentity")) || sql96.contains(QStringLiteral("attgenerated")));
+    EXPECT_FALSE(db::sqlDescricaoTabela(110000).contains(QStringLiteral("attgenerated")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include "app/gui/ControleCiclos.h"
+#include "app/gui/FimDeSessao.h"
 #include "app/gui/JanelaPrincipal.h"
 #include "app/gui/PainelCaixas.h"
 #include "app/gui/TFPrincipal.h"
@@ -12,6 +13,7 @@
 #include "db/DbError.h"
 #include "dialogs/TFSituacaoCaixa.h"
 #include "logs/LogArquivo.h"
+#include "platform/Clock.h"
 #include "platform/SingleInstanceGuard.h"
 
 #include <QApplication>
@@ -61,6 +63,24 @@ struct JanelaSemBanco : PastaVazia, JanelaDeTeste {
     JanelaSemBanco() : JanelaDeTeste(pasta.path()) {}
 };
 
+// The window's answer to Windows ending the session, with its own log.
+struct FimDeSessaoDeTeste {
+    FimDeSessaoDeTeste(JanelaDeTeste& t, int esperaMs) : fim(t.controle, t.janela, log, esperaMs) {}
+    // The log's entries, one "<message>" each.
+    QStringList linhas() const {
+        QFile arquivo(ProgramPaths(pasta.path()).arquivoLog());
+        if (!arquivo.open(QIODevice::ReadOnly)) return {};
+        QStringList linhas;
+        for (const QString& linha : QString::fromLocal8Bit(arquivo.readAll()).split(u'\n'))
+            if (linha.startsWith(QStringLiteral("FimDeSessao "))) linhas << linha.mid(linha.indexOf(u':', 31) + 1).trimmed();
+        return linhas;
+    }
+    QTemporaryDir pasta;
+    RelogioSistema relogio;
+    LogArquivo log{ProgramPaths(pasta.path()), relogio, nullptr};
+    FimDeSessao fim;
+};
+
 // Counts the paints of a widget.
 class ContaPinturas : public QObject {
 public:
@@ -98,6 +118,18 @@ private:
     static bool alguemEspera(db::Connection& trava) {
         const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
         return trava.executaSimples(sql).valor(0, 0).toInt() == 1;
+    }
+
+    // Starts the window, then an automatic cycle whose statement waits on the
+    // lock the returned session holds.
+    db::Connection cicloPreso(JanelaDeTeste& t, bool& preso) {
+        preso = t.inicia();
+        db::Connection trava = travaCaixa();
+        if (preso) {
+            t.janela.aoTimer();
+            preso = QTest::qWaitFor([&] { return alguemEspera(trava); }, 20000);
+        }
+        return trava;
     }
 
 private Q_SLOTS:
@@ -530,6 +562,67 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !t.janela.isVisible(); }, 20000));
         QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
         QCOMPARE(t.ciclos.count(), 1);
+    }
+
+    void fimDeSessaoParaOCicloNoProximoPontoSeguro() {
+        JanelaDeTeste t(pasta_.path());
+        bool preso = false;
+        db::Connection trava = cicloPreso(t, preso);
+        QVERIFY(preso);
+        FimDeSessaoDeTeste sessao(t, 30000);
+        // The cycle's statement gets its answer a moment after Windows asks.
+        QTimer::singleShot(300, [&trava] { trava.confirmaTransacao(); });
+        QElapsedTimer espera;
+        espera.start();
+        sessao.fim.trata(EventoSessao::Terminando, QStringLiteral("saída do usuário do Windows"));
+
+        // Back once the cycle stopped, long before the bound, and stopped
+        // early: it did not go on to its end.
+        QVERIFY2(espera.elapsed() < 20000, qPrintable(QString::number(espera.elapsed())));
+        QVERIFY(!t.controle.ocupado());
+        QCOMPARE(t.ciclos.count(), 1);
+        QCOMPARE(t.ciclos.last().at(0).toBool(), false);
+        // Nothing starts again before the session ends.
+        QVERIFY(!t.janela.Timer().isActive());
+        QVERIFY(!t.janela.tmTempo().isActive());
+        t.janela.aoTimer();
+        t.janela.aoImportar();
+        QVERIFY(!t.controle.ocupado());
+
+        sessao.fim.trata(EventoSessao::Termina, QStringLiteral("saída do usuário do Windows"));
+        QCOMPARE(sessao.linhas(),
+                 (QStringList{QStringLiteral("Sessão do Windows encerrando (saída do usuário do Windows); o ciclo em "
+                                             "andamento para no próximo ponto seguro."),
+                              QStringLiteral("O ciclo parou antes do fim da sessão."),
+                              QStringLiteral("Sessão do Windows encerrada (saída do usuário do Windows).")}));
+        // The window closes without its questions: nobody is there to answer.
+        const auto alertas = t.ui.alertas.size();
+        QVERIFY(t.janela.close());
+        QCOMPARE(t.ui.alertas.size(), alertas);
+    }
+
+    void fimDeSessaoNaoEsperaAlemDoPrazo() {
+        JanelaDeTeste t(pasta_.path());
+        bool preso = false;
+        db::Connection trava = cicloPreso(t, preso);
+        QVERIFY(preso);
+        FimDeSessaoDeTeste sessao(t, 500);
+        QElapsedTimer espera;
+        espera.start();
+        sessao.fim.trata(EventoSessao::Terminando, QStringLiteral("desligamento ou reinício do Windows"));
+        // The statement still waits; the session's end is not held past the bound.
+        QVERIFY2(espera.elapsed() >= 450 && espera.elapsed() < 3000, qPrintable(QString::number(espera.elapsed())));
+        QVERIFY(t.controle.ocupado());
+        QCOMPARE(sessao.linhas().value(1), QStringLiteral("O ciclo não parou em 0,5 s; a sessão não foi retida por mais tempo."));
+
+        // Someone cancelled the end: the cycle's end re-arms the automatic mode.
+        sessao.fim.trata(EventoSessao::Continua, QString());
+        QCOMPARE(sessao.linhas().value(2),
+                 QStringLiteral("O encerramento da sessão do Windows foi cancelado; o programa continua."));
+        trava.confirmaTransacao();
+        QVERIFY(t.ciclos.wait(30000));
+        QVERIFY(t.janela.Timer().isActive());
+        QVERIFY(t.janela.tmTempo().isActive());
     }
 };
 

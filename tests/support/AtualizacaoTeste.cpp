@@ -12,11 +12,11 @@
 
 namespace qv::test {
 
-bool IniciadorGravado::executa(const QString& arquivo, const QString& parametros, bool espera,
-                               ModoJanela modo)
+ProgramaIniciado IniciadorGravado::executa(const QString& arquivo, const QString& parametros,
+                                           bool espera, ModoJanela modo)
 {
     chamadas.push_back({arquivo, parametros, espera, modo});
-    return true;
+    return recusa.isEmpty() ? ProgramaIniciado{true, {}} : ProgramaIniciado{false, recusa};
 }
 
 bool esperaAte(const std::function<bool()>& condicao, int tempoMs)

@@ -22,7 +22,8 @@
 
 namespace qv::test {
 
-// Remembers the programs it was asked to start and starts none.
+// Remembers the programs it was asked to start and starts none; with a
+// refusal set, answers as the system does when a start fails.
 class IniciadorGravado : public IniciadorProgramas {
 public:
     struct Chamada {
@@ -31,9 +32,10 @@ public:
         bool espera;
         ModoJanela modo;
     };
-    bool executa(const QString& arquivo, const QString& parametros, bool espera,
-                 ModoJanela modo) override;
+    ProgramaIniciado executa(const QString& arquivo, const QString& parametros, bool espera,
+                             ModoJanela modo) override;
     std::vector<Chamada> chamadas;
+    QString recusa;
 };
 
 class JanelaGravada : public JanelaStatusAtualizacao {

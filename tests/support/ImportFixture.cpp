@@ -223,6 +223,15 @@ long long ImportacaoTeste::pagamento(db::Connection& t, long long venda, const Q
                   QStringLiteral("codpgtomovimentoecf"));
 }
 
+long long ImportacaoTeste::logFechamento(db::Connection& t, const QVariant& solicitacao) {
+    return insere(t, QStringLiteral("logst"),
+                  {{QStringLiteral("datahorasolicitacao"), solicitacao},
+                   {QStringLiteral("datafechamento"), QVariant::fromValue(db::DataHora::data(QDate(2026, 12, 12)))},
+                   {QStringLiteral("codcaixafechamento"), 1},
+                   {QStringLiteral("tipo"), QStringLiteral("fechamento")}},
+                  QStringLiteral("id"));
+}
+
 void ImportacaoTeste::falhaEm(const QString& tabela) {
     executa(central(), QStringLiteral("create table if not exists falha_teste (tabela text primary key)"));
     executa(central(), QStringLiteral(

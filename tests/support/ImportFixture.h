@@ -78,6 +78,8 @@ protected:
                    bool baixou, bool voltou = false);
     long long pagamento(db::Connection& t, long long venda, const QVariant& sessao, long long forma,
                         const QVariant& quando, double valor);
+    // A request-log row of the closing of terminal 1's session on 12 December.
+    long long logFechamento(db::Connection& t, const QVariant& solicitacao);
 
     // Every insert or update of the central table fails from now on, until
     // semFalhas(); installs what it needs on first use.

@@ -351,6 +351,23 @@ TEST_F(ExecutaAtualizadorTest, SemRespostaDoServicoNadaEBaixado)
     EXPECT_EQ(iniciador.chamadas.size(), 1u);
 }
 
+TEST_F(ExecutaAtualizadorTest, FalhaAoIniciarOAtualizadorFicaNoLog)
+{
+    const QString atualizador = gravaAtualizador("QuorvanteAtualizacao.exe", "63.0.0.0");
+    respondeVersao("QuorvanteAtualizacao", 63);
+    // What the shell answers when the person declines the elevation prompt.
+    iniciador.recusa = "A operação foi cancelada pelo usuário.";
+    autoAtualizacao().ExecutaAtualizador("");
+
+    ASSERT_EQ(iniciador.chamadas.size(), 1u);
+    const QStringList log = linhasDoLog();
+    ASSERT_EQ(log.size(), 1) << s(log.join('\n'));
+    EXPECT_TRUE(log[0].startsWith("ExecutaAtualizador ")) << s(log[0]);
+    EXPECT_TRUE(log[0].endsWith(":Não foi possível iniciar o atualizador " + atualizador
+                                + ": A operação foi cancelada pelo usuário."))
+        << s(log[0]);
+}
+
 // --- Starting another program for real ---------------------------------------------------
 
 TEST(ExecutaPrograma, IniciaSemEsperarOuEsperaOFim)
@@ -377,8 +394,13 @@ TEST(ExecutaPrograma, IniciaSemEsperarOuEsperaOFim)
                                 ModoJanela::Normal));
     EXPECT_TRUE(test::esperaAte([&] { return QFile(solto).size() > 0; }));
 
-    EXPECT_FALSE(ExecutaPrograma(pasta.filePath("nao-existe"), "", false, ModoJanela::Normal));
-    EXPECT_FALSE(ExecutaPrograma(pasta.filePath("nao-existe"), "", true, ModoJanela::Normal));
+    // A program that cannot be started says why, waiting or not.
+    for (const bool espera : {false, true}) {
+        const ProgramaIniciado r =
+            ExecutaPrograma(pasta.filePath("nao-existe"), "", espera, ModoJanela::Normal);
+        EXPECT_FALSE(r);
+        EXPECT_FALSE(r.erro.trimmed().isEmpty()) << espera;
+    }
 }
 
 } // namespace
