@@ -210,11 +210,13 @@ void Aplicacao::defineJanelaAtualizacao(AutoAtualizacao::FabricaJanela fabrica) 
 
 bool Aplicacao::verificaAtualizacao() {
     try {
-        if (!atualizacao_)
+        if (!atualizacao_) {
             atualizacao_ = std::make_unique<AutoAtualizacao>(
                 caminhos_.pasta(), QCoreApplication::applicationFilePath(),
                 lerConfiguracaoAtualizacao(ArquivoIni(caminhos_.arquivoIni())), iniciador_, &log_,
                 fabricaJanela_);
+            atualizacao_->defineAvisoInstalacao(avisoInstalacao_);
+        }
         if (!atualizacao_->VerificaAtualizacao()) return false;
         atualizacao_->ExecutaAtualizador(QString());
         return true;

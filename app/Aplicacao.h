@@ -99,6 +99,9 @@ public:
     // The window's factory for the package download's status window; without
     // one the download runs with no window.
     void defineJanelaAtualizacao(AutoAtualizacao::FabricaJanela fabrica);
+    // Told, on the thread of the update check, when a package's install starts
+    // and ends: the window must not close in between.
+    void defineAvisoInstalacao(AutoAtualizacao::AvisoInstalacao aviso) { avisoInstalacao_ = std::move(aviso); }
     // Asks the update service for a newer version and, when there is one,
     // hands over to the updater. True when a newer version exists. Never
     // raises and shows nothing.
@@ -131,6 +134,7 @@ private:
 
     IniciadorSistema iniciador_;
     AutoAtualizacao::FabricaJanela fabricaJanela_;
+    AutoAtualizacao::AvisoInstalacao avisoInstalacao_;
     std::unique_ptr<AutoAtualizacao> atualizacao_;
 };
 

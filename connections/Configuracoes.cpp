@@ -38,6 +38,11 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::AtualizacaoCertificadoCa, "atualizacao", "certificadoca", ""},
     // Exactly "SIM" lets a package come over plain HTTP.
     {Ajuste::AtualizacaoPacoteHttp, "atualizacao", "pacotehttp", ""},
+    // The whole version request (and a package's size question), milliseconds.
+    {Ajuste::AtualizacaoPrazo, "atualizacao", "prazoms", "30000"},
+    // The version service's answer, KiB; a package and what it unpacks to, MiB.
+    {Ajuste::AtualizacaoLimiteResposta, "atualizacao", "limiterespostakb", "64"},
+    {Ajuste::AtualizacaoLimitePacote, "atualizacao", "limitepacotemb", "512"},
     {Ajuste::ExportacaoEsperaInicial, "exportacao", "esperaInicialMs", "1000"},
     {Ajuste::ExportacaoEsperaVersoes, "exportacao", "esperaVersoesMs", "500"},
     {Ajuste::ExportacaoLimiteTransacoesAbertas, "exportacao", "limiteTransacoesAbertasMs", "15000"},

@@ -30,6 +30,9 @@ enum class Ajuste {
     AtualizacaoHostsPacote,
     AtualizacaoCertificadoCa,
     AtualizacaoPacoteHttp,
+    AtualizacaoPrazo,
+    AtualizacaoLimiteResposta,
+    AtualizacaoLimitePacote,
     ExportacaoEsperaInicial,
     ExportacaoEsperaVersoes,
     ExportacaoLimiteTransacoesAbertas,
@@ -43,7 +46,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 21;
+inline constexpr std::size_t kQuantidadeAjustes = 24;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);

@@ -14,6 +14,7 @@
 #include "selfupdate/TDMAtualizacaoAPI.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <string_view>
 #include <vector>
@@ -109,11 +110,13 @@ void AutoAtualizacao::criaModulos()
     try {
         if (!dm_) {
             dm_ = std::make_unique<TDMAtualizacaoAPI>(
-                janela_.get(), [this](const QString& arquivo) { InstalaPacote(arquivo); });
+                janela_.get(), [this](const QString& arquivo) { InstalaPacote(arquivo); },
+                [this](const QString& motivo) { registra(QStringLiteral("BaixaAtualizador"), motivo); });
             dm_->CDownload1.SetPastaPrograma(pasta_);
             dm_->CDownload1.SetPastaDownload(QString::fromLatin1(kPastaDownload));
             dm_->CDownload1.SetConfiguracaoTls(configuracao_.configuracaoTls(),
                                                configuracao_.tempoLimiteMs);
+            dm_->CDownload1.SetLimites(configuracao_.limitePacoteBytes, espacoLivre_);
         }
     } catch (const std::exception&) {
         dm_.reset();
@@ -148,15 +151,31 @@ bool AutoAtualizacao::BaixaAtualizador(const QString& url)
     return true;
 }
 
+void AutoAtualizacao::marcaInstalacao(bool instalando)
+{
+    instalando_ = instalando;
+    if (avisoInstalacao_)
+        avisoInstalacao_(instalando);
+}
+
 void AutoAtualizacao::InstalaPacote(const QString& arquivo)
 {
-    const QString afastado = AfastaAtualizador(pasta_, QString::fromLatin1(kProdutoAtualizador));
-    if (!ExtraiPacote(arquivo, pasta_)) {
-        RestauraAtualizador(afastado);
-        return;
+    {
+        // Whoever closes the program waits for this block to end.
+        marcaInstalacao(true);
+        const auto fim = qScopeGuard([this] { marcaInstalacao(false); });
+        const QString afastado = AfastaAtualizador(pasta_, QString::fromLatin1(kProdutoAtualizador));
+        const ResultadoExtracao extracao =
+            ExtraiPacote(arquivo, pasta_, {configuracao_.limitePacoteBytes, espacoLivre_});
+        if (!extracao) {
+            if (!extracao.motivo.isEmpty())
+                registra(QStringLiteral("InstalaPacote"), extracao.motivo);
+            RestauraAtualizador(afastado);
+            return;
+        }
+        if (!afastado.isEmpty())
+            QFile::remove(afastado);
     }
-    if (!afastado.isEmpty())
-        QFile::remove(afastado);
     ExecutaAtualizador({});
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "selfupdate/ConfiguracaoAtualizacao.h"
+#include "selfupdate/EspacoDisco.h"
 
 #include <QNetworkAccessManager>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -19,11 +21,15 @@ class TPrograma;
 // The program's self-update for one run: asks the update service whether a
 // newer version exists, keeps the separate updater in the program's folder
 // current (downloading and unpacking a package when needed) and starts it.
-// Everything runs on the user-interface thread; nothing is shown, and only a
-// refused package address and an updater that could not be started are logged.
+// Everything runs on one thread; nothing is shown, and only a refused package
+// (its address, its size, no room for it), a failed install and an updater
+// that could not be started are logged.
 class AutoAtualizacao {
 public:
     using FabricaJanela = std::function<std::unique_ptr<JanelaStatusAtualizacao>()>;
+    // Told true when a package starts to be installed and false when that
+    // has ended, so that the program is not closed in between.
+    using AvisoInstalacao = std::function<void(bool instalando)>;
 
     // An updater below this major version is renewed once per run.
     static constexpr int kVersaoMinimaAtualizador = 13;
@@ -50,11 +56,18 @@ public:
 
     std::unique_ptr<TPrograma> ConsultaVersao(const QString& projeto);
 
+    // Read from any thread.
+    bool instalando() const { return instalando_; }
+    void defineAvisoInstalacao(AvisoInstalacao aviso) { avisoInstalacao_ = std::move(aviso); }
+    // The free space of a folder's volume, for tests; empty: the volume is asked.
+    void defineEspacoLivre(EspacoLivre livre) { espacoLivre_ = std::move(livre); }
+
     TDMAtualizacaoAPI* DMAtualizacaoAPI() const { return dm_.get(); }
     JanelaStatusAtualizacao* FStatusAtualizacaoAPI() const { return janela_.get(); }
 
 private:
     void criaModulos();
+    void marcaInstalacao(bool instalando);
     void registra(const QString& contexto, const QString& mensagem);
 
     QString pasta_;
@@ -64,6 +77,9 @@ private:
     LogArquivo* log_;
     FabricaJanela criaJanela_;
     QNetworkAccessManager rede_;
+    AvisoInstalacao avisoInstalacao_;
+    EspacoLivre espacoLivre_;
+    std::atomic<bool> instalando_{false};
 
     // Per-run state.
     QString alvoForcado_;

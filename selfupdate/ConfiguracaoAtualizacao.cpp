@@ -33,6 +33,22 @@ QSslConfiguration ConfiguracaoAtualizacao::configuracaoTls() const
     return tls;
 }
 
+namespace {
+
+// A whole number above 0 times `unidade`; anything else keeps the default.
+qint64 lePositivo(const ArquivoIni& ini, Ajuste ajuste, qint64 unidade)
+{
+    try {
+        const int valor = converteInteiro(lerAjuste(ini, ajuste));
+        if (valor > 0)
+            return valor * unidade;
+    } catch (const ErroConversao&) {
+    }
+    return converteInteiro(QString::fromLatin1(definicao(ajuste).padrao)) * unidade;
+}
+
+} // namespace
+
 ConfiguracaoAtualizacao lerConfiguracaoAtualizacao(const ArquivoIni& ini)
 {
     ConfiguracaoAtualizacao c;
@@ -42,6 +58,9 @@ ConfiguracaoAtualizacao lerConfiguracaoAtualizacao(const ArquivoIni& ini)
     c.hostsPacote = lerAjuste(ini, Ajuste::AtualizacaoHostsPacote).split(u',', Qt::SkipEmptyParts);
     c.certificadoCa = lerAjuste(ini, Ajuste::AtualizacaoCertificadoCa);
     c.pacoteHttp = lerAjuste(ini, Ajuste::AtualizacaoPacoteHttp) == QLatin1String("SIM");
+    c.tempoLimiteMs = static_cast<int>(lePositivo(ini, Ajuste::AtualizacaoPrazo, 1));
+    c.limiteRespostaBytes = lePositivo(ini, Ajuste::AtualizacaoLimiteResposta, 1024);
+    c.limitePacoteBytes = lePositivo(ini, Ajuste::AtualizacaoLimitePacote, 1024 * 1024);
     return c;
 }
 

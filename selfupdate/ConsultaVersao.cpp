@@ -55,8 +55,10 @@ std::unique_ptr<TPrograma> ConsultaVersao(const QString& projeto,
                                       .toUtf8()
                                       .toBase64());
     std::unique_ptr<QNetworkReply> resposta(rede.get(requisicao));
-    esperaResposta(*resposta);
-    if (resposta->error() != QNetworkReply::NoError || statusHttp(*resposta) != 200)
+    // Bounded in time and size: the start-up waits for this answer.
+    if (esperaResposta(*resposta, configuracao.tempoLimiteMs, configuracao.limiteRespostaBytes)
+            != FimEspera::Concluida
+        || resposta->error() != QNetworkReply::NoError || statusHttp(*resposta) != 200)
         return nullptr;
     const QByteArray corpo = resposta->readAll();
     if (corpo.isEmpty())

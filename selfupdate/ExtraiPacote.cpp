@@ -1,13 +1,17 @@
 #include "selfupdate/ExtraiPacote.h"
 
+#include "selfupdate/InstalaArquivos.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +39,7 @@ struct Item {
     zip_uint64_t indice;
     QString caminho;
     bool pasta;
+    zip_uint64_t tamanho;
 };
 
 bool ehLink(zip_t* zip, zip_uint64_t indice)
@@ -66,7 +71,11 @@ std::optional<std::vector<Item>> listaEntradas(zip_t* zip)
         if (caminho.isEmpty() || ehLink(zip, i))
             return std::nullopt;
         const bool pasta = texto.endsWith(u'/') || texto.endsWith(u'\\');
-        itens.push_back({i, caminho, pasta});
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (zip_stat_index(zip, i, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
+            return std::nullopt;
+        itens.push_back({i, caminho, pasta, info.size});
     }
     return itens;
 }
@@ -85,13 +94,16 @@ bool extrai(zip_t* zip, const Item& item, const QDir& destino)
     if (!saida.open(QIODevice::WriteOnly))
         return false;
     char bloco[64 * 1024];
+    zip_uint64_t escritos = 0;
     for (;;) {
         const zip_int64_t lidos = zip_fread(entrada.get(), bloco, sizeof bloco);
         if (lidos < 0) // includes a wrong checksum at the end
             return false;
         if (lidos == 0)
             break;
-        if (saida.write(bloco, lidos) != lidos)
+        // Never more than the archive declared, which the limits were checked against.
+        escritos += static_cast<zip_uint64_t>(lidos);
+        if (escritos > item.tamanho || saida.write(bloco, lidos) != lidos)
             return false;
     }
     return saida.commit();
@@ -115,25 +127,50 @@ QString caminhoDaEntrada(const QString& nome)
     return partes.join(u'/');
 }
 
-bool ExtraiPacote(const QString& arquivo, const QString& pasta)
+ResultadoExtracao ExtraiPacote(const QString& arquivo, const QString& pasta, const LimitesPacote& limites)
 {
+    ResultadoExtracao resultado;
     {
         int erro = 0;
         const Arquivo zip(
             zip_open(QFile::encodeName(arquivo).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &erro));
         if (!zip)
-            return false;
+            return resultado;
         const std::optional<std::vector<Item>> itens = listaEntradas(zip.get());
         if (!itens)
-            return false;
-        const QDir destino(pasta);
+            return resultado;
+        // Declared sizes, added without overflow: a hostile archive may declare anything.
+        constexpr zip_uint64_t kMaximo = std::numeric_limits<qint64>::max();
+        zip_uint64_t soma = 0;
+        for (const Item& item : *itens)
+            soma = item.tamanho > kMaximo - soma ? kMaximo : soma + item.tamanho;
+        const qint64 total = static_cast<qint64>(soma);
+        if (limites.limiteBytes >= 0 && total > limites.limiteBytes) {
+            resultado.motivo = QStringLiteral("O pacote se expande para %1 bytes; o limite é %2.")
+                                   .arg(total)
+                                   .arg(limites.limiteBytes);
+            return resultado;
+        }
+        resultado.motivo = faltaEspaco(total, pasta, limites.espacoLivre);
+        if (!resultado.motivo.isEmpty())
+            return resultado;
+
+        // Beside the program, on its volume, so that moving in is a rename;
+        // removed with whatever it still holds, however this ends.
+        const QTemporaryDir novo(QDir(pasta).filePath(QStringLiteral(".pacote-XXXXXX")));
+        if (!novo.isValid())
+            return resultado;
+        const QDir destino(novo.path());
         for (const Item& item : *itens) {
             if (!extrai(zip.get(), item, destino))
-                return false;
+                return resultado;
         }
+        if (!instalaArquivos(novo.path(), pasta, &resultado.motivo))
+            return resultado;
     } // closed before it is deleted
     QFile::remove(arquivo);
-    return true;
+    resultado.extraido = true;
+    return resultado;
 }
 
 } // namespace qv

@@ -58,10 +58,27 @@ void TCDownload::SetConfiguracaoTls(const QSslConfiguration& tls, int tempoLimit
     tempoLimiteMs_ = tempoLimiteMs;
 }
 
+void TCDownload::SetLimites(qint64 limiteBytes, EspacoLivre livre)
+{
+    limiteBytes_ = limiteBytes;
+    espacoLivre_ = std::move(livre);
+}
+
 void TCDownload::Baixar(const QString& url)
 {
-    if (emAndamento() || !prepara(url))
+    if (emAndamento())
+        return falha();
+    motivoFalha_.clear();
+    if (!prepara(url))
         falha();
+}
+
+void TCDownload::recusaTamanho(qint64 bytes)
+{
+    motivoFalha_ = QStringLiteral("O pacote %1 tem %2 bytes ou mais; o limite é %3.")
+                       .arg(FNomeArquivo)
+                       .arg(bytes)
+                       .arg(limiteBytes_);
 }
 
 bool TCDownload::prepara(const QString& url)
@@ -79,12 +96,23 @@ bool TCDownload::prepara(const QString& url)
     const QNetworkRequest requisicao = montaRequisicao(QUrl(url), tls_, tempoLimiteMs_);
     {
         std::unique_ptr<QNetworkReply> cabecalho(FClient.head(requisicao));
-        esperaResposta(*cabecalho);
+        if (esperaResposta(*cabecalho, tempoLimiteMs_) == FimEspera::PrazoEsgotado) {
+            motivoFalha_ = QStringLiteral("O servidor de %1 não respondeu em %2 ms.").arg(FNomeArquivo).arg(tempoLimiteMs_);
+            return false;
+        }
         // Any HTTP answer will do; only a request that got none fails here.
         if (statusHttp(*cabecalho) == 0)
             return false;
         const QVariant tamanho = cabecalho->header(QNetworkRequest::ContentLengthHeader);
         const qint64 total = tamanho.isValid() ? tamanho.toLongLong() : -1;
+        // Refused before a byte is written: too big, or no room for it.
+        if (anunciaMaisQue(*cabecalho, limiteBytes_)) {
+            recusaTamanho(total);
+            return false;
+        }
+        motivoFalha_ = faltaEspaco(std::max<qint64>(total, 0), pasta, espacoLivre_);
+        if (!motivoFalha_.isEmpty())
+            return false;
         if (OnIniciaDownload)
             OnIniciaDownload(FNomeArquivo, limitaInt(total));
     }
@@ -97,6 +125,13 @@ bool TCDownload::prepara(const QString& url)
     erroGravacao_ = false;
     FGlobalStart = relogio_();
     FAsyncResult = FClient.get(requisicao);
+    connect(FAsyncResult.data(), &QNetworkReply::metaDataChanged, this, [this] {
+        // The GET's own length may differ from what the HEAD said.
+        if (QNetworkReply* resposta = FAsyncResult.data(); resposta && anunciaMaisQue(*resposta, limiteBytes_)) {
+            recusaTamanho(resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+            resposta->abort();
+        }
+    });
     connect(FAsyncResult.data(), &QNetworkReply::readyRead, this, &TCDownload::recebeDados);
     connect(FAsyncResult.data(), &QNetworkReply::finished, this, &TCDownload::termina);
     return true;
@@ -115,6 +150,12 @@ void TCDownload::recebeDados()
     if (!resposta || !FDownloadStream)
         return;
     const QByteArray bloco = resposta->readAll();
+    if (limiteBytes_ >= 0 && recebidos_ + bloco.size() > limiteBytes_) {
+        // A server that announced less, or nothing, still stops at the limit.
+        recusaTamanho(recebidos_ + bloco.size());
+        resposta->abort();
+        return;
+    }
     if (FDownloadStream->write(bloco) != bloco.size()) {
         // A file that cannot take the data ends the transfer as a failure
         // rather than leaving a short file reported as complete.
@@ -133,9 +174,12 @@ void TCDownload::termina()
     QNetworkReply* resposta = FAsyncResult.data();
     if (!resposta)
         return;
-    if (!erroGravacao_ && resposta->bytesAvailable() > 0) {
+    if (!erroGravacao_ && motivoFalha_.isEmpty() && resposta->bytesAvailable() > 0) {
         const QByteArray resto = resposta->readAll();
-        erroGravacao_ = FDownloadStream->write(resto) != resto.size();
+        if (limiteBytes_ >= 0 && recebidos_ + resto.size() > limiteBytes_)
+            recusaTamanho(recebidos_ + resto.size());
+        else
+            erroGravacao_ = FDownloadStream->write(resto) != resto.size();
         recebidos_ += resto.size();
     }
     FAsyncResult.clear();
@@ -143,11 +187,14 @@ void TCDownload::termina()
 
     const bool gravou = !erroGravacao_ && FDownloadStream->flush();
     FDownloadStream->close();
+    // A package cut at the size limit is no package: its bytes go.
+    if (!motivoFalha_.isEmpty())
+        FDownloadStream->remove();
     FDownloadStream.reset();
 
     const bool cancelado = cancelado_;
-    const bool sucesso = !cancelado && gravou && resposta->error() == QNetworkReply::NoError
-                         && statusHttp(*resposta) == 200;
+    const bool sucesso = !cancelado && gravou && motivoFalha_.isEmpty()
+                         && resposta->error() == QNetworkReply::NoError && statusHttp(*resposta) == 200;
     if (OnTerminarDownload)
         OnTerminarDownload(cancelado, sucesso, sucesso ? LFileName : QString());
 }

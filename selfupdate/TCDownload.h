@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selfupdate/EspacoDisco.h"
+
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -53,11 +55,18 @@ public:
     const QString& PastaDownload() const { return FPastaDownload; }
     void SetPastaDownload(const QString& pasta) { FPastaDownload = pasta; }
     void SetConfiguracaoTls(const QSslConfiguration& tls, int tempoLimiteMs);
+    // A package above limiteBytes, announced or received, is refused, as is
+    // one announced bigger than the download folder's volume can take.
+    // livre empty: the volume is asked.
+    void SetLimites(qint64 limiteBytes, EspacoLivre livre = {});
     void SetRelogio(Relogio relogio) { relogio_ = std::move(relogio); }
 
     // The name at the end of the address and the path being written.
     const QString& NomeArquivo() const { return FNomeArquivo; }
     const QString& ArquivoLocal() const { return LFileName; }
+    // Why the last transfer was refused or cut (size, disk, no answer in
+    // time), to be logged; empty when it ended by itself.
+    const QString& MotivoFalha() const { return motivoFalha_; }
 
     TEvendoIniciaDownload OnIniciaDownload;
     TEvendoRecebeDados OnRecebeDados;
@@ -68,10 +77,14 @@ private:
     void recebeDados();
     void termina();
     void falha();
+    void recusaTamanho(qint64 bytes);
 
     QNetworkAccessManager FClient;
     QSslConfiguration tls_;
     int tempoLimiteMs_ = 30000;
+    qint64 limiteBytes_ = -1;
+    EspacoLivre espacoLivre_;
+    QString motivoFalha_;
     Relogio relogio_;
     quint32 FGlobalStart = 0;
     QPointer<QNetworkReply> FAsyncResult;

@@ -4,8 +4,8 @@
 
 namespace qv {
 
-TDMAtualizacaoAPI::TDMAtualizacaoAPI(JanelaStatusAtualizacao* janela, InstalaPacote instala)
-    : janela_(janela), instala_(std::move(instala))
+TDMAtualizacaoAPI::TDMAtualizacaoAPI(JanelaStatusAtualizacao* janela, InstalaPacote instala, Recusa recusa)
+    : janela_(janela), instala_(std::move(instala)), recusa_(std::move(recusa))
 {
     CDownload1.OnIniciaDownload = [this](const QString& nome, int total) {
         CDownload1IniciaDownload(nome, total);
@@ -38,9 +38,12 @@ void TDMAtualizacaoAPI::CDownload1TerminarDownload(bool Cancelado, bool Sucesso,
     if (!Cancelado && Sucesso && !ArquivoBaixado.isEmpty()) {
         if (instala_)
             instala_(ArquivoBaixado);
-    } else if (janela_) {
-        janela_->mostraStatus(QStringLiteral("Falha ao baixar a atualização."));
+        return;
     }
+    if (recusa_ && !CDownload1.MotivoFalha().isEmpty())
+        recusa_(CDownload1.MotivoFalha());
+    if (janela_)
+        janela_->mostraStatus(QStringLiteral("Falha ao baixar a atualização."));
 }
 
 } // namespace qv

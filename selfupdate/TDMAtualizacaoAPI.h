@@ -15,10 +15,12 @@ class JanelaStatusAtualizacao;
 class TDMAtualizacaoAPI {
 public:
     using InstalaPacote = std::function<void(const QString& arquivo)>;
+    // Told why a download was refused or cut (size, disk, time), when it can say.
+    using Recusa = std::function<void(const QString& motivo)>;
 
     // janela may be null (it could not be created): the download still runs
     // and a package still gets installed.
-    TDMAtualizacaoAPI(JanelaStatusAtualizacao* janela, InstalaPacote instala);
+    TDMAtualizacaoAPI(JanelaStatusAtualizacao* janela, InstalaPacote instala, Recusa recusa = {});
 
     TCDownload CDownload1;
 
@@ -29,6 +31,7 @@ public:
 private:
     JanelaStatusAtualizacao* janela_;
     InstalaPacote instala_;
+    Recusa recusa_;
 };
 
 } // namespace qv

@@ -30,6 +30,8 @@ ControleCiclos::ControleCiclos(ProgramPaths caminhos, UserInterface& janela, QOb
         if (soInicio_) ocupado_ = soInicio_ = false;
         emit inicioTerminou(resumo);
     });
+    connect(trabalhador_.get(), &TrabalhadorCiclos::instalacaoAtualizacao, this,
+            &ControleCiclos::instalacaoAtualizacao);
     connect(trabalhador_.get(), &TrabalhadorCiclos::cicloTerminou, this, [this](bool completo, const QString& erro) {
         ocupado_ = false;
         emit cicloTerminou(completo, erro);

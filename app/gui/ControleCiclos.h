@@ -46,6 +46,9 @@ signals:
     // Also before a cycle that first tried the start-up's missing steps.
     void inicioTerminou(const qv::ResumoInicio& resumo);
     void cicloTerminou(bool completo, const QString& erro);
+    // An update package is being installed on the thread (true) or no longer
+    // (false); the thread is not ended in between.
+    void instalacaoAtualizacao(bool instalando);
 
 private:
     bool pede(const std::function<void()>& passo);

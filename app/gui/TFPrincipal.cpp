@@ -48,6 +48,7 @@ TFPrincipal::TFPrincipal(ControleCiclos& controle, UserInterface& ui) : controle
             [this](const ListaCaixasTela& lista) { painel_->mostra(lista); });
     connect(&controle_, &ControleCiclos::inicioTerminou, this, &TFPrincipal::aoInicioTerminar);
     connect(&controle_, &ControleCiclos::cicloTerminou, this, &TFPrincipal::aoCicloTerminar);
+    connect(&controle_, &ControleCiclos::instalacaoAtualizacao, this, &TFPrincipal::aoInstalarAtualizacao);
     if (const QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
 }
 
@@ -157,7 +158,7 @@ void TFPrincipal::aoInicioTerminar(const ResumoInicio& resumo) {
 }
 
 void TFPrincipal::fechaSeLivre() {
-    if (controle_.ocupado()) return;
+    if (controle_.ocupado() || instalandoAtualizacao_) return;
     fechamentoLiberado_ = true;
     close();
 }
@@ -269,19 +270,27 @@ void TFPrincipal::closeEvent(QCloseEvent* evento) {
     }
     evento->ignore();
     if (aguardandoFechar_ || !passaPortoes()) return;
-    if (!controle_.ocupado()) {
+    if (!controle_.ocupado() && !instalandoAtualizacao_) {
         fechamentoLiberado_ = true;
         evento->accept();
         return;
     }
-    // The cycle ends at its next safe point; the window closes then.
+    // The cycle ends at its next safe point, an install when all its files
+    // are in place (cut short it could leave neither version whole); the
+    // window closes then.
     aguardandoFechar_ = true;
     controle_.pedeInterrupcao();
     Timer_.stop();
     tmTempo_.stop();
     lbTempo_->clear();
     atualizaBotoes();
-    lbStatus_->setText(QStringLiteral("Encerrando: aguardando o fim do ciclo..."));
+    lbStatus_->setText(controle_.ocupado() ? QStringLiteral("Encerrando: aguardando o fim do ciclo...")
+                                           : QStringLiteral("Encerrando: aguardando o fim da instalação da atualização..."));
+}
+
+void TFPrincipal::aoInstalarAtualizacao(bool instalando) {
+    instalandoAtualizacao_ = instalando;
+    if (!instalando && aguardandoFechar_) fechaSeLivre();
 }
 
 void TFPrincipal::mostraSituacao(long long codcaixa) { mostraSituacaoCaixa(controle_.estadoCaixas(), codcaixa, this); }

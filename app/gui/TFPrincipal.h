@@ -69,6 +69,7 @@ private:
     void aoAutomatico();
     void aoInicioTerminar(const ResumoInicio& resumo);
     void aoCicloTerminar(bool completo, const QString& erro);
+    void aoInstalarAtualizacao(bool instalando);
     bool podeIniciarCiclo() const;
     void iniciaCiclo(TipoCiclo tipo);
     void rearmaTimer();
@@ -87,6 +88,8 @@ private:
     bool armado_ = false;
     bool cicloAutomatico_ = false;
     bool aguardandoFechar_ = false;
+    // An update package is being installed on the cycles' thread.
+    bool instalandoAtualizacao_ = false;
     bool fechamentoLiberado_ = false;
     bool sessaoTerminando_ = false;
 

@@ -8,6 +8,7 @@ TrabalhadorCiclos::TrabalhadorCiclos(ProgramPaths caminhos, InterfaceTrabalhador
     : ui_(ui), aplicacao_(std::move(caminhos), ui) {
     TListaCaixa& lista = aplicacao_.dm1().QListaCaixa;
     lista.defineAoMudar([this, &lista] { emit ui_.listaCaixas(ListaCaixasTela{lista.registros(), lista.posicao()}); });
+    aplicacao_.defineAvisoInstalacao([this](bool instalando) { emit instalacaoAtualizacao(instalando); });
 }
 
 void TrabalhadorCiclos::inicia() {

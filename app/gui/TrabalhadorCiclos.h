@@ -49,6 +49,8 @@ public:
 signals:
     void inicioTerminou(const qv::ResumoInicio& resumo);
     void cicloTerminou(bool completo, const QString& erro);
+    // A downloaded update package started (true) or ended (false) its install.
+    void instalacaoAtualizacao(bool instalando);
 
 private:
     ResumoInicio resumo();

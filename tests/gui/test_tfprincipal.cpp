@@ -505,6 +505,23 @@ private Q_SLOTS:
         QVERIFY(!t.controle.ocupado());
     }
 
+    void fecharDuranteInstalacaoEsperaSeuFim() {
+        JanelaDeTeste t(pasta_.path());
+        QVERIFY(t.inicia());
+        // The cycles' thread has started to install a downloaded update package.
+        emit t.controle.instalacaoAtualizacao(true);
+        QVERIFY(!t.janela.close());
+        QVERIFY(t.janela.isVisible());
+        QCOMPARE(t.janela.lbStatus()->text(),
+                 QStringLiteral("Encerrando: aguardando o fim da instalação da atualização..."));
+        QVERIFY(!t.janela.Timer().isActive());
+        QVERIFY(!t.janela.btnExportacao()->isEnabled());
+        // Every file is in place: the window closes by itself.
+        emit t.controle.instalacaoAtualizacao(false);
+        QVERIFY(!t.janela.isVisible());
+        QCOMPARE(t.ciclos.count(), 0);
+    }
+
     void cicloPuladoEnquantoOutraCopiaTemATrava() {
         QTemporaryDir pasta;
         QVERIFY(QFile::copy(pasta_.filePath(QStringLiteral("arquivo.ini")), pasta.filePath(QStringLiteral("arquivo.ini"))));

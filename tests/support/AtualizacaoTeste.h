@@ -71,6 +71,8 @@ protected:
 
     // The object under test; executavel is the program whose version is checked.
     AutoAtualizacao& autoAtualizacao(const QString& executavel = {});
+    // The next autoAtualizacao() is a new run of the program.
+    void novaExecucao() { autoAtualizacao_.reset(); }
     // Runs the event loop until the running download has ended.
     void esperaDownload();
     QStringList linhasDoLog() const;

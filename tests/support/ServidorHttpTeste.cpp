@@ -105,7 +105,8 @@ void ServidorHttpTeste::envia(QTcpSocket* socket, const Pedido& pedido, const Re
 {
     QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' '
                            + textoStatus(resposta.status) + "\r\n";
-    cabecalho += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
+    if (!resposta.semTamanho)
+        cabecalho += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
     cabecalho += "Connection: close\r\n";
     for (const auto& [nome, valor] : resposta.cabecalhos)
         cabecalho += nome + ": " + valor + "\r\n";

@@ -37,6 +37,7 @@ public:
         int pedacos = 1;
         int intervaloMs = 0;
         bool semResposta = false; // the request is read and never answered
+        bool semTamanho = false;  // no Content-Length: the body ends when the connection closes
     };
 
     explicit ServidorHttpTeste(const QSslConfiguration* tls = nullptr);

@@ -34,6 +34,8 @@ void gravaZip(const QString& caminho, const std::vector<EntradaZip>& entradas)
             zip_discard(zip);
             throw std::runtime_error("zip_file_add " + nome.toStdString());
         }
+        if (e.corrompida)
+            zip_set_file_compression(zip, static_cast<zip_uint64_t>(indice), ZIP_CM_STORE, 0);
         if (e.link)
             zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(indice), 0, ZIP_OPSYS_UNIX,
                                              (0120777u) << 16);
@@ -41,6 +43,20 @@ void gravaZip(const QString& caminho, const std::vector<EntradaZip>& entradas)
     if (zip_close(zip) != 0) {
         zip_discard(zip);
         throw std::runtime_error("zip_close");
+    }
+    for (const EntradaZip& e : entradas) {
+        if (!e.corrompida)
+            continue;
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadWrite))
+            throw std::runtime_error("corrompe");
+        QByteArray bytes = arquivo.readAll();
+        const qsizetype onde = bytes.indexOf(e.conteudo);
+        if (onde < 0 || e.conteudo.isEmpty())
+            throw std::runtime_error("corrompe: conteúdo não encontrado");
+        bytes[onde] = static_cast<char>(bytes[onde] ^ 0x20);
+        arquivo.seek(0);
+        arquivo.write(bytes);
     }
 }
 

@@ -11,6 +11,9 @@ struct EntradaZip {
     QString nome;
     QByteArray conteudo; // a link's target when link is set
     bool link = false;
+    // Stored as is, then one of its bytes changed in the archive: its
+    // checksum fails when it is read. Its content must occur once in the archive.
+    bool corrompida = false;
 };
 
 // Writes a ZIP archive with the entries as named (no checks: the tests make

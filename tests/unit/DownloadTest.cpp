@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 namespace qv {
@@ -324,6 +325,83 @@ TEST_F(PacoteTest, NomeDoEnderecoNaoTocaArquivosDoPrograma)
     EXPECT_EQ(le(caminho("arquivo.ini")), "[bd]\nhost=10.0.0.1\n");
     EXPECT_EQ(le(caminho("atualizacao/pacote.zip")), "[bd]\nhost=invasor\n");
     esperaAtualizadorRestaurado();
+}
+
+// A package above the limit never reaches the folder, whether its size is
+// announced (refused before the transfer) or not (cut at the limit, the part
+// received deleted); one log line says why.
+TEST_F(PacoteTest, PacoteAcimaDoLimiteNaoEBaixado)
+{
+    configuracao.limitePacoteBytes = 64 * 1024;
+    // Bytes that do not compress.
+    std::mt19937 gerador(17);
+    QByteArray ruido(100 * 1024, '\0');
+    for (char& c : ruido)
+        c = static_cast<char>(gerador());
+    const QByteArray pacote = zip({{"QuorvanteAtualizacao.exe", "novo"}, {"ruido.bin", ruido}});
+    ASSERT_GT(pacote.size(), configuracao.limitePacoteBytes);
+    for (const bool anunciado : {true, false}) {
+        SCOPED_TRACE(anunciado ? "anunciado" : "sem tamanho");
+        ServidorHttpTeste::Resposta r = resposta(pacote);
+        r.semTamanho = !anunciado;
+        serve("/pacotes/a.zip", r);
+        servidor.pedidos.clear();
+        autoAtualizacao().BaixaAtualizador({});
+        esperaDownload();
+        EXPECT_EQ(pedidos("GET", "/pacotes/a.zip"), anunciado ? 0 : 1);
+        EXPECT_FALSE(QFile::exists(caminho("atualizacao/pacote.zip")));
+        EXPECT_FALSE(QFile::exists(caminho("ruido.bin")));
+        esperaAtualizadorRestaurado();
+        const QStringList log = linhasDoLog();
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.back().startsWith("BaixaAtualizador ")) << s(log.back());
+        EXPECT_TRUE(log.back().contains("o limite é 65536")) << s(log.back());
+        // One package per run: the next try needs a run of its own.
+        novaExecucao();
+    }
+}
+
+TEST_F(PacoteTest, SemEspacoNoDiscoNadaEBaixado)
+{
+    const QByteArray pacote = zip({{"QuorvanteAtualizacao.exe", "novo"}});
+    serve("/pacotes/a.zip", resposta(pacote));
+    QStringList pastas;
+    autoAtualizacao().defineEspacoLivre([&](const QString& perguntada) {
+        pastas << perguntada;
+        return kReservaDisco + pacote.size() - 1;
+    });
+    autoAtualizacao().ExecutaAtualizador("");
+    esperaDownload();
+    EXPECT_EQ(pedidos("GET", "/pacotes/a.zip"), 0);
+    EXPECT_EQ(pastas, QStringList{caminho("atualizacao")});
+    esperaAtualizadorRestaurado();
+    const QStringList log = linhasDoLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("Espaço livre insuficiente")) << s(log[0]);
+}
+
+// Whoever closes the program is told before the first file is touched and
+// after the last one is in place.
+TEST_F(PacoteTest, InstalacaoAvisadaDoInicioAoFim)
+{
+    const QByteArray novo = test::geraPe(test::blocoVersao("QuorvanteAtualizacao", "12.1.0.0"));
+    serve("/pacotes/a.zip", resposta(zip({{"QuorvanteAtualizacao.exe", novo}})));
+    struct Aviso {
+        bool instalando, marcado;
+        QByteArray atualizador;
+    };
+    std::vector<Aviso> avisos;
+    autoAtualizacao().defineAvisoInstalacao([&](bool instalando) {
+        avisos.push_back({instalando, autoAtualizacao().instalando(), le(atualizador)});
+    });
+    autoAtualizacao().ExecutaAtualizador("");
+    esperaDownload();
+    ASSERT_EQ(avisos.size(), 2u);
+    EXPECT_TRUE(avisos[0].instalando && avisos[0].marcado);
+    EXPECT_EQ(avisos[0].atualizador, conteudoOriginal);
+    EXPECT_FALSE(avisos[1].instalando || avisos[1].marcado);
+    EXPECT_EQ(avisos[1].atualizador, novo);
+    EXPECT_FALSE(autoAtualizacao().instalando());
 }
 
 // --- Setting the updater aside and back ----------------------------------------------------

@@ -9,6 +9,7 @@
 #include "support/ZipTeste.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
@@ -109,6 +110,49 @@ TEST_F(AtualizacaoTeste, ServicoForaDoArOuMudoDaFalse)
     EXPECT_TRUE(linhasDoLog().isEmpty());
 }
 
+// The start-up waits for this answer: it is bounded in time as a whole and
+// in size, however the service sends it.
+TEST_F(AtualizacaoTeste, RespostaLentaOuGrandeDemaisDaFalseNoPrazo)
+{
+    configuracao.tempoLimiteMs = 600;
+    configuracao.limiteRespostaBytes = 1024;
+    const QByteArray pequena = R"({"versao":63,"url":"x"})";
+    // Valid JSON of 4 KiB: the version, then blanks.
+    const QByteArray grande = pequena.left(pequena.size() - 1) + QByteArray(4096, ' ') + "}";
+    const struct {
+        const char* descricao;
+        QByteArray corpo;
+        int pedacos;
+        int intervaloMs;
+        bool semTamanho;
+        bool esperado;
+    } casos[] = {
+        // Each piece comes well within Qt's transfer timeout, the whole not within the deadline.
+        {"pingando", pequena, 12, 250, false, false},
+        {"grande anunciada", grande, 1, 0, false, false},
+        {"grande sem tamanho", grande, 1, 0, true, false},
+        {"pequena no prazo", pequena, 2, 50, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        ServidorHttpTeste::Resposta r = resposta(c.corpo);
+        r.pedacos = c.pedacos;
+        r.intervaloMs = c.intervaloMs;
+        r.semTamanho = c.semTamanho;
+        versoes[kProjeto] = r;
+        QNetworkAccessManager rede;
+        QElapsedTimer relogio;
+        relogio.start();
+        const std::unique_ptr<TPrograma> programa = ConsultaVersao(kProjeto, configuracao, rede);
+        EXPECT_EQ(programa != nullptr, c.esperado);
+        EXPECT_LT(relogio.elapsed(), 2000);
+    }
+    versoes[kProjeto] = resposta(pequena);
+    versoes[kProjeto].pedacos = 12;
+    versoes[kProjeto].intervaloMs = 250;
+    EXPECT_FALSE(autoAtualizacao(esteExecutavel()).VerificaAtualizacao());
+}
+
 TEST_F(AtualizacaoTeste, SemEnderecoOuSemNomeInternoNadaEPerguntado)
 {
     respondeVersao(kProjeto, 63);
@@ -167,6 +211,21 @@ TEST(ConfiguracaoAtualizacao, PadroesEChavesDoArquivo)
         "pacotehttp=SIM\n"));
     EXPECT_EQ(hosts.hostsPermitidos(), (QStringList{"pacotes.exemplo", "cdn.exemplo"}));
     EXPECT_TRUE(hosts.pacoteHttp);
+
+    // The bounds: the request's deadline (ms), the answer (KiB), a package (MiB).
+    EXPECT_EQ(padrao.tempoLimiteMs, 30000);
+    EXPECT_EQ(padrao.limiteRespostaBytes, 64 * 1024);
+    EXPECT_EQ(padrao.limitePacoteBytes, 512LL * 1024 * 1024);
+    const ConfiguracaoAtualizacao limites = lerConfiguracaoAtualizacao(ArquivoIni::doConteudo(
+        "[atualizacao]\nprazoms=1500\nlimiterespostakb=2\nlimitepacotemb=3\n"));
+    EXPECT_EQ(limites.tempoLimiteMs, 1500);
+    EXPECT_EQ(limites.limiteRespostaBytes, 2 * 1024);
+    EXPECT_EQ(limites.limitePacoteBytes, 3 * 1024 * 1024);
+    const ConfiguracaoAtualizacao invalidos = lerConfiguracaoAtualizacao(ArquivoIni::doConteudo(
+        "[atualizacao]\nprazoms=0\nlimiterespostakb=-1\nlimitepacotemb=muito\n"));
+    EXPECT_EQ(invalidos.tempoLimiteMs, 30000);
+    EXPECT_EQ(invalidos.limiteRespostaBytes, 64 * 1024);
+    EXPECT_EQ(invalidos.limitePacoteBytes, 512LL * 1024 * 1024);
 }
 
 // --- The updater in the program's folder -------------------------------------------------
