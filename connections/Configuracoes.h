@@ -34,6 +34,7 @@ enum class Ajuste {
     ExportacaoEsperaVersoes,
     ExportacaoLimiteTransacoesAbertas,
     CicloEsperaTrava,
+    ConferenciaEsperaRecomparacao,
 };
 
 struct DefinicaoAjuste {
@@ -43,7 +44,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 21;
+inline constexpr std::size_t kQuantidadeAjustes = 22;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -80,6 +81,10 @@ struct Configuracoes {
     // [ciclo] esperaTravaMs: how long a cycle waits for another copy of the
     // program to end its own on the same central database, then gives up.
     int esperaTravaCicloMs = 60000;
+    // [conferencia] esperaRecomparacaoMs: how long the master-data check
+    // waits before it compares a differing table again, so that a row a
+    // cycle is still writing is not reported.
+    int esperaRecomparacaoMs = 2000;
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);
