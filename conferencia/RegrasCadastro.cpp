@@ -24,6 +24,8 @@ RegraCadastro regraDe(const ParametrosTabela& p) {
         // contingency) and the versions SalvaVersoes writes.
         r.ignoradas += p.exclusoesIncremental;
         for (const ColunaVersao& c : colunasVersao()) r.ignoradas << QString::fromLatin1(c.coluna);
+        // The central stamps of each cycle: no change-log entry carries them.
+        r.ignoradas << QStringLiteral("datahoraexportacao") << QStringLiteral("datahoraimportacao");
     } else {
         // An incremental pass never lowers these; the terminal may be ahead.
         r.pisos = p.exclusoesIncremental;
