@@ -22,6 +22,8 @@ const std::array<std::pair<const char*, ModoExecucao>, 5> kModos{{
 }};
 
 const QStringList kOpcoesComValor{QStringLiteral("pasta"), QStringLiteral("desde")};
+// Flags of --conferir alone.
+const QStringList kOpcoesConferir{QStringLiteral("cadastros"), QStringLiteral("reparar")};
 
 PedidoExecucao invalido(const QString& erro) { return {ModoExecucao::Invalido, erro}; }
 
@@ -38,6 +40,7 @@ PedidoExecucao analisaLinhaDeComando(const QStringList& argumentos) {
     leitor.addOption(QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")}));
     for (const auto& [nome, modo] : kModos) leitor.addOption(QCommandLineOption(QString::fromLatin1(nome)));
     for (const QString& nome : kOpcoesComValor) leitor.addOption(QCommandLineOption(nome, QString(), nome));
+    for (const QString& nome : kOpcoesConferir) leitor.addOption(QCommandLineOption(nome));
 
     if (!leitor.parse(argumentos)) {
         if (!leitor.unknownOptionNames().isEmpty())
@@ -63,6 +66,13 @@ PedidoExecucao analisaLinhaDeComando(const QStringList& argumentos) {
     }
     if (leitor.isSet(QStringLiteral("desde")) && pedido.modo != ModoExecucao::Conferir)
         return invalido(QStringLiteral("A opção --desde só vale com --conferir."));
+    for (const QString& nome : kOpcoesConferir)
+        if (leitor.isSet(nome) && pedido.modo != ModoExecucao::Conferir)
+            return invalido(QStringLiteral("A opção --%1 só vale com --conferir.").arg(nome));
+    if (leitor.isSet(QStringLiteral("reparar")) && !leitor.isSet(QStringLiteral("cadastros")))
+        return invalido(QStringLiteral("A opção --reparar só vale com --conferir --cadastros."));
+    if (leitor.isSet(QStringLiteral("desde")) && leitor.isSet(QStringLiteral("cadastros")))
+        return invalido(QStringLiteral("A opção --desde não vale com --cadastros."));
     return pedido;
 }
 
@@ -81,6 +91,10 @@ QString textoAjuda() {
         "  --conferir [--desde DD/MM/AAAA]\n"
         "                       compara cada caixa com o banco central e mostra o\n"
         "                       relatório; não altera nada\n"
+        "  --conferir --cadastros [--reparar]\n"
+        "                       compara os cadastros de cada caixa com o que a exportação\n"
+        "                       envia e mostra cada tabela diferente; com --reparar, faz\n"
+        "                       o próximo ciclo recarregar essas tabelas inteiras\n"
         "  --pasta PASTA        pasta do arquivo.ini e do log (padrão: a do programa)\n"
         "  --help               mostra este texto\n"
         "\n"

@@ -15,7 +15,7 @@ enum class ModoExecucao {
     Importar,        // --importar
     Exportar,        // --exportar
     AtualizarBancos, // --atualizar-bancos: the start-up's database steps only
-    Conferir,        // --conferir [--desde DD/MM/AAAA]: only reads
+    Conferir,        // --conferir [--desde DD/MM/AAAA] | --conferir --cadastros [--reparar]
 };
 
 // What the command line asks for. Read before any window system exists.

@@ -2,6 +2,7 @@
 
 #include "conferencia/TransacaoLeitura.h"
 #include "connections/Configuracoes.h"
+#include "connections/ParametrosConexao.h"
 #include "db/Connection.h"
 
 namespace qv {
@@ -10,26 +11,22 @@ namespace {
 
 QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-db::ConnectionParams parametros(const QString& servidor, const QString& banco, const CredenciaisBanco& credenciais,
-                                int tempoLimite) {
-    db::ConnectionParams p;
-    p.servidor = servidor;
-    p.banco = banco;
-    p.usuario = credenciais.login;
-    p.senha = credenciais.senha;
-    p.porta = converteInteiro(credenciais.porta);
-    p.tempoLimiteSegundos = tempoLimite;
-    return p;
-}
+} // namespace
 
-std::vector<TRegistroCaixa> listaCaixas(db::Connection& central) {
+std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central, const db::ConnectionParams& parametros) {
+    central.defineParametros(parametros);
+    central.conecta();
     const TransacaoLeitura leitura(central);
     TListaCaixa lista(central);
     lista.Refresh();
     return lista.registros();
 }
 
-} // namespace
+void conectaTerminal(db::Connection& terminal, const Configuracoes& configuracoes, const TRegistroCaixa& caixa) {
+    terminal.desconecta();
+    terminal.defineParametros(parametrosTerminal(configuracoes, caixa.ip, caixa.nomedb));
+    terminal.conecta();
+}
 
 int ResultadoConferencia::codigoSaida() const {
     if (!erroCentral.isEmpty()) return 1;
@@ -43,29 +40,14 @@ ResultadoConferencia confereLoja(const Configuracoes& configuracoes, const QDate
     db::Connection central(QStringLiteral("ZConnection1"));
     std::vector<TRegistroCaixa> caixas;
     try {
-        central.defineParametros(
-            parametros(configuracoes.host, configuracoes.nome, configuracoes.central, configuracoes.tempoLimite));
-        central.conecta();
-        caixas = listaCaixas(central);
+        caixas = listaCaixasConferencia(central, parametrosCentral(configuracoes));
     } catch (const std::exception& e) {
         resultado.erroCentral = mensagemDe(e);
         return resultado;
     }
-    db::Connection terminal(QStringLiteral("ConPDV"));
-    for (const TRegistroCaixa& caixa : caixas) {
-        try {
-            terminal.desconecta();
-            terminal.defineParametros(
-                parametros(caixa.ip, caixa.nomedb, configuracoes.pdv, configuracoes.tempoLimite));
-            terminal.conecta();
-            resultado.caixas.push_back(confereCaixa(terminal, central, caixa, desde));
-        } catch (const std::exception& e) {
-            ConferenciaCaixa falha;
-            falha.caixa = caixa;
-            falha.erro = mensagemDe(e).trimmed();
-            resultado.caixas.push_back(std::move(falha));
-        }
-    }
+    percorreCaixas(configuracoes, caixas, resultado.caixas, [&](db::Connection& terminal, const TRegistroCaixa& caixa) {
+        return confereCaixa(terminal, central, caixa, desde);
+    });
     return resultado;
 }
 

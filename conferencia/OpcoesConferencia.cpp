@@ -7,6 +7,8 @@ namespace {
 const QString kConferir = QStringLiteral("--conferir");
 const QString kDesde = QStringLiteral("--desde");
 const QString kPasta = QStringLiteral("--pasta");
+const QString kCadastros = QStringLiteral("--cadastros");
+const QString kReparar = QStringLiteral("--reparar");
 
 LeituraOpcoes recusa(const QString& mensagem) { return {std::nullopt, mensagem}; }
 
@@ -34,6 +36,14 @@ LeituraOpcoes leOpcoesConferencia(const QStringList& argumentos) {
             conferir = true;
             continue;
         }
+        if (nome == kCadastros && !valor) {
+            opcoes.cadastros = true;
+            continue;
+        }
+        if (nome == kReparar && !valor) {
+            opcoes.reparar = true;
+            continue;
+        }
         if (nome != kDesde && nome != kPasta) return recusa(QStringLiteral("Argumento desconhecido: %1").arg(arg));
         if (!valor) {
             if (i + 1 >= argumentos.size()) return recusa(QStringLiteral("Falta o valor de %1").arg(nome));
@@ -49,11 +59,14 @@ LeituraOpcoes leOpcoesConferencia(const QStringList& argumentos) {
         }
     }
     if (!conferir) return recusa(QStringLiteral("Falta --conferir"));
+    if (opcoes.reparar && !opcoes.cadastros) return recusa(QStringLiteral("--reparar só vale com --cadastros"));
+    if (opcoes.cadastros && opcoes.desde.isValid()) return recusa(QStringLiteral("--desde não vale com --cadastros"));
     return {opcoes, {}};
 }
 
 QString usoConferencia() {
-    return QStringLiteral("Uso: QuorvanteRevezezidiDAR --conferir [--desde DD/MM/AAAA] [--pasta DIR]");
+    return QStringLiteral("Uso: QuorvanteRevezezidiDAR --conferir [--desde DD/MM/AAAA] [--pasta DIR]\n"
+                          "     QuorvanteRevezezidiDAR --conferir --cadastros [--reparar] [--pasta DIR]");
 }
 
 } // namespace qv

@@ -14,6 +14,10 @@ struct OpcoesConferencia {
     QDate desde;
     // The program folder given with --pasta; empty: the executable's.
     QString pasta;
+    // --cadastros: the master data the export sends, instead of the sales.
+    bool cadastros = false;
+    // --reparar (with --cadastros): each differing table reloaded next cycle.
+    bool reparar = false;
 };
 
 // The command line read, or the message that explains why it was refused.
@@ -22,8 +26,9 @@ struct LeituraOpcoes {
     QString erro;
 };
 
-// argumentos[0] is the program name. Accepts --conferir, "--desde DD/MM/AAAA"
-// and "--pasta DIR" (also written with '='); anything else is refused.
+// argumentos[0] is the program name. Accepts --conferir, "--desde DD/MM/AAAA",
+// "--pasta DIR" (also written with '='), --cadastros and --reparar; anything
+// else is refused, and so are --desde with --cadastros and --reparar without it.
 LeituraOpcoes leOpcoesConferencia(const QStringList& argumentos);
 
 QString usoConferencia();

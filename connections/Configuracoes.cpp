@@ -47,6 +47,7 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::ExportacaoEsperaVersoes, "exportacao", "esperaVersoesMs", "500"},
     {Ajuste::ExportacaoLimiteTransacoesAbertas, "exportacao", "limiteTransacoesAbertasMs", "15000"},
     {Ajuste::CicloEsperaTrava, "ciclo", "esperaTravaMs", "60000"},
+    {Ajuste::ConferenciaEsperaRecomparacao, "conferencia", "esperaRecomparacaoMs", "2000"},
 }};
 
 QString le(const ArquivoIni& ini, Ajuste ajuste)
@@ -124,6 +125,7 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini)
     c.exportacao.esperaVersoesMs = esperaMs(ini, Ajuste::ExportacaoEsperaVersoes);
     c.exportacao.limiteTransacoesAbertasMs = esperaMs(ini, Ajuste::ExportacaoLimiteTransacoesAbertas);
     c.esperaTravaCicloMs = esperaMs(ini, Ajuste::CicloEsperaTrava);
+    c.esperaRecomparacaoMs = esperaMs(ini, Ajuste::ConferenciaEsperaRecomparacao);
     return c;
 }
 

@@ -37,6 +37,7 @@ enum class Ajuste {
     ExportacaoEsperaVersoes,
     ExportacaoLimiteTransacoesAbertas,
     CicloEsperaTrava,
+    ConferenciaEsperaRecomparacao,
 };
 
 struct DefinicaoAjuste {
@@ -46,7 +47,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 24;
+inline constexpr std::size_t kQuantidadeAjustes = 25;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -83,6 +84,10 @@ struct Configuracoes {
     // [ciclo] esperaTravaMs: how long a cycle waits for another copy of the
     // program to end its own on the same central database, then gives up.
     int esperaTravaCicloMs = 60000;
+    // [conferencia] esperaRecomparacaoMs: how long the master-data check
+    // waits before it compares a differing table again, so that a row a
+    // cycle is still writing is not reported.
+    int esperaRecomparacaoMs = 2000;
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);

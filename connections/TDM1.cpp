@@ -2,6 +2,7 @@
 
 #include "logs/LogArquivo.h"
 #include "ui/UserInterface.h"
+#include "connections/ParametrosConexao.h"
 #include "connections/TDMConexao.h"
 #include "schema/TDMAtualizacao.h"
 
@@ -23,15 +24,8 @@ TDM1::TDM1(ProgramPaths caminhos, LogArquivo& log, UserInterface& ui, TDMConexao
 bool TDM1::ConectaBanco() {
     try {
         configuracoes_ = lerConfiguracoes(caminhos_);
-        db::ConnectionParams p;
-        p.servidor = configuracoes_.host;
-        p.senha = configuracoes_.central.senha;
-        p.usuario = configuracoes_.central.login;
-        p.banco = configuracoes_.nome;
-        p.porta = converteInteiro(configuracoes_.central.porta);
-        p.tempoLimiteSegundos = configuracoes_.tempoLimite;
         ZConnection1.desconecta();
-        ZConnection1.defineParametros(p);
+        ZConnection1.defineParametros(parametrosCentral(configuracoes_));
         ZConnection1.conecta();
         conexao_.AtivarDB(0, ZConnection1);
         return atualizaEsquema(ZConnection1);
@@ -46,21 +40,7 @@ bool TDM1::ConectaBanco() {
 bool TDM1::ConectaBancoPDV(const QString& ip, const QString& banco) {
     try {
         ConPDV.desconecta();
-        db::ConnectionParams p;
-        p.servidor = ip;
-        p.senha = configuracoes_.pdv.senha;
-        p.usuario = configuracoes_.pdv.login;
-        p.banco = banco;
-        p.porta = converteInteiro(configuracoes_.pdv.porta);
-        p.tempoLimiteSegundos = configuracoes_.tempoLimite;
-        // The terminal database's change-log triggers skip the sync's own
-        // writes. Central connections never carry the mark: writes there
-        // must reach every terminal.
-        p.opcoesServidor = QStringLiteral("-c quorvante.sincronizacao=on");
-        // A terminal unplugged mid-statement fails it instead of holding the
-        // cycle for the system's TCP timeouts.
-        p.semRespostaSegundos = configuracoes_.tempoLimite;
-        ConPDV.defineParametros(p);
+        ConPDV.defineParametros(parametrosTerminal(configuracoes_, ip, banco));
         ConPDV.conecta();
         ultimoErroPDV_.clear();
         return true;

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Erros, ConferenciaOpcoesRecusadas,
                                            Resto{"--conferir", "--pasta"},
                                            Resto{"--conferir", "--todos"},
                                            Resto{"--conferir=sim"},
-                                           Resto{"--conferir", "extra"}));
+                                           Resto{"--conferir", "extra"},
+                                           Resto{"--conferir", "--reparar"},
+                                           Resto{"--conferir", "--cadastros", "--desde", "01/12/2026"}));
 
 TEST(ConferenciaValores, OneWritingOfAnExactAmount) {
     const std::pair<const char*, const char*> casos[] = {{"30.500", "30.5"}, {"12.000", "12"}, {"0", "0"},

@@ -75,6 +75,10 @@ const CasoSemBanco kCasosSemBanco[] = {
      "--desde só vale com --conferir"},
     {"ConferirComDataInvalida", {QStringLiteral("--conferir"), QStringLiteral("--desde"), QStringLiteral("31/02/2026")},
      2, "", "Data inválida em --desde"},
+    {"CadastrosSemConferir", {QStringLiteral("--exportar"), QStringLiteral("--cadastros")}, 2, "",
+     "--cadastros só vale com --conferir"},
+    {"RepararSemCadastros", {QStringLiteral("--conferir"), QStringLiteral("--reparar")}, 2, "",
+     "--reparar só vale com --conferir --cadastros"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Casos, LinhaDeComandoSemBancoTest, ::testing::ValuesIn(kCasosSemBanco),
