@@ -11,16 +11,6 @@ namespace {
 constexpr QLatin1String kOpcaoPasta("--pasta");
 constexpr QLatin1String kOpcaoPastaIgual("--pasta=");
 
-QStringList paraLista(int argc, const char* const* argv)
-{
-    QStringList lista;
-    for (int i = 0; i < argc && argv != nullptr; ++i) {
-        if (argv[i] != nullptr)
-            lista.append(QString::fromLocal8Bit(argv[i]));
-    }
-    return lista;
-}
-
 } // namespace
 
 ProgramPaths::ProgramPaths(const QString& pasta, const QString& nomeBase)
@@ -49,11 +39,6 @@ std::optional<QString> ProgramPaths::pastaInformada(const QStringList& argumento
             pasta = valor;
     }
     return pasta;
-}
-
-std::optional<QString> ProgramPaths::pastaInformada(int argc, const char* const* argv)
-{
-    return pastaInformada(paraLista(argc, argv));
 }
 
 QString ProgramPaths::pastaDoExecutavel()
@@ -88,11 +73,6 @@ ProgramPaths ProgramPaths::daLinhaDeComando(const QStringList& argumentos)
 {
     return ProgramPaths(pastaInformada(argumentos).value_or(pastaDoExecutavel()),
                         nomeDoPrograma(argumentos.value(0)));
-}
-
-ProgramPaths ProgramPaths::daLinhaDeComando(int argc, const char* const* argv)
-{
-    return daLinhaDeComando(paraLista(argc, argv));
 }
 
 QString ProgramPaths::arquivoLog() const

@@ -21,15 +21,14 @@ public:
 
     // The folder from --pasta when given, the executable's folder otherwise;
     // the files are named after the program as it was started (argumentos[0]),
-    // so a renamed copy keeps a log of its own.
+    // so a renamed copy keeps a log of its own. main() reads the arguments
+    // with argumentosDoProcesso (platform/ArgumentosProcesso.h).
     static ProgramPaths daLinhaDeComando(const QStringList& argumentos);
-    static ProgramPaths daLinhaDeComando(int argc, const char* const* argv);
 
     // The value of "--pasta DIR" or "--pasta=DIR" (the last one wins); nothing
     // when absent or empty. argumentos[0] is the program name, as in
     // QCoreApplication::arguments().
     static std::optional<QString> pastaInformada(const QStringList& argumentos);
-    static std::optional<QString> pastaInformada(int argc, const char* const* argv);
 
     static QString pastaDoExecutavel();
     // The program's file name without its extension ("C:/Loja/Caixa.exe" ->

@@ -1,4 +1,5 @@
 #include "app/LinhaDeComando.h"
+#include "platform/ArgumentosProcesso.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,8 +11,7 @@
 #endif
 
 int main(int argc, char** argv) {
-    QStringList argumentos;
-    for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    const QStringList argumentos = qv::argumentosDoProcesso(argc, argv);
     // Read before any window system is touched: the help, a wrong command line
     // and the runs answer on a machine without a display.
     if (qv::ehLinhaDeComando(argumentos)) {
