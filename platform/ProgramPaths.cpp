@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace qv {
 
@@ -83,6 +84,17 @@ QString ProgramPaths::arquivoLog() const
 QString ProgramPaths::arquivoLogRotacionado() const
 {
     return arquivoLog() + QStringLiteral(".1");
+}
+
+QString ProgramPaths::arquivoLogReserva() const
+{
+    // The user's own data folder (%LOCALAPPDATA% on Windows): writable
+    // whoever installed the program and wherever.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return QDir::cleanPath(base) + QLatin1Char('/') + nomeBase_ + QLatin1Char('/') + nomeBase_
+           + QStringLiteral(".log");
 }
 
 QString ProgramPaths::pastaFotos() const

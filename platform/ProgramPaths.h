@@ -40,6 +40,9 @@ public:
     QString nomeBase() const { return nomeBase_; }
     QString arquivoLog() const;             // <pasta><nome>.log
     QString arquivoLogRotacionado() const;  // <pasta><nome>.log.1
+    // Where log entries go when the log cannot be written:
+    // <the user's data folder>/<nome>/<nome>.log.
+    QString arquivoLogReserva() const;
     QString pastaFotos() const;             // <pasta>LOG
     QString arquivoIni() const;             // <pasta>arquivo.ini
 
