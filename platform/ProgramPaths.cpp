@@ -72,8 +72,22 @@ QString ProgramPaths::nomeDoPrograma(const QString& caminhoExecutavel)
 
 ProgramPaths ProgramPaths::daLinhaDeComando(const QStringList& argumentos)
 {
-    return ProgramPaths(pastaInformada(argumentos).value_or(pastaDoExecutavel()),
-                        nomeDoPrograma(argumentos.value(0)));
+    const std::optional<QString> pasta = pastaInformada(argumentos);
+    ProgramPaths caminhos(pasta.value_or(pastaDoExecutavel()), nomeDoPrograma(argumentos.value(0)));
+    caminhos.pastaDeDados_ = pasta.has_value();
+    return caminhos;
+}
+
+ProgramPaths ProgramPaths::doProcesso()
+{
+    if (QCoreApplication::instance() != nullptr)
+        return daLinhaDeComando(QCoreApplication::arguments());
+    return ProgramPaths(pastaDoExecutavel(), nomeDoPrograma());
+}
+
+QString ProgramPaths::pastaTrava() const
+{
+    return pastaDeDados_ ? pasta_ : QDir::tempPath();
 }
 
 QString ProgramPaths::arquivoLog() const

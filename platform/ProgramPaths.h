@@ -8,8 +8,11 @@
 namespace qv {
 
 // Where the program keeps its files: the log beside it, the rotated log, the
-// screenshot folder and the settings file. The folder is the executable's own
-// unless the command line names another one with --pasta.
+// screenshot folder and the settings file, and the updater with its
+// downloads. The folder is the executable's own unless the command line names
+// another one with --pasta: a program installed under Program Files cannot
+// write beside itself, so its shortcut and scheduled task name a data folder
+// (%ProgramData%\QuorvanteRevezezidiDAR) and every file goes there.
 class ProgramPaths {
 public:
     static constexpr const char* kNomeBase = "QuorvanteRevezezidiDAR";
@@ -24,6 +27,9 @@ public:
     // so a renamed copy keeps a log of its own. main() reads the arguments
     // with argumentosDoProcesso (platform/ArgumentosProcesso.h).
     static ProgramPaths daLinhaDeComando(const QStringList& argumentos);
+    // The running process's: its own command line once the application
+    // object exists, the executable's folder before.
+    static ProgramPaths doProcesso();
 
     // The value of "--pasta DIR" or "--pasta=DIR" (the last one wins); nothing
     // when absent or empty. argumentos[0] is the program name, as in
@@ -45,10 +51,15 @@ public:
     QString arquivoLogReserva() const;
     QString pastaFotos() const;             // <pasta>LOG
     QString arquivoIni() const;             // <pasta>arquivo.ini
+    // Where the single-instance lock lives: the --pasta folder, shared by the
+    // window and the scheduled task whatever account runs them; without
+    // --pasta the temporary folder, since the program's own may be read-only.
+    QString pastaTrava() const;
 
 private:
     QString pasta_;
     QString nomeBase_;
+    bool pastaDeDados_ = false; // the folder came from --pasta
 };
 
 } // namespace qv

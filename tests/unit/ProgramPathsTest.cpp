@@ -1,7 +1,9 @@
+#include "persistence/TPrograma.h"
 #include "platform/ArgumentosProcesso.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SingleInstanceGuard.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -118,6 +120,39 @@ TEST(ProgramPaths, LogLevaONomeDoProgramaIniciado)
     }
     // No program name given: the running executable's.
     EXPECT_EQ(s(ProgramPaths::daLinhaDeComando(QStringList{}).nomeBase()), "unit_tests");
+}
+
+// The single-instance lock: in the data folder named by --pasta, which the
+// window and the scheduled task share whatever account runs them; without
+// one, in the temporary folder, as the program's own may be read-only.
+TEST(ProgramPaths, PastaDaTrava)
+{
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--pasta", "/dados/loja"}).pastaTrava()), "/dados/loja/");
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--sincronizar"}).pastaTrava()), s(QDir::tempPath()));
+    EXPECT_EQ(s(ProgramPaths(QStringLiteral("/dados/loja")).pastaTrava()), s(QDir::tempPath()));
+}
+
+// An entity saved without a folder goes to the program's folder: the --pasta
+// one when the process was started with it, never beside the executable.
+TEST(ProgramPaths, EntidadeSemPastaVaiParaAPastaDoProcesso)
+{
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "needs a process whose command line it makes (ctest runs each test alone)";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QByteArray caminho = pasta.path().toLocal8Bit();
+    char nome[] = "QuorvanteRevezezidiDAR";
+    char opcao[] = "--pasta";
+    char* argv[] = {nome, opcao, caminho.data(), nullptr};
+    int argc = 3;
+    const QCoreApplication aplicacao(argc, argv);
+
+    EXPECT_EQ(s(ProgramPaths::doProcesso().pasta()), s(pasta.path() + QLatin1Char('/')));
+    TPrograma programa;
+    programa.SetProjeto(QStringLiteral("QuorvanteRevezezidiDAR"));
+    const QString salvo = programa.SaveToFile(QStringLiteral("Programa"));
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath(salvo))) << s(salvo);
+    EXPECT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + salvo));
 }
 
 class SingleInstanceGuardTest : public ::testing::Test {
