@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace qv {
@@ -107,6 +108,45 @@ TEST(ArquivoIni, CodificacoesDoBlocoDeNotas)
         const ArquivoIni ini = ArquivoIni::doConteudo(c.conteudo);
         EXPECT_EQ(s(ini.ler(QStringLiteral("dadosbanco"), QStringLiteral("senha"), {})), s(c.esperado));
         EXPECT_EQ(s(ini.ler(QStringLiteral("dadosbanco"), QStringLiteral("login"), {})), "caixa");
+    }
+}
+
+// The sample the package ships: every key it names, commented out or not, is
+// one the program reads (a typo would be ignored silently), and what it sets
+// are the defaults, so an untouched copy behaves as no file at all.
+TEST(ArquivoIni, ExemploDoPacote)
+{
+    QFile arquivo(QStringLiteral(QV_SOURCE_DIR "/pacote/arquivo.ini.exemplo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = arquivo.readAll();
+    EXPECT_TRUE(conteudo.contains("\r\n")) << "Notepad of older Windows needs CR LF";
+
+    QString secao;
+    int chaves = 0;
+    for (QString linha : QString::fromUtf8(conteudo).split(QStringLiteral("\r\n"))) {
+        if (linha.startsWith(QLatin1Char('['))) {
+            secao = linha.mid(1, linha.indexOf(QLatin1Char(']')) - 1);
+            continue;
+        }
+        if (linha.startsWith(QLatin1Char(';')) && !linha.startsWith(QStringLiteral("; ")))
+            linha.remove(0, 1); // a setting left commented out
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (linha.startsWith(QLatin1Char(';')) || igual <= 0)
+            continue;
+        const QString chave = linha.left(igual);
+        SCOPED_TRACE(s(secao + QLatin1Char('/') + chave));
+        const auto& tabela = tabelaAjustes();
+        EXPECT_TRUE(std::any_of(tabela.begin(), tabela.end(), [&](const DefinicaoAjuste& d) {
+            return secao == QLatin1String(d.secao) && chave == QLatin1String(d.chave);
+        }));
+        ++chaves;
+    }
+    EXPECT_GT(chaves, 0);
+
+    const ArquivoIni exemplo = ArquivoIni::doConteudo(conteudo);
+    for (const DefinicaoAjuste& d : tabelaAjustes()) {
+        SCOPED_TRACE(std::string(d.secao) + "/" + d.chave);
+        EXPECT_EQ(s(lerAjuste(exemplo, d.ajuste)), d.padrao);
     }
 }
 
