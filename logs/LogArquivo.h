@@ -11,7 +11,9 @@ namespace qv {
 class Clock;
 class UserInterface;
 
-// The log file could not be opened, written or closed.
+// The log file could not be opened, written or closed. LogArquivo no longer
+// throws it (its writers fall back instead); the handlers that let it pass
+// through the cycles untouched can go with it.
 class ErroLog : public Erro {
 public:
     using Erro::Erro;
