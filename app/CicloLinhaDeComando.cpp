@@ -41,9 +41,11 @@ int executaCicloLinhaDeComando(ModoExecucao modo, const QStringList& argumentos,
                                std::FILE* erros) {
     // A scheduled cycle never runs beside the window's or another run's: the
     // schema runs, the terminal connection and the stock postings would race.
+    const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
     std::unique_ptr<SingleInstanceGuard> guarda;
     if (modo != ModoExecucao::AtualizarBancos) {
-        guarda = std::make_unique<SingleInstanceGuard>();
+        guarda = std::make_unique<SingleInstanceGuard>(QString::fromLatin1(SingleInstanceGuard::kNomePadrao),
+                                                       caminhos.pastaTrava());
         if (guarda->jaExiste()) {
             escreve(erros, SingleInstanceGuard::mensagemJaExecutando() + QStringLiteral(" Nenhum ciclo foi feito."));
             return 1;
@@ -51,7 +53,7 @@ int executaCicloLinhaDeComando(ModoExecucao modo, const QStringList& argumentos,
     }
 
     ConsoleUserInterface ui(contextoDe(modo), erros);
-    Aplicacao aplicacao(ProgramPaths::daLinhaDeComando(argumentos), ui);
+    Aplicacao aplicacao(caminhos, ui);
     ui.defineRegistro([&log = aplicacao.log()](const QString& contexto, const QString& texto) {
         log.GravaLog(contexto, texto);
     });

@@ -8,10 +8,13 @@
 
 namespace qv {
 
-// Read-only INI file: [sections], key=value lines, ';' or '#' comments.
-// Section and key names match without regard to case; values come back as
-// written, only the surrounding blanks removed. When a section or a key
-// appears twice, the first one counts. A missing or unreadable file reads as
+// Read-only INI file: [sections], key=value lines, ';' or '#' comments,
+// read as Windows' own profile functions read it, since stores edit it with
+// Notepad: section and key names match without regard to case; a value loses
+// the blanks around it and then one pair of matching quotes (' or "), so
+// senha=" a b " reads as " a b ". When a section or a key appears twice, the
+// first one counts. The file may be UTF-16 or UTF-8 with a byte-order mark,
+// UTF-8 without one, or Windows-1252. A missing or unreadable file reads as
 // empty, so every key yields its default.
 class ArquivoIni {
 public:

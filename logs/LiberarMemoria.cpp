@@ -52,14 +52,9 @@ void LiberarMemoria(LogArquivo& log, UserInterface& ui, const std::function<void
         erro = QStringLiteral("Erro desconhecido ao liberar memória");
     }
 
-    try {
-        if (erro)
-            log.GravaLogErro(QStringLiteral("Funcoes"), QString(), QStringLiteral("LiberarMemoria"),
-                             *erro, true, false);
-    } catch (...) {
-        ui.ProcessaMensagens();
-        throw;
-    }
+    if (erro)
+        log.GravaLogErro(QStringLiteral("Funcoes"), QString(), QStringLiteral("LiberarMemoria"), *erro,
+                         true, false);
     ui.ProcessaMensagens();
 }
 

@@ -12,8 +12,7 @@ class UserInterface;
 void devolveMemoriaAoSistema();
 
 // Run between cycles: gives memory back, logs and shows a failure, and always
-// finishes with one pass of the message queue. An error writing the log still
-// reaches the caller (after that pass).
+// finishes with one pass of the message queue.
 void LiberarMemoria(LogArquivo& log, UserInterface& ui);
 
 // The same with another way of giving memory back (tests).

@@ -10,9 +10,10 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QStringEncoder>
 
-#include <optional>
+#include <cstdio>
 
 namespace qv {
 
@@ -29,40 +30,38 @@ QMutex& travaArquivo()
     return trava;
 }
 
-// One open-append-close of the log file. The QFile closes in its destructor
-// when a write throws, so the handle is never left open.
-class ArquivoAberto {
-public:
-    explicit ArquivoAberto(const QString& caminho)
-        : arquivo_(caminho), codificador_(QStringConverter::System)
-    {
-        if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-            throw ErroLog(QStringLiteral("Não foi possível abrir o arquivo de log %1: %2")
-                              .arg(QDir::toNativeSeparators(caminho), arquivo_.errorString()));
-    }
+// Logs whose failure has been told already (under travaArquivo): a folder
+// the user cannot write fails every entry, and saying so once is enough.
+QSet<QString>& falhasAvisadas()
+{
+    static QSet<QString> avisadas;
+    return avisadas;
+}
 
-    void escreve(const QString& texto)
-    {
-        const QByteArray bytes = codificador_.encode(texto);
-        if (arquivo_.write(bytes) != bytes.size())
-            throw ErroLog(QStringLiteral("Não foi possível gravar no arquivo de log %1: %2")
-                              .arg(QDir::toNativeSeparators(arquivo_.fileName()),
-                                   arquivo_.errorString()));
-    }
+// One open-append-close of a log file; the entry goes in whole or the
+// answer says why not. The QFile closes in its destructor on every path.
+QString acrescenta(const QString& caminho, const QString& texto)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return arquivo.errorString();
+    const QByteArray bytes = QStringEncoder(QStringConverter::System).encode(texto);
+    if (arquivo.write(bytes) != bytes.size())
+        return arquivo.errorString();
+    arquivo.close();
+    return arquivo.error() == QFileDevice::NoError ? QString() : arquivo.errorString();
+}
 
-    void fecha()
-    {
-        arquivo_.close();
-        if (arquivo_.error() != QFileDevice::NoError)
-            throw ErroLog(QStringLiteral("Não foi possível fechar o arquivo de log %1: %2")
-                              .arg(QDir::toNativeSeparators(arquivo_.fileName()),
-                                   arquivo_.errorString()));
-    }
-
-private:
-    QFile arquivo_;
-    QStringEncoder codificador_;
-};
+// Failures here are ignored: the entry then simply goes to the big file.
+void rotacionaSeGrande(const QString& log, const QString& rotacionado)
+{
+    const QFileInfo info(log);
+    if (!info.exists() || info.size() < LogArquivo::kTamanhoRotacao)
+        return;
+    if (QFileInfo::exists(rotacionado))
+        QFile::remove(rotacionado);
+    QFile::rename(log, rotacionado);
+}
 
 QString linha(const QString& texto)
 {
@@ -90,22 +89,20 @@ void LogArquivo::GravaLog(const QString& contexto, const QString& mensagem)
 {
     const QString momento = FormatoSistema::formataDataHora(relogio_.agora());
     QMutexLocker trava(&travaArquivo());
-    ArquivoAberto arquivo(caminhos_.arquivoLog());
-    arquivo.escreve(linha(contexto + QLatin1Char(' ') + momento + QLatin1Char(':') + mensagem)
-                    + linha(separador()));
-    arquivo.fecha();
+    grava(linha(contexto + QLatin1Char(' ') + momento + QLatin1Char(':') + mensagem) + linha(separador()),
+          momento);
 }
 
 void LogArquivo::GravaLogErro(const QString& modulo, const QString& tabela, const QString& funcao,
                               const QString& erro, bool mostraMensagem, bool capturaTela)
 {
-    std::optional<ArquivoAberto> arquivo;
     {
         QMutexLocker trava(&travaArquivo());
-        rotacionaSeGrande();
-        // A missing folder shows up as a failure to open the log just below.
+        rotacionaSeGrande(caminhos_.arquivoLog(), caminhos_.arquivoLogRotacionado());
+        const QString reserva = caminhos_.arquivoLogReserva();
+        rotacionaSeGrande(reserva, reserva + QStringLiteral(".1"));
+        // A folder that cannot be made shows up as a failed log write below.
         QDir().mkpath(caminhos_.pastaFotos());
-        arquivo.emplace(caminhos_.arquivoLog());
     }
     const QString momento = FormatoSistema::formataDataHora(relogio_.agora());
     const QString foto = capturaTela ? salvaFoto(modulo, momento) : QString();
@@ -121,24 +118,43 @@ void LogArquivo::GravaLogErro(const QString& modulo, const QString& tabela, cons
 
     {
         QMutexLocker trava(&travaArquivo());
-        arquivo->escreve(entrada);
-        arquivo->fecha();
+        grava(entrada, momento);
     }
 
     if (mostraMensagem && ui_ != nullptr)
         ui_->MostraAlerta(erro, TTipoAlerta::TAPressioneESC);
 }
 
-void LogArquivo::rotacionaSeGrande() const
+// Called with travaArquivo held. Logging must never stop the work: an entry
+// the log cannot take goes to the fallback log in the user's own data
+// folder, and the first failure of each log is told on standard error (and
+// at the head of the fallback log, for whoever reads it later).
+void LogArquivo::grava(const QString& entrada, const QString& momento)
 {
-    // Failures here are ignored: the entry then simply goes to the big file.
-    const QFileInfo log(caminhos_.arquivoLog());
-    if (!log.exists() || log.size() < kTamanhoRotacao)
+    const QString log = caminhos_.arquivoLog();
+    const QString erro = acrescenta(log, entrada);
+    if (erro.isEmpty())
         return;
-    const QString rotacionado = caminhos_.arquivoLogRotacionado();
-    if (QFileInfo::exists(rotacionado))
-        QFile::remove(rotacionado);
-    QFile::rename(caminhos_.arquivoLog(), rotacionado);
+
+    const QString reserva = caminhos_.arquivoLogReserva();
+    QDir().mkpath(QFileInfo(reserva).absolutePath());
+    QString aviso;
+    const bool primeiraFalha = !falhasAvisadas().contains(log);
+    if (primeiraFalha) {
+        falhasAvisadas().insert(log);
+        aviso = QStringLiteral("Não foi possível gravar o log %1 (%2); as entradas vão para %3")
+                    .arg(QDir::toNativeSeparators(log), erro, QDir::toNativeSeparators(reserva));
+        acrescenta(reserva, linha(QStringLiteral("LogArquivo ") + momento + QLatin1Char(':') + aviso)
+                                + linha(separador()));
+    }
+    const QString erroReserva = acrescenta(reserva, entrada);
+    if (!primeiraFalha)
+        return;
+    if (!erroReserva.isEmpty())
+        aviso = QStringLiteral("Não foi possível gravar o log %1 (%2) nem o log reserva %3 (%4)")
+                    .arg(QDir::toNativeSeparators(log), erro, QDir::toNativeSeparators(reserva), erroReserva);
+    std::fputs((aviso + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
 }
 
 // The saved file's path as written in the log, or empty when nothing was saved.

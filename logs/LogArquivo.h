@@ -11,7 +11,9 @@ namespace qv {
 class Clock;
 class UserInterface;
 
-// The log file could not be opened, written or closed.
+// The log file could not be opened, written or closed. LogArquivo no longer
+// throws it (its writers fall back instead); the handlers that let it pass
+// through the cycles untouched can go with it.
 class ErroLog : public Erro {
 public:
     using Erro::Erro;
@@ -20,6 +22,10 @@ public:
 // The program's one text log, beside the executable, for the people who
 // support the installation. Each entry opens, writes and closes the file.
 // It writes exactly what it is given: callers keep passwords out of it.
+// Writing never throws: an entry the log cannot take (a program folder the
+// user may not write, as under Program Files) goes to the fallback log
+// (ProgramPaths::arquivoLogReserva), and the first such failure of each log
+// is told once on standard error, so the cycles go on.
 class LogArquivo {
 public:
     static constexpr qint64 kTamanhoRotacao = 20971520; // 20 MiB
@@ -28,11 +34,10 @@ public:
     LogArquivo(ProgramPaths caminhos, const Clock& relogio, UserInterface* ui);
 
     // Two lines: "<contexto> <data hora>:<mensagem>" and the separator.
-    // Throws ErroLog.
     void GravaLog(const QString& contexto, const QString& mensagem);
 
     // A labelled block; rotates the file first when it has grown too large,
-    // optionally saves a screenshot and shows the error. Throws ErroLog.
+    // optionally saves a screenshot and shows the error.
     void GravaLogErro(const QString& modulo, const QString& tabela, const QString& funcao,
                       const QString& erro, bool mostraMensagem, bool capturaTela);
 
@@ -41,7 +46,7 @@ public:
     static QString separador(); // 70 hyphens
 
 private:
-    void rotacionaSeGrande() const;
+    void grava(const QString& entrada, const QString& momento);
     QString salvaFoto(const QString& modulo, const QString& momento);
 
     ProgramPaths caminhos_;

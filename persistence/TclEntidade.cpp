@@ -39,7 +39,7 @@ void TclEntidade::LoadFromFile(const QString& aFileName)
 
 QString TclEntidade::SaveToFile(const QString& Nome) const
 {
-    return SaveToFile(Nome, ProgramPaths::pastaDoExecutavel(), RelogioSistema());
+    return SaveToFile(Nome, ProgramPaths::doProcesso().pasta(), RelogioSistema());
 }
 
 QString TclEntidade::SaveToFile(const QString& Nome, const QString& pasta, const Clock& relogio) const

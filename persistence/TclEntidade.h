@@ -29,8 +29,9 @@ public:
     // file cannot be read.
     void LoadFromFile(const QString& aFileName);
     // Writes ToJSON() to <pasta><Nome>_dd_MM_yyyy-HH_mm.json and returns the
-    // file name without the folder. The plain form uses the executable's
-    // folder and the system clock.
+    // file name without the folder. The plain form uses the program's folder
+    // (the --pasta folder when given: ProgramPaths::doProcesso) and the
+    // system clock.
     QString SaveToFile(const QString& Nome) const;
     QString SaveToFile(const QString& Nome, const QString& pasta, const Clock& relogio) const;
 

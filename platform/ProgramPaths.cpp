@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace qv {
 
@@ -10,16 +11,6 @@ namespace {
 
 constexpr QLatin1String kOpcaoPasta("--pasta");
 constexpr QLatin1String kOpcaoPastaIgual("--pasta=");
-
-QStringList paraLista(int argc, const char* const* argv)
-{
-    QStringList lista;
-    for (int i = 0; i < argc && argv != nullptr; ++i) {
-        if (argv[i] != nullptr)
-            lista.append(QString::fromLocal8Bit(argv[i]));
-    }
-    return lista;
-}
 
 } // namespace
 
@@ -49,11 +40,6 @@ std::optional<QString> ProgramPaths::pastaInformada(const QStringList& argumento
             pasta = valor;
     }
     return pasta;
-}
-
-std::optional<QString> ProgramPaths::pastaInformada(int argc, const char* const* argv)
-{
-    return pastaInformada(paraLista(argc, argv));
 }
 
 QString ProgramPaths::pastaDoExecutavel()
@@ -86,13 +72,22 @@ QString ProgramPaths::nomeDoPrograma(const QString& caminhoExecutavel)
 
 ProgramPaths ProgramPaths::daLinhaDeComando(const QStringList& argumentos)
 {
-    return ProgramPaths(pastaInformada(argumentos).value_or(pastaDoExecutavel()),
-                        nomeDoPrograma(argumentos.value(0)));
+    const std::optional<QString> pasta = pastaInformada(argumentos);
+    ProgramPaths caminhos(pasta.value_or(pastaDoExecutavel()), nomeDoPrograma(argumentos.value(0)));
+    caminhos.pastaDeDados_ = pasta.has_value();
+    return caminhos;
 }
 
-ProgramPaths ProgramPaths::daLinhaDeComando(int argc, const char* const* argv)
+ProgramPaths ProgramPaths::doProcesso()
 {
-    return daLinhaDeComando(paraLista(argc, argv));
+    if (QCoreApplication::instance() != nullptr)
+        return daLinhaDeComando(QCoreApplication::arguments());
+    return ProgramPaths(pastaDoExecutavel(), nomeDoPrograma());
+}
+
+QString ProgramPaths::pastaTrava() const
+{
+    return pastaDeDados_ ? pasta_ : QDir::tempPath();
 }
 
 QString ProgramPaths::arquivoLog() const
@@ -103,6 +98,17 @@ QString ProgramPaths::arquivoLog() const
 QString ProgramPaths::arquivoLogRotacionado() const
 {
     return arquivoLog() + QStringLiteral(".1");
+}
+
+QString ProgramPaths::arquivoLogReserva() const
+{
+    // The user's own data folder (%LOCALAPPDATA% on Windows): writable
+    // whoever installed the program and wherever.
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return QDir::cleanPath(base) + QLatin1Char('/') + nomeBase_ + QLatin1Char('/') + nomeBase_
+           + QStringLiteral(".log");
 }
 
 QString ProgramPaths::pastaFotos() const

@@ -8,8 +8,11 @@
 namespace qv {
 
 // Where the program keeps its files: the log beside it, the rotated log, the
-// screenshot folder and the settings file. The folder is the executable's own
-// unless the command line names another one with --pasta.
+// screenshot folder and the settings file, and the updater with its
+// downloads. The folder is the executable's own unless the command line names
+// another one with --pasta: a program installed under Program Files cannot
+// write beside itself, so its shortcut and scheduled task name a data folder
+// (%ProgramData%\QuorvanteRevezezidiDAR) and every file goes there.
 class ProgramPaths {
 public:
     static constexpr const char* kNomeBase = "QuorvanteRevezezidiDAR";
@@ -21,15 +24,17 @@ public:
 
     // The folder from --pasta when given, the executable's folder otherwise;
     // the files are named after the program as it was started (argumentos[0]),
-    // so a renamed copy keeps a log of its own.
+    // so a renamed copy keeps a log of its own. main() reads the arguments
+    // with argumentosDoProcesso (platform/ArgumentosProcesso.h).
     static ProgramPaths daLinhaDeComando(const QStringList& argumentos);
-    static ProgramPaths daLinhaDeComando(int argc, const char* const* argv);
+    // The running process's: its own command line once the application
+    // object exists, the executable's folder before.
+    static ProgramPaths doProcesso();
 
     // The value of "--pasta DIR" or "--pasta=DIR" (the last one wins); nothing
     // when absent or empty. argumentos[0] is the program name, as in
     // QCoreApplication::arguments().
     static std::optional<QString> pastaInformada(const QStringList& argumentos);
-    static std::optional<QString> pastaInformada(int argc, const char* const* argv);
 
     static QString pastaDoExecutavel();
     // The program's file name without its extension ("C:/Loja/Caixa.exe" ->
@@ -41,12 +46,20 @@ public:
     QString nomeBase() const { return nomeBase_; }
     QString arquivoLog() const;             // <pasta><nome>.log
     QString arquivoLogRotacionado() const;  // <pasta><nome>.log.1
+    // Where log entries go when the log cannot be written:
+    // <the user's data folder>/<nome>/<nome>.log.
+    QString arquivoLogReserva() const;
     QString pastaFotos() const;             // <pasta>LOG
     QString arquivoIni() const;             // <pasta>arquivo.ini
+    // Where the single-instance lock lives: the --pasta folder, shared by the
+    // window and the scheduled task whatever account runs them; without
+    // --pasta the temporary folder, since the program's own may be read-only.
+    QString pastaTrava() const;
 
 private:
     QString pasta_;
     QString nomeBase_;
+    bool pastaDeDados_ = false; // the folder came from --pasta
 };
 
 } // namespace qv

@@ -16,13 +16,14 @@
 namespace qv {
 
 int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTrava) {
-    const SingleInstanceGuard guarda(QString::fromLatin1(SingleInstanceGuard::kNomePadrao), pastaTrava);
+    const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
+    const SingleInstanceGuard guarda(QString::fromLatin1(SingleInstanceGuard::kNomePadrao),
+                                     pastaTrava.isEmpty() ? caminhos.pastaTrava() : pastaTrava);
     if (guarda.jaExiste()) {
         QMessageBox::warning(nullptr, QStringLiteral("QuorvanteRevezezidiDAR"),
                              SingleInstanceGuard::mensagemJaExecutando());
         return 1;
     }
-    const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
     GuiUserInterface ui(caminhos);
     ControleCiclos controle(caminhos, ui);
     QObject::connect(&controle, &ControleCiclos::inicioTerminou, &controle,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDir>
+#include <QString>
 #include <QStringList>
 
 namespace qv {
@@ -9,7 +9,7 @@ namespace qv {
 // cycles' thread and the main window, and runs the event loop. A second copy
 // says so in a standard message box and ends (exit code 1) before anything
 // else is made, so it touches no database. pastaTrava: where the
-// single-instance lock lives.
-int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTrava = QDir::tempPath());
+// single-instance lock lives; empty: ProgramPaths::pastaTrava.
+int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTrava = {});
 
 } // namespace qv

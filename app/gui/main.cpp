@@ -1,4 +1,5 @@
 #include "app/LinhaDeComando.h"
+#include "platform/ArgumentosProcesso.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -40,8 +41,7 @@ int entregaAJanela(const QStringList& argumentos)
 #endif
 
 int main(int argc, char** argv) {
-    QStringList argumentos;
-    for (int i = 0; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    const QStringList argumentos = qv::argumentosDoProcesso(argc, argv);
     const bool linhaDeComando = qv::ehLinhaDeComando(argumentos);
 #ifdef QV_CONSOLE_WINDOWS
     switch (qv::escolheAcaoConsole({kPapel, linhaDeComando, qv::saidaPadraoHerdada()})) {

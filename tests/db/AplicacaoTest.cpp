@@ -5,6 +5,7 @@
 #include "db/Result.h"
 #include "schema/TAtualizacaoBanco.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -118,6 +119,49 @@ TEST_F(AplicacaoTest, StartUpWithoutTheCentralServerIsRetriedQuietlyUntilItAnswe
     EXPECT_TRUE(r.prontoParaCiclos());
     EXPECT_EQ(aplicacao_->tempoSincronismo(), 90000);
     EXPECT_EQ(ui_.alertas.size(), 2u);
+}
+
+// The program in a folder its user cannot write (Program Files): every log
+// entry fails, the first one at the unreachable first terminal. The start-up
+// and the cycle must still reach every other terminal; the failure is told
+// once on standard error and the entries land in the fallback log.
+TEST_F(AplicacaoTest, LogThatCannotBeWrittenStopsNoTerminal) {
+    QTemporaryDir dadosDoUsuario;
+    const QByteArray antigoXdg = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dadosDoUsuario.path().toLocal8Bit());
+    // A folder where the log file should be: refused even to root, unlike chmod.
+    ASSERT_TRUE(QDir().mkpath(pasta_.filePath(QStringLiteral("QuorvanteRevezezidiDAR.log"))));
+    const QString inexistente = banco() + QStringLiteral("_nao_existe");
+    caixa(1, inexistente);
+    caixa(2, bancoExtra(QStringLiteral("pdv2")));
+    caixa(3, bancoExtra(QStringLiteral("pdv3")));
+
+    testing::internal::CaptureStderr();
+    const ResultadoInicio inicio = aplicacao_->atualizaBancos();
+    const ResultadoCiclo ciclo = aplicacao_->sincroniza({});
+    const QString avisos = QString::fromStdString(testing::internal::GetCapturedStderr());
+    if (antigoXdg.isNull()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", antigoXdg);
+
+    EXPECT_TRUE(inicio.prontoParaCiclos());
+    EXPECT_TRUE(ui_.errosPadrao.isEmpty()) << ui_.errosPadrao.join('\n').toStdString();
+    EXPECT_TRUE(ciclo.completo) << ciclo.erro.toStdString();
+    const db::Result carimbos = conexao().executa(
+        QStringLiteral("select codcaixa from caixa where datahoraimportacao is not null "
+                       "and datahoraexportacao is not null order by codcaixa"));
+    ASSERT_EQ(carimbos.linhas(), 2);
+    EXPECT_EQ(carimbos.valor(0, 0).toInt(), 2);
+    EXPECT_EQ(carimbos.valor(1, 0).toInt(), 3);
+
+    const QStringList linhas = avisos.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 1) << avisos.toStdString();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("QuorvanteRevezezidiDAR.log"))) << avisos.toStdString();
+    QFile reserva(dadosDoUsuario.filePath(QStringLiteral("QuorvanteRevezezidiDAR/QuorvanteRevezezidiDAR.log")));
+    ASSERT_TRUE(reserva.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(reserva.readAll());
+    // Each pass over the unreachable terminal: the start-up, the import, the export.
+    EXPECT_EQ(texto.count(QStringLiteral("ConectaBancoPDV IP: 127.0.0.1 NOMEDB: ") + inexistente), 3)
+        << texto.toStdString();
 }
 
 // A cycle whose own central statements fail ends early with its error

@@ -197,8 +197,8 @@ TEST_F(LinhaDeComandoTest, UnreachableCentralDatabaseExitsWithOneAndRunsNoCycle)
 
 TEST_F(LinhaDeComandoTest, RunWhileAnotherCopyHoldsTheLockExitsWithOneAndTouchesNoDatabase) {
     {
-        const SingleInstanceGuard janela(QString::fromLatin1(SingleInstanceGuard::kNomePadrao),
-                                         programa_.pastaTemporaria());
+        // The run names its folder with --pasta: the lock is there.
+        const SingleInstanceGuard janela(QString::fromLatin1(SingleInstanceGuard::kNomePadrao), pasta_.path());
         ASSERT_FALSE(janela.jaExiste());
         const Saida r = roda(QStringLiteral("--sincronizar"));
         EXPECT_EQ(r.codigo, 1);

@@ -4,10 +4,12 @@
 #include "platform/ProgramPaths.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace qv {
@@ -34,7 +36,18 @@ TEST(ArquivoIni, RegrasDeLeitura)
         {"BOM", "\xEF\xBB\xBF[bd]\r\nhost=x\r\n", "bd", "host", "x"},
         {"valor com =", "[dadosbanco]\nsenha=a=b==c\n", "dadosbanco", "senha", "a=b==c"},
         {"valor com brancos internos", "[bd]\nnome=loja  central\n", "bd", "nome", "loja  central"},
-        {"aspas ficam", "[bd]\nnome=\"x\"\n", "bd", "nome", "\"x\""},
+        {"aspas duplas saem", "[bd]\nnome=\"x\"\n", "bd", "nome", "x"},
+        {"aspas simples saem", "[bd]\nnome='x'\n", "bd", "nome", "x"},
+        {"brancos dentro das aspas ficam", "[dadosbanco]\nsenha = \" a b \" \n", "dadosbanco", "senha", " a b "},
+        {"so o par de fora sai", "[bd]\nnome=\"\"x\"\"\n", "bd", "nome", "\"x\""},
+        {"aspas vazias", "[bd]\nhost=\"\"\n", "bd", "host", ""},
+        {"aspas diferentes ficam", "[bd]\nnome=\"x'\n", "bd", "nome", "\"x'"},
+        {"aspa sozinha fica", "[bd]\nnome=\"\n", "bd", "nome", "\""},
+        {"aspa so no inicio fica", "[bd]\nnome=\"x y\n", "bd", "nome", "\"x y"},
+        {"aspas no meio ficam", "[bd]\nnome=a \"b\" c\n", "bd", "nome", "a \"b\" c"},
+        {"; no valor nao e comentario", "[bd]\nnome=loja ; central\n", "bd", "nome", "loja ; central"},
+        {"tab e tab vertical saem", "[bd]\nhost=\t\v10.0.0.5\v\t\n", "bd", "host", "10.0.0.5"},
+        {"espaco inseparavel fica", "[dadosbanco]\nsenha=x\xC2\xA0\n", "dadosbanco", "senha", "x\xC2\xA0"},
         {"comentarios", "; c\n# c\n[bd]\n;host=errado\n#host=errado\nhost=certo\n", "bd", "host", "certo"},
         {"valor vazio", "[bd]\nhost=\n", "bd", "host", ""},
         {"chave ausente", "[bd]\nnome=x\n", "bd", "host", "padrao"},
@@ -48,7 +61,6 @@ TEST(ArquivoIni, RegrasDeLeitura)
         {"secao com brancos, sem fim de linha", "[ bd ]\nhost=x", "bd", "host", "x"},
         {"secao sem ]", "[bd\nhost=x\n", "bd", "host", "x"},
         {"UTF-8", "[dadosbanco]\nsenha=S\xC3\xA3o\n", "dadosbanco", "senha", "S\xC3\xA3o"},
-        {"ANSI", "[dadosbanco]\nsenha=S\xE3o\n", "dadosbanco", "senha", "S\xC3\xA3o"},
         {"vazio", "", "bd", "host", "padrao"},
     };
     for (const auto& c : casos) {
@@ -57,6 +69,84 @@ TEST(ArquivoIni, RegrasDeLeitura)
         EXPECT_EQ(s(ini.ler(QString::fromLatin1(c.secao), QString::fromLatin1(c.chave),
                             QStringLiteral("padrao"))),
                   c.esperado);
+    }
+}
+
+// What Notepad saves, by encoding: the same settings must read the same.
+TEST(ArquivoIni, CodificacoesDoBlocoDeNotas)
+{
+    // senha=São€“x” and a second key after it, in each encoding.
+    const QString senha = QStringLiteral("S\u00E3o\u20AC\u201Cx\u201D");
+    const QString texto = QStringLiteral("[dadosbanco]\r\nsenha=") + senha + QStringLiteral("\r\nlogin=caixa\r\n");
+    const auto utf16 = [&](QStringConverter::Encoding codificacao, const QByteArray& bom) {
+        return bom + QStringEncoder(codificacao).encode(texto);
+    };
+    const struct {
+        const char* descricao;
+        QByteArray conteudo;
+        QString esperado;
+    } casos[] = {
+        {"UTF-8", texto.toUtf8(), senha},
+        {"UTF-8 com BOM", "\xEF\xBB\xBF" + texto.toUtf8(), senha},
+        {"UTF-16 LE com BOM (Unicode do Bloco de Notas)", utf16(QStringConverter::Utf16LE, "\xFF\xFE"), senha},
+        {"UTF-16 BE com BOM", utf16(QStringConverter::Utf16BE, "\xFE\xFF"), senha},
+        {"ANSI (Windows-1252)", "[dadosbanco]\r\nsenha=S\xE3o\x80\x93x\x94\r\nlogin=caixa\r\n", senha},
+        // Every byte Windows-1252 places apart from Latin-1, and the five it leaves undefined.
+        {"Windows-1252 de 0x80 a 0x9F",
+         "[dadosbanco]\nsenha=\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
+         "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F\nlogin=caixa\n",
+         QStringLiteral("\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D"
+                        "\u017D\u008F\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A"
+                        "\u0153\u009D\u017E\u0178")},
+        {"Latin-1 acima de 0x9F", "[dadosbanco]\nsenha=\xA0\xC7\xE3\xFF\nlogin=caixa\n",
+         QStringLiteral("\u00A0\u00C7\u00E3\u00FF")},
+        {"aspas curvas em ANSI ficam", "[dadosbanco]\nsenha=\x93x\x94\nlogin=caixa\n",
+         QStringLiteral("\u201Cx\u201D")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.descricao);
+        const ArquivoIni ini = ArquivoIni::doConteudo(c.conteudo);
+        EXPECT_EQ(s(ini.ler(QStringLiteral("dadosbanco"), QStringLiteral("senha"), {})), s(c.esperado));
+        EXPECT_EQ(s(ini.ler(QStringLiteral("dadosbanco"), QStringLiteral("login"), {})), "caixa");
+    }
+}
+
+// The sample the package ships: every key it names, commented out or not, is
+// one the program reads (a typo would be ignored silently), and what it sets
+// are the defaults, so an untouched copy behaves as no file at all.
+TEST(ArquivoIni, ExemploDoPacote)
+{
+    QFile arquivo(QStringLiteral(QV_SOURCE_DIR "/pacote/arquivo.ini.exemplo"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray conteudo = arquivo.readAll();
+    EXPECT_TRUE(conteudo.contains("\r\n")) << "Notepad of older Windows needs CR LF";
+
+    QString secao;
+    int chaves = 0;
+    for (QString linha : QString::fromUtf8(conteudo).split(QStringLiteral("\r\n"))) {
+        if (linha.startsWith(QLatin1Char('['))) {
+            secao = linha.mid(1, linha.indexOf(QLatin1Char(']')) - 1);
+            continue;
+        }
+        if (linha.startsWith(QLatin1Char(';')) && !linha.startsWith(QStringLiteral("; ")))
+            linha.remove(0, 1); // a setting left commented out
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        if (linha.startsWith(QLatin1Char(';')) || igual <= 0)
+            continue;
+        const QString chave = linha.left(igual);
+        SCOPED_TRACE(s(secao + QLatin1Char('/') + chave));
+        const auto& tabela = tabelaAjustes();
+        EXPECT_TRUE(std::any_of(tabela.begin(), tabela.end(), [&](const DefinicaoAjuste& d) {
+            return secao == QLatin1String(d.secao) && chave == QLatin1String(d.chave);
+        }));
+        ++chaves;
+    }
+    EXPECT_GT(chaves, 0);
+
+    const ArquivoIni exemplo = ArquivoIni::doConteudo(conteudo);
+    for (const DefinicaoAjuste& d : tabelaAjustes()) {
+        SCOPED_TRACE(std::string(d.secao) + "/" + d.chave);
+        EXPECT_EQ(s(lerAjuste(exemplo, d.ajuste)), d.padrao);
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -64,12 +65,25 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pasta.isValid());
+        ASSERT_TRUE(dadosDoUsuario.isValid());
+        // Where the fallback log goes: the user's data folder, this test's own.
+        antigoXdg = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dadosDoUsuario.path().toLocal8Bit());
         ui.arquivoLog = caminhos.arquivoLog();
+    }
+    void TearDown() override
+    {
+        if (antigoXdg.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", antigoXdg);
     }
 
     std::string conteudo() const { return ler(caminhos.arquivoLog()); }
 
     QTemporaryDir pasta;
+    QTemporaryDir dadosDoUsuario;
+    QByteArray antigoXdg;
     ProgramPaths caminhos{pasta.path()};
     RelogioFixo relogio;
     InterfaceQueLeOLog ui;
@@ -197,7 +211,12 @@ TEST_F(LogArquivoTest, GravaLogErroCriaAsPastasQueFaltam)
     const ProgramPaths aninhados{pasta.path() + QStringLiteral("/a/b")};
     LogArquivo emPastaNova{aninhados, relogio, &ui};
 
-    EXPECT_THROW(emPastaNova.GravaLog(QStringLiteral("c"), QStringLiteral("m")), ErroLog);
+    // GravaLog makes no folder: its entry goes to the fallback log.
+    testing::internal::CaptureStderr();
+    emPastaNova.GravaLog(QStringLiteral("c"), QStringLiteral("m"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(QFileInfo::exists(aninhados.arquivoLog()));
+    EXPECT_TRUE(ler(aninhados.arquivoLogReserva()).ends_with("c 12/12/2026 10:15:03:m\r\n" + kSeparador));
 
     emPastaNova.GravaLogErro(QStringLiteral("M"), QString(), QString(), QStringLiteral("e"), false, false);
     EXPECT_TRUE(QFileInfo(aninhados.pastaFotos()).isDir());
@@ -260,13 +279,25 @@ TEST_F(LogArquivoTest, FalhaAoRodarEIgnorada)
     EXPECT_EQ(QFileInfo(caminhos.arquivoLog()).size(), k25MB + static_cast<qint64>(entrada.size()));
 }
 
-TEST_F(LogArquivoTest, ArquivoQueNaoAbreLevantaErroParaQuemChamou)
+std::vector<std::string> linhasDe(const std::string& texto)
+{
+    std::vector<std::string> linhas;
+    for (const QString& l : QString::fromStdString(texto).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        linhas.push_back(l.toStdString());
+    return linhas;
+}
+
+// A program folder the user cannot write (Program Files): nothing may stop
+// the caller. Every entry lands in the fallback log, the failure is told once
+// on standard error, however many writers share that log.
+TEST_F(LogArquivoTest, LogQueNaoAbreVaiParaOLogReservaEAvisaUmaVez)
 {
     const struct {
         const char* caso;
         QString pastaDoPrograma;
         bool logEhPasta;
     } casos[] = {
+        // A file where the folder should be: refused even to root, unlike chmod.
         {"pasta do programa e um arquivo", pasta.path() + QStringLiteral("/arquivo"), false},
         {"log e uma pasta", pasta.path() + QStringLiteral("/outra"), true},
     };
@@ -277,22 +308,60 @@ TEST_F(LogArquivoTest, ArquivoQueNaoAbreLevantaErroParaQuemChamou)
         if (c.logEhPasta) {
             ASSERT_TRUE(QDir().mkpath(ruins.arquivoLog()));
         }
-        LogArquivo logRuim{ruins, relogio, &ui};
+        QFile::remove(ruins.arquivoLogReserva());
         ui.chamadas.clear();
+        ui.alertas.clear();
 
-        try {
-            logRuim.GravaLog(QStringLiteral("c"), QStringLiteral("m"));
-            ADD_FAILURE() << "GravaLog did not throw";
-        } catch (const ErroLog& e) {
-            EXPECT_TRUE(e.mensagem().contains(QDir::toNativeSeparators(ruins.arquivoLog())))
-                << e.what();
+        testing::internal::CaptureStderr();
+        {
+            LogArquivo logRuim{ruins, relogio, &ui};
+            EXPECT_NO_THROW(logRuim.GravaLog(QStringLiteral("ConectaBancoPDV"), QStringLiteral("m1")));
+            EXPECT_NO_THROW(logRuim.GravaLogErro(QStringLiteral("M"), QString(), QString(),
+                                                 QStringLiteral("e2"), true, false));
         }
-        EXPECT_THROW(logRuim.GravaLogErro(QStringLiteral("M"), QString(), QString(),
-                                          QStringLiteral("e"), true, true),
-                     ErroLog);
-        // Nothing shown or captured for an entry that was never written.
-        EXPECT_TRUE(ui.chamadas.isEmpty()) << ui.chamadas.join(QLatin1Char(';')).toStdString();
+        LogArquivo outroEscritor{ruins, relogio, nullptr};
+        EXPECT_NO_THROW(outroEscritor.GravaLog(QStringLiteral("RecebeVenda"), QStringLiteral("m3")));
+        const std::vector<std::string> avisos = linhasDe(testing::internal::GetCapturedStderr());
+
+        ASSERT_EQ(avisos.size(), 1u);
+        EXPECT_TRUE(avisos[0].find(QDir::toNativeSeparators(ruins.arquivoLog()).toStdString())
+                    != std::string::npos) << avisos[0];
+        EXPECT_TRUE(avisos[0].find(QDir::toNativeSeparators(ruins.arquivoLogReserva()).toStdString())
+                    != std::string::npos) << avisos[0];
+        EXPECT_TRUE(ruins.arquivoLogReserva().startsWith(dadosDoUsuario.path()))
+            << ruins.arquivoLogReserva().toStdString();
+
+        // The notice heads the fallback log, then every entry in order.
+        const std::string reserva = ler(ruins.arquivoLogReserva());
+        EXPECT_TRUE(reserva.starts_with("LogArquivo 12/12/2026 10:15:03:" + avisos[0] + "\r\n" + kSeparador))
+            << reserva;
+        EXPECT_TRUE(reserva.ends_with("ConectaBancoPDV 12/12/2026 10:15:03:m1\r\n" + kSeparador + kSeparador
+                                      + kDataHora + "Modulo      : M\r\nErro        : e2\r\n" + kSeparador
+                                      + "RecebeVenda 12/12/2026 10:15:03:m3\r\n" + kSeparador))
+            << reserva;
+        // The error is still shown.
+        ASSERT_EQ(ui.alertas.size(), 1u);
+        EXPECT_EQ(ui.alertas.front().texto.toStdString(), "e2");
     }
+}
+
+// Neither the log nor the fallback can be written: still one line on standard
+// error, and the caller goes on.
+TEST_F(LogArquivoTest, SemLogNemReservaAvisaUmaVezESegue)
+{
+    ASSERT_TRUE(QFile(pasta.path() + QStringLiteral("/arquivo")).open(QIODevice::WriteOnly));
+    const ProgramPaths ruins{pasta.path() + QStringLiteral("/arquivo")};
+    // The user's data folder is a file too.
+    qputenv("XDG_DATA_HOME", (pasta.path() + QStringLiteral("/arquivo")).toLocal8Bit());
+
+    testing::internal::CaptureStderr();
+    LogArquivo logRuim{ruins, relogio, &ui};
+    EXPECT_NO_THROW(logRuim.GravaLog(QStringLiteral("c"), QStringLiteral("m")));
+    EXPECT_NO_THROW(logRuim.GravaLogErro(QStringLiteral("M"), QString(), QString(), QStringLiteral("e"), true, true));
+    const std::vector<std::string> avisos = linhasDe(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_TRUE(avisos[0].find("nem o log reserva") != std::string::npos) << avisos[0];
+    EXPECT_EQ(ui.alertas.size(), 1u);
 }
 
 // A screen capture that waits for another thread, as the cycles' thread
@@ -379,8 +448,11 @@ TEST_F(LogArquivoTest, LiberarMemoriaRegistraEMostraAFalha)
 TEST_F(LogArquivoTest, LiberarMemoriaProcessaMensagensMesmoSemConseguirRegistrar)
 {
     ASSERT_TRUE(QDir().mkpath(caminhos.arquivoLog())); // the log cannot be opened
-    EXPECT_THROW(LiberarMemoria(log, ui, [] { throw std::runtime_error("falhou"); }), ErroLog);
-    EXPECT_EQ(ui.chamadas, QStringList{QStringLiteral("ProcessaMensagens")});
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(LiberarMemoria(log, ui, [] { throw std::runtime_error("falhou"); }));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ui.chamadas, (QStringList{QStringLiteral("MostraAlerta(falhou)"), QStringLiteral("ProcessaMensagens")}));
+    EXPECT_TRUE(ler(caminhos.arquivoLogReserva()).ends_with("Erro        : falhou\r\n" + kSeparador));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include "persistence/TPrograma.h"
+#include "platform/ArgumentosProcesso.h"
 #include "platform/ProgramPaths.h"
 #include "platform/SingleInstanceGuard.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -69,13 +72,30 @@ TEST(ProgramPaths, OpcaoPastaNaLinhaDeComando)
 
 TEST(ProgramPaths, LinhaDeComandoDoMain)
 {
-    const char* const argv[] = {"prog", "--pasta", "/dados/loja"};
-    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando(3, argv).pasta()), "/dados/loja/");
+    const char* const argv[] = {"prog", "--pasta", "/dados/S\xC3\xA3o Jo\xC3\xA3o"};
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando(argumentosDoProcesso(3, argv)).pasta()),
+              "/dados/S\xC3\xA3o Jo\xC3\xA3o/");
 
     const char* const semOpcao[] = {"prog"};
-    const ProgramPaths padrao = ProgramPaths::daLinhaDeComando(1, semOpcao);
+    const ProgramPaths padrao = ProgramPaths::daLinhaDeComando(argumentosDoProcesso(1, semOpcao));
     // Without --pasta the files go beside the running executable.
     EXPECT_TRUE(QFileInfo::exists(padrao.pasta() + QStringLiteral("unit_tests"))) << s(padrao.pasta());
+}
+
+// Windows hands the command line over as UTF-16; a folder outside the ANSI
+// code page must arrive whole.
+TEST(ArgumentosProcesso, ArgumentosLargosViramTexto)
+{
+    const wchar_t* const argv[] = {L"C:\\Program Files\\Loja\\prog.exe", L"--pasta",
+                                   L"C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC",
+                                   nullptr, L""};
+    EXPECT_EQ(deArgumentosLargos(5, argv),
+              (QStringList{QStringLiteral("C:\\Program Files\\Loja\\prog.exe"), QStringLiteral("--pasta"),
+                           QStringLiteral("C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC"),
+                           QString()}));
+    EXPECT_TRUE(deArgumentosLargos(0, nullptr).isEmpty());
+    EXPECT_EQ(ProgramPaths::pastaInformada(deArgumentosLargos(3, argv)),
+              QStringLiteral("C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC"));
 }
 
 // The log follows the program's own file name, so a renamed copy beside the
@@ -93,13 +113,46 @@ TEST(ProgramPaths, LogLevaONomeDoProgramaIniciado)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.programa);
-        const char* const argv[] = {c.programa, "--pasta", "/dados/loja"};
-        const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(3, argv);
+        const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(
+            {QString::fromUtf8(c.programa), QStringLiteral("--pasta"), QStringLiteral("/dados/loja")});
         EXPECT_EQ(s(caminhos.arquivoLog()), "/dados/loja/" + std::string(c.log));
         EXPECT_EQ(s(caminhos.arquivoLogRotacionado()), "/dados/loja/" + std::string(c.log) + ".1");
     }
     // No program name given: the running executable's.
     EXPECT_EQ(s(ProgramPaths::daLinhaDeComando(QStringList{}).nomeBase()), "unit_tests");
+}
+
+// The single-instance lock: in the data folder named by --pasta, which the
+// window and the scheduled task share whatever account runs them; without
+// one, in the temporary folder, as the program's own may be read-only.
+TEST(ProgramPaths, PastaDaTrava)
+{
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--pasta", "/dados/loja"}).pastaTrava()), "/dados/loja/");
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--sincronizar"}).pastaTrava()), s(QDir::tempPath()));
+    EXPECT_EQ(s(ProgramPaths(QStringLiteral("/dados/loja")).pastaTrava()), s(QDir::tempPath()));
+}
+
+// An entity saved without a folder goes to the program's folder: the --pasta
+// one when the process was started with it, never beside the executable.
+TEST(ProgramPaths, EntidadeSemPastaVaiParaAPastaDoProcesso)
+{
+    if (QCoreApplication::instance() != nullptr)
+        GTEST_SKIP() << "needs a process whose command line it makes (ctest runs each test alone)";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    QByteArray caminho = pasta.path().toLocal8Bit();
+    char nome[] = "QuorvanteRevezezidiDAR";
+    char opcao[] = "--pasta";
+    char* argv[] = {nome, opcao, caminho.data(), nullptr};
+    int argc = 3;
+    const QCoreApplication aplicacao(argc, argv);
+
+    EXPECT_EQ(s(ProgramPaths::doProcesso().pasta()), s(pasta.path() + QLatin1Char('/')));
+    TPrograma programa;
+    programa.SetProjeto(QStringLiteral("QuorvanteRevezezidiDAR"));
+    const QString salvo = programa.SaveToFile(QStringLiteral("Programa"));
+    EXPECT_TRUE(QFileInfo::exists(pasta.filePath(salvo))) << s(salvo);
+    EXPECT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + salvo));
 }
 
 class SingleInstanceGuardTest : public ::testing::Test {
