@@ -16,6 +16,10 @@ if(WIN32)
     # The program and every DLL it loads outside the system's own; windeployqt
     # below brings Qt with its plugins, so Qt is left to it.
     install(TARGETS QuorvanteRevezezidiDAR RUNTIME_DEPENDENCY_SET qv_dependencias RUNTIME DESTINATION .)
+    # The console twin (.com) that cmd, PowerShell and the scheduled task run.
+    if(TARGET QuorvanteRevezezidiDAR_console)
+        install(TARGETS QuorvanteRevezezidiDAR_console RUNTIME_DEPENDENCY_SET qv_dependencias RUNTIME DESTINATION .)
+    endif()
     set(qv_pastas_dll ${QV_PASTAS_DLL})
     foreach(dir IN ITEMS "${PQ_LIBDIR}" "${ZIP_LIBDIR}")
         if(dir)
