@@ -34,6 +34,8 @@ enum class Ajuste {
     ExportacaoEsperaVersoes,
     ExportacaoLimiteTransacoesAbertas,
     CicloEsperaTrava,
+    PurgaRetencaoDias,
+    PurgaLimiteMs,
 };
 
 struct DefinicaoAjuste {
@@ -43,7 +45,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 21;
+inline constexpr std::size_t kQuantidadeAjustes = 23;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -80,6 +82,11 @@ struct Configuracoes {
     // [ciclo] esperaTravaMs: how long a cycle waits for another copy of the
     // program to end its own on the same central database, then gives up.
     int esperaTravaCicloMs = 60000;
+    // [purga] retencaoDias: a terminal not reached for longer than this no
+    // longer keeps change-log entries for itself (it gets full reloads when
+    // it comes back). limiteMs: time the purge may take at a cycle's end.
+    int retencaoDias = 30;
+    int purgaLimiteMs = 2000;
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);

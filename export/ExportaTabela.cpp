@@ -36,6 +36,21 @@ std::optional<long long> contaPendentes(const EstadoExportacao& estado, Versao v
     return std::nullopt;
 }
 
+const char* changeLogDe(Versao versao) {
+    for (const ColunaVersao& c : colunasVersao())
+        if (c.versao == int(versao)) return c.changeLog;
+    return nullptr;
+}
+
+// True when entries this terminal still needs were purged: its version lies
+// below the lowest entry the central log keeps, so an incremental pass would
+// miss them and only a full reload brings the table back.
+bool entradasPurgadas(const EstadoExportacao& estado, Versao versao, long long held) {
+    const db::Result menor = estado.ambiente.central.executa(
+        QStringLiteral("select min(id) from %1").arg(QLatin1String(changeLogDe(versao))));
+    return !menor.nulo(0, 0) && held < menor.valor(0, 0).toLongLong() - 1;
+}
+
 } // namespace
 
 void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
@@ -47,12 +62,21 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
     const long long held = estado.versoes[versao];
     const long long maximo = estado.maximos.valores[versao];
     if (held >= maximo) return;
-    const bool recarga = held == -1 || tabela.recarga == FormaRecarga::F4 ||
-                         tabela.recarga == FormaRecarga::LinhaUnica;
+    bool recarga = held == -1 || tabela.recarga == FormaRecarga::F4 ||
+                   tabela.recarga == FormaRecarga::LinhaUnica;
     const VetorVersoes antes = estado.versoes;
     std::optional<long long> pendentes;
     try {
-        if (!tabela.statusSoNaRecarga || held == -1) estado.ambiente.ui.MostraStatus(tabela.status);
+        const bool purgadas = !recarga && entradasPurgadas(estado, versao, held);
+        if (purgadas) {
+            recarga = true;
+            estado.ambiente.log.GravaLog(
+                tabela.nomeLog, QStringLiteral("Caixa %1 na versão %2, abaixo das entradas mantidas no log de "
+                                               "alteração: recarga completa")
+                                    .arg(estado.ambiente.numerocaixa)
+                                    .arg(held));
+        }
+        if (!tabela.statusSoNaRecarga || held == -1 || purgadas) estado.ambiente.ui.MostraStatus(tabela.status);
         bool completo = false;
         if (recarga) {
             completo = recargaCompleta(estado, tabela);
