@@ -10,7 +10,9 @@
 #include "logs/LogArquivo.h"
 #include "ui/UserInterface.h"
 
+#include <QSet>
 #include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -51,6 +53,23 @@ bool entradasPurgadas(const EstadoExportacao& estado, Versao versao, long long h
     return !menor.nulo(0, 0) && held < menor.valor(0, 0).toLongLong() - 1;
 }
 
+// An upserting reload leaves in place the terminal rows the central table no
+// longer has; the deletions a terminal missed went with the purged entries,
+// so those keys are passed over as deletions.
+ResultadoPassagem apagaAusentes(EstadoExportacao& estado, const ParametrosTabela& tabela) {
+    const QString sql = QStringLiteral("select %1 from %2").arg(tabela.chave, tabela.tabela);
+    const db::Result central = estado.ambiente.central.executa(sql);
+    const db::Result terminal = estado.ambiente.terminal.executa(sql);
+    QSet<long long> existentes;
+    for (int i = 0; i < central.linhas(); ++i) existentes.insert(central.valor(i, 0).toLongLong());
+    std::vector<EntradaLog> ausentes;
+    for (int i = 0; i < terminal.linhas(); ++i) {
+        const long long codigo = terminal.valor(i, 0).toLongLong();
+        if (!terminal.nulo(i, 0) && !existentes.contains(codigo)) ausentes.push_back({codigo, true});
+    }
+    return aplicaEntradas(estado, tabela, ausentes);
+}
+
 } // namespace
 
 void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
@@ -80,6 +99,9 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         bool completo = false;
         if (recarga) {
             completo = recargaCompleta(estado, tabela);
+            if (completo && purgadas &&
+                (tabela.recarga == FormaRecarga::F2 || tabela.recarga == FormaRecarga::F3))
+                completo = apagaAusentes(estado, tabela).completo;
         } else {
             const ResultadoPassagem passagem = passagemIncremental(estado, tabela, held);
             completo = passagem.completo;

@@ -28,7 +28,8 @@ protected:
         central().executaSimples(QStringLiteral(
             "update produto set preco = preco + 1;"
             "update cliente set razaosocialnome = razaosocialnome || ' X' where codcliente in (select codcliente from cliente order by 1 limit 5);"
-            "update setor set descricao = descricao || ' X';"));
+            "update setor set descricao = descricao || ' X';"
+            "delete from codigobarra where codcodigobarra in (select codcodigobarra from codigobarra order by 1 limit 2);"));
         exporta();
         apagaLog();
     }
@@ -126,11 +127,11 @@ TEST_F(ExportPurgaTest, TerminalBackAfterTheRetentionGetsAFullReloadOfEachPurged
     alcancavel(1, true);
     exporta();
     const QString log = textoLog();
-    for (const char* exportador : {"ExportaProduto", "ExportaCliente", "ExportaSetor"}) {
+    for (const char* exportador : {"ExportaProduto", "ExportaCliente", "ExportaSetor", "ExportaCodigobarra"}) {
         SCOPED_TRACE(exportador);
         EXPECT_TRUE(log.contains(QStringLiteral("%1 ").arg(QLatin1String(exportador)))) << log.toStdString();
     }
-    EXPECT_GE(log.count(QStringLiteral("abaixo das entradas mantidas")), 3) << log.toStdString();
+    EXPECT_GE(log.count(QStringLiteral("abaixo das entradas mantidas")), 4) << log.toStdString();
     // The first terminal was current: nothing reloaded there.
     EXPECT_FALSE(log.contains(QStringLiteral("Caixa %1 na versão").arg(caixa(0).numerocaixa))) << log.toStdString();
 
@@ -142,6 +143,9 @@ TEST_F(ExportPurgaTest, TerminalBackAfterTheRetentionGetsAFullReloadOfEachPurged
               impressao(central(), cliente).toStdString());
     EXPECT_EQ(impressao(terminal(1), QStringLiteral("select * from setor")).toStdString(),
               impressao(central(), QStringLiteral("select * from setor")).toStdString());
+    // Rows deleted centrally while it was away are gone there too.
+    EXPECT_EQ(impressao(terminal(1), QStringLiteral("select * from codigobarra")).toStdString(),
+              impressao(central(), QStringLiteral("select * from codigobarra")).toStdString());
     for (const ColunaVersao& c : colunasVersao()) {
         if (c.versao < 0) continue;
         EXPECT_EQ(versao(1, QString::fromLatin1(c.coluna)), maximoCentral(QString::fromLatin1(c.changeLog)))
