@@ -188,6 +188,11 @@ ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
         ajustes.esperaInicialMs = esperas.esperaInicialMs;
         ajustes.esperaVersoesMs = esperas.esperaVersoesMs;
         ajustes.limiteTransacoesAbertasMs = esperas.limiteTransacoesAbertasMs;
+        AjustesPurga ajustesPurga = purga_.ajustes();
+        ajustesPurga.retencaoDias = dm1_.configuracoes().retencaoDias;
+        ajustesPurga.limiteMs = dm1_.configuracoes().purgaLimiteMs;
+        purga_.defineAjustes(ajustesPurga);
+        ajustes.purga = &purga_;
         ExecutaExportacao(dm1_, log_, ui_, controle.aviso, ajustes);
     }, controle);
 }

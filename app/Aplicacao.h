@@ -5,6 +5,7 @@
 #include "connections/TDMConexao.h"
 #include "connections/TravaCentral.h"
 #include "export/AmbienteExportacao.h"
+#include "export/PurgaLogs.h"
 #include "logs/LogArquivo.h"
 #include "platform/Clock.h"
 #include "platform/ProgramPaths.h"
@@ -129,6 +130,8 @@ private:
     TDMConexao dmConexao_;
     TDM1 dm1_;
     EstadoCaixas estado_;
+    // Lives with the program so that its warnings are not repeated each cycle.
+    PurgaLogs purga_;
     int tempoSincronismo_ = 0;
     std::atomic<bool> emCiclo_{false};
 

@@ -48,6 +48,8 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::ExportacaoLimiteTransacoesAbertas, "exportacao", "limiteTransacoesAbertasMs", "15000"},
     {Ajuste::CicloEsperaTrava, "ciclo", "esperaTravaMs", "60000"},
     {Ajuste::ConferenciaEsperaRecomparacao, "conferencia", "esperaRecomparacaoMs", "2000"},
+    {Ajuste::PurgaRetencaoDias, "purga", "retencaoDias", "30"},
+    {Ajuste::PurgaLimiteMs, "purga", "limiteMs", "2000"},
 }};
 
 QString le(const ArquivoIni& ini, Ajuste ajuste)
@@ -77,9 +79,9 @@ int tempoLimite(const ArquivoIni& ini)
     }
 }
 
-// A wait in milliseconds; anything but a whole number of 0 or more keeps
+// A wait in milliseconds or a count of days; anything but a whole number of 0 or more keeps
 // the default.
-int esperaMs(const ArquivoIni& ini, Ajuste ajuste)
+int naoNegativo(const ArquivoIni& ini, Ajuste ajuste)
 {
     const int padrao = converteInteiro(QString::fromLatin1(definicao(ajuste).padrao));
     try {
@@ -121,11 +123,13 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini)
     c.pdv = leCredenciais(ini, Ajuste::PdvLogin, Ajuste::PdvSenha, Ajuste::PdvPorta,
                           Ajuste::PdvCriptografada);
     c.tempoLimite = tempoLimite(ini);
-    c.exportacao.esperaInicialMs = esperaMs(ini, Ajuste::ExportacaoEsperaInicial);
-    c.exportacao.esperaVersoesMs = esperaMs(ini, Ajuste::ExportacaoEsperaVersoes);
-    c.exportacao.limiteTransacoesAbertasMs = esperaMs(ini, Ajuste::ExportacaoLimiteTransacoesAbertas);
-    c.esperaTravaCicloMs = esperaMs(ini, Ajuste::CicloEsperaTrava);
-    c.esperaRecomparacaoMs = esperaMs(ini, Ajuste::ConferenciaEsperaRecomparacao);
+    c.exportacao.esperaInicialMs = naoNegativo(ini, Ajuste::ExportacaoEsperaInicial);
+    c.exportacao.esperaVersoesMs = naoNegativo(ini, Ajuste::ExportacaoEsperaVersoes);
+    c.exportacao.limiteTransacoesAbertasMs = naoNegativo(ini, Ajuste::ExportacaoLimiteTransacoesAbertas);
+    c.esperaTravaCicloMs = naoNegativo(ini, Ajuste::CicloEsperaTrava);
+    c.esperaRecomparacaoMs = naoNegativo(ini, Ajuste::ConferenciaEsperaRecomparacao);
+    c.retencaoDias = naoNegativo(ini, Ajuste::PurgaRetencaoDias);
+    c.purgaLimiteMs = naoNegativo(ini, Ajuste::PurgaLimiteMs);
     return c;
 }
 

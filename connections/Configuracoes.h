@@ -38,6 +38,8 @@ enum class Ajuste {
     ExportacaoLimiteTransacoesAbertas,
     CicloEsperaTrava,
     ConferenciaEsperaRecomparacao,
+    PurgaRetencaoDias,
+    PurgaLimiteMs,
 };
 
 struct DefinicaoAjuste {
@@ -47,7 +49,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 25;
+inline constexpr std::size_t kQuantidadeAjustes = 27;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -88,6 +90,11 @@ struct Configuracoes {
     // waits before it compares a differing table again, so that a row a
     // cycle is still writing is not reported.
     int esperaRecomparacaoMs = 2000;
+    // [purga] retencaoDias: a terminal not reached for longer than this no
+    // longer keeps change-log entries for itself (it gets full reloads when
+    // it comes back). limiteMs: time the purge may take at a cycle's end.
+    int retencaoDias = 30;
+    int purgaLimiteMs = 2000;
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);

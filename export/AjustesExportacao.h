@@ -5,6 +5,7 @@
 namespace qv {
 
 class EstadoCaixas;
+class PurgaLogs;
 
 // The export cycle's timing. The waits keep these values in the program;
 // tests shorten them.
@@ -19,6 +20,8 @@ struct AjustesExportacao {
     // Set by another thread to end the cycle at its next safe point (between
     // rows, tables and terminals), with nothing half-applied; may be null.
     const std::atomic<bool>* interrompe = nullptr;
+    // Run at the end of a cycle that was not stopped; null: no purge.
+    PurgaLogs* purga = nullptr;
 };
 
 } // namespace qv

@@ -18,6 +18,13 @@ const QStringList& exclusoesCaixa() {
         QStringLiteral("largura_quantidade"),    QStringLiteral("largura_un"),
         QStringLiteral("largura_unitario"),      QStringLiteral("largura_total"),
         QStringLiteral("portapinpad"),
+        // The central row carries the versions the terminal last saved (for
+        // the change-log purge): never theirs to take, even when the
+        // terminal's own save does not follow.
+        QStringLiteral("versao_promocao"),       QStringLiteral("versao_promocaoproduto"),
+        QStringLiteral("versao_corcaixa"),       QStringLiteral("versao_config_scanntech"),
+        QStringLiteral("versao_promocaoscanntech"), QStringLiteral("versao_rt_cst"),
+        QStringLiteral("versao_rt_cclasstrib"),
     };
     return kLista;
 }

@@ -7,7 +7,9 @@
 #include "export/EstadoExportacao.h"
 #include "export/ExportaTabela.h"
 #include "export/LeituraMaximos.h"
+#include "export/PurgaLogs.h"
 #include "export/TabelasExportacao.h"
+#include "export/VersoesCentrais.h"
 #include "export/VersoesTerminal.h"
 #include "logs/LiberarMemoria.h"
 #include "logs/LogArquivo.h"
@@ -39,6 +41,16 @@ bool interrompido(const AjustesExportacao& ajustes) {
     return ajustes.interrompe && ajustes.interrompe->load();
 }
 
+// The export is done by now: a purge that fails is logged and retried by the
+// next cycle, it does not make this one fail.
+void purga(TDM1& dm, LogArquivo& log, const AjustesExportacao& ajustes) {
+    try {
+        ajustes.purga->executa(dm.ZConnection1, log, ajustes.interrompe);
+    } catch (const db::DbError& e) {
+        log.GravaLog(QStringLiteral("PurgaLogs"), e.mensagem());
+    }
+}
+
 } // namespace
 
 FimTerminal exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais& maximos,
@@ -64,7 +76,7 @@ FimTerminal exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais&
             break;
         }
     }
-    SalvaVersoes(ambiente, versoes, ajustes.esperaVersoesMs);
+    if (SalvaVersoes(ambiente, versoes, ajustes.esperaVersoesMs)) registraVersoesCentrais(ambiente, versoes);
     return fim;
 }
 
@@ -100,6 +112,7 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
             ajustes.estado->fimExportacao(caixa.codcaixa, fim == FimTerminal::Exportado);
         dm.QListaCaixa.Next();
     }
+    if (ajustes.purga && !interrompido(ajustes)) purga(dm, log, ajustes);
     ui.MostraStatus(QString());
     ui.IniciaProgresso(0);
     dm.QListaCaixa.Refresh();

@@ -10,7 +10,9 @@
 #include "logs/LogArquivo.h"
 #include "ui/UserInterface.h"
 
+#include <QSet>
 #include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -36,6 +38,38 @@ std::optional<long long> contaPendentes(const EstadoExportacao& estado, Versao v
     return std::nullopt;
 }
 
+const char* changeLogDe(Versao versao) {
+    for (const ColunaVersao& c : colunasVersao())
+        if (c.versao == int(versao)) return c.changeLog;
+    return nullptr;
+}
+
+// True when entries this terminal still needs were purged: its version lies
+// below the lowest entry the central log keeps, so an incremental pass would
+// miss them and only a full reload brings the table back.
+bool entradasPurgadas(const EstadoExportacao& estado, Versao versao, long long held) {
+    const db::Result menor = estado.ambiente.central.executa(
+        QStringLiteral("select min(id) from %1").arg(QLatin1String(changeLogDe(versao))));
+    return !menor.nulo(0, 0) && held < menor.valor(0, 0).toLongLong() - 1;
+}
+
+// An upserting reload leaves in place the terminal rows the central table no
+// longer has; the deletions a terminal missed went with the purged entries,
+// so those keys are passed over as deletions.
+ResultadoPassagem apagaAusentes(EstadoExportacao& estado, const ParametrosTabela& tabela) {
+    const QString sql = QStringLiteral("select %1 from %2").arg(tabela.chave, tabela.tabela);
+    const db::Result central = estado.ambiente.central.executa(sql);
+    const db::Result terminal = estado.ambiente.terminal.executa(sql);
+    QSet<long long> existentes;
+    for (int i = 0; i < central.linhas(); ++i) existentes.insert(central.valor(i, 0).toLongLong());
+    std::vector<EntradaLog> ausentes;
+    for (int i = 0; i < terminal.linhas(); ++i) {
+        const long long codigo = terminal.valor(i, 0).toLongLong();
+        if (!terminal.nulo(i, 0) && !existentes.contains(codigo)) ausentes.push_back({codigo, true});
+    }
+    return aplicaEntradas(estado, tabela, ausentes);
+}
+
 } // namespace
 
 void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
@@ -47,15 +81,27 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
     const long long held = estado.versoes[versao];
     const long long maximo = estado.maximos.valores[versao];
     if (held >= maximo) return;
-    const bool recarga = held == -1 || tabela.recarga == FormaRecarga::F4 ||
-                         tabela.recarga == FormaRecarga::LinhaUnica;
+    bool recarga = held == -1 || tabela.recarga == FormaRecarga::F4 ||
+                   tabela.recarga == FormaRecarga::LinhaUnica;
     const VetorVersoes antes = estado.versoes;
     std::optional<long long> pendentes;
     try {
-        if (!tabela.statusSoNaRecarga || held == -1) estado.ambiente.ui.MostraStatus(tabela.status);
+        const bool purgadas = !recarga && entradasPurgadas(estado, versao, held);
+        if (purgadas) {
+            recarga = true;
+            estado.ambiente.log.GravaLog(
+                tabela.nomeLog, QStringLiteral("Caixa %1 na versão %2, abaixo das entradas mantidas no log de "
+                                               "alteração: recarga completa")
+                                    .arg(estado.ambiente.numerocaixa)
+                                    .arg(held));
+        }
+        if (!tabela.statusSoNaRecarga || held == -1 || purgadas) estado.ambiente.ui.MostraStatus(tabela.status);
         bool completo = false;
         if (recarga) {
             completo = recargaCompleta(estado, tabela);
+            if (completo && purgadas &&
+                (tabela.recarga == FormaRecarga::F2 || tabela.recarga == FormaRecarga::F3))
+                completo = apagaAusentes(estado, tabela).completo;
         } else {
             const ResultadoPassagem passagem = passagemIncremental(estado, tabela, held);
             completo = passagem.completo;

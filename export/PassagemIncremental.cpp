@@ -200,24 +200,32 @@ private:
 } // namespace
 
 ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela, long long versao) {
+    const db::Result linhas = estado.ambiente.central.executa(tabela.sqlChangeLog, {{QStringLiteral("id"), versao}});
+    const int colunaCodigo = linhas.indiceColuna(QStringLiteral("codigo"));
+    const int colunaDeletado = linhas.indiceColuna(QStringLiteral("deletado"));
+    std::vector<EntradaLog> entradas;
+    entradas.reserve(size_t(linhas.linhas()));
+    for (int i = 0; i < linhas.linhas(); ++i)
+        entradas.push_back({linhas.valor(i, colunaCodigo).toLongLong(), linhas.valor(i, colunaDeletado).toBool()});
+    return aplicaEntradas(estado, tabela, entradas);
+}
+
+ResultadoPassagem aplicaEntradas(EstadoExportacao& estado, const ParametrosTabela& tabela,
+                                 const std::vector<EntradaLog>& entradas) {
     AmbienteExportacao& ambiente = estado.ambiente;
-    const db::Result entradas = ambiente.central.executa(tabela.sqlChangeLog, {{QStringLiteral("id"), versao}});
-    if (!tabela.semProgresso) ambiente.ui.IniciaProgresso(entradas.linhas());
-    const int colunaCodigo = entradas.indiceColuna(QStringLiteral("codigo"));
-    const int colunaDeletado = entradas.indiceColuna(QStringLiteral("deletado"));
-    const auto codigoDe = [&](int i) { return entradas.valor(i, colunaCodigo).toLongLong(); };
+    const int total = int(entradas.size());
+    if (!tabela.semProgresso) ambiente.ui.IniciaProgresso(total);
     // A terminal receives its own caixa row alone.
     const auto alheia = [&](long long codigo) {
         return tabela.recarga == FormaRecarga::CaixaPropria && codigo != ambiente.codcaixa;
     };
     Passagem passagem(estado, tabela);
-    const int total = entradas.linhas();
     for (int i = 0; i < total;) {
         std::vector<long long> chaves;
         QSet<long long> noBloco;
         int fim = i;
         for (; fim < total && chaves.size() < kChavesPorBloco; ++fim) {
-            const long long codigo = codigoDe(fim);
+            const long long codigo = entradas[size_t(fim)].codigo;
             if (alheia(codigo)) continue;
             if (noBloco.contains(codigo)) break;
             noBloco.insert(codigo);
@@ -229,8 +237,8 @@ ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const Parametros
                 passagem.conclui();
                 return {total, false};
             }
-            const long long codigo = codigoDe(i);
-            if (!alheia(codigo)) passagem.entrada(codigo, entradas.valor(i, colunaDeletado).toBool(), bloco);
+            const EntradaLog& e = entradas[size_t(i)];
+            if (!alheia(e.codigo)) passagem.entrada(e.codigo, e.deletado, bloco);
             if (!tabela.semProgresso) ambiente.ui.AvancaProgresso();
         }
         passagem.conclui();

@@ -2,6 +2,8 @@
 
 #include "export/ParametrosTabela.h"
 
+#include <vector>
+
 namespace qv {
 
 struct ResultadoPassagem {
@@ -14,5 +16,13 @@ struct ResultadoPassagem {
 // table no longer has it. A failing entry is logged with its key and the pass
 // goes on. A stop request ends the pass between two entries, incomplete.
 ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela, long long versao);
+
+struct EntradaLog {
+    long long codigo = 0;
+    bool deletado = false;
+};
+// The same for entries from elsewhere, in the order given.
+ResultadoPassagem aplicaEntradas(EstadoExportacao& estado, const ParametrosTabela& tabela,
+                                 const std::vector<EntradaLog>& entradas);
 
 } // namespace qv

@@ -53,12 +53,12 @@ bool CarregaVersoes(const AmbienteExportacao& ambiente, VetorVersoes& versoes) {
     }
 }
 
-void SalvaVersoes(const AmbienteExportacao& ambiente, const VetorVersoes& versoes, int esperaMs) {
+bool SalvaVersoes(const AmbienteExportacao& ambiente, const VetorVersoes& versoes, int esperaMs) {
     ambiente.ui.MostraStatus(QStringLiteral("Salvando Versões"));
     espera(ambiente.ui, esperaMs);
     try {
         const db::Result linha = leLinhaVersoes(ambiente);
-        if (linha.linhas() == 0) return;
+        if (linha.linhas() == 0) return false;
         db::RowEditor caixa(ambiente.terminal, QStringLiteral("caixa"), {QStringLiteral("codcaixa")});
         caixa.edita(linha);
         for (const ColunaVersao& c : colunasVersao())
@@ -68,9 +68,10 @@ void SalvaVersoes(const AmbienteExportacao& ambiente, const VetorVersoes& versoe
     } catch (const db::DbError& e) {
         ambiente.log.GravaLog(QStringLiteral("SalvaVersoes"), e.mensagem());
         ambiente.registraErro(QStringLiteral("SalvaVersoes"), e.mensagem());
-        return;
+        return false;
     }
     espera(ambiente.ui, esperaMs);
+    return true;
 }
 
 } // namespace qv

@@ -19,7 +19,7 @@ bool CarregaVersoes(const AmbienteExportacao& ambiente, VetorVersoes& versoes);
 // Writes the 24 held versions and the local time into the terminal's own
 // caixa row, between two waits. Without that row nothing is written (the
 // next cycle's full reload of caixa creates it). A failure is logged under
-// "SalvaVersoes".
-void SalvaVersoes(const AmbienteExportacao& ambiente, const VetorVersoes& versoes, int esperaMs);
+// "SalvaVersoes". True when the terminal now holds these versions.
+bool SalvaVersoes(const AmbienteExportacao& ambiente, const VetorVersoes& versoes, int esperaMs);
 
 } // namespace qv

@@ -183,8 +183,11 @@ TEST_F(ConfiguracoesTest, CadaChaveVaiParaOSeuCampo)
     escreveIni("[BD]\r\nHost=servidor\r\nNome=loja\r\n"
                "[DadosBanco]\r\nLogin=central\r\nSenha=s1\r\nPorta=5433\r\n"
                "[PDV]\r\nLOGIN=caixa\r\nSENHA=s2\r\nPORTA=5434\r\n"
-               "[Conexao]\r\nTempoLimite=25\r\n");
+               "[Conexao]\r\nTempoLimite=25\r\n"
+               "[Purga]\r\nRetencaoDias=45\r\nLimiteMs=-5\r\n");
     const Configuracoes c = lerConfiguracoes(caminhos);
+    EXPECT_EQ(c.retencaoDias, 45);
+    EXPECT_EQ(c.purgaLimiteMs, 2000); // negative: the default
     EXPECT_EQ(s(c.host), "servidor");
     EXPECT_EQ(s(c.nome), "loja");
     EXPECT_EQ(s(c.central.login), "central");
