@@ -182,9 +182,11 @@ TEST_F(CicloE2ETest, RunningTheCycleAgainChangesNothing) {
     registraVendas(1, 15, 2, 32);
     rodaComSucesso({QStringLiteral("--sincronizar")});
 
-    // The cycle stamps each reachable terminal's central row with its times.
+    // The cycle stamps each reachable terminal's central row with its times,
+    // and with when that terminal last saved its versions (the purge reads it).
     OpcoesRetrato central;
-    central.ignoradas = {QStringLiteral("caixa.datahoraexportacao"), QStringLiteral("caixa.datahoraimportacao")};
+    central.ignoradas = {QStringLiteral("caixa.datahoraexportacao"), QStringLiteral("caixa.datahoraimportacao"),
+                         QStringLiteral("caixa.ultimaatualizacao")};
     const RetratoBanco centralAntes = retrataBanco(conexao(), central);
     // A terminal's own row notes when the export last saved its versions.
     OpcoesRetrato pdv;
