@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
+#include <thread>
 #include <ctime>
 #include <vector>
 #include <unistd.h>
@@ -61,6 +62,18 @@ inline double cpuServidorMs(qv::db::Connection& c) {
     const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
     if (campos.size() < 13) return -1;
     return double(campos[11].toLongLong() + campos[12].toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
+}
+
+// What else the machine was doing, as the kernel reports it: the three load
+// averages and the number of cores, or "not known" where /proc is absent.
+inline QByteArray cargaDaMaquina() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    const unsigned nucleos = std::thread::hardware_concurrency();
+    if (!f.open(QIODevice::ReadOnly)) return QByteArrayLiteral("load not known");
+    const QList<QByteArray> campos = f.readAll().simplified().split(' ');
+    if (campos.size() < 3) return QByteArrayLiteral("load not known");
+    return "load average " + campos[0] + " " + campos[1] + " " + campos[2] + " over " +
+           QByteArray::number(nucleos) + " cores";
 }
 
 } // namespace bench

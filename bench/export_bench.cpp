@@ -107,6 +107,7 @@ int main() {
         qv::TDM1& dm = *programa.dm;
         bench::lojaGrande(dm.ZConnection1, terminal);
 
+        const QByteArray cargaInicio = bench::cargaDaMaquina();
         const double memoriaAntes = bench::picoMemoriaMb();
         QElapsedTimer t;
         t.start();
@@ -128,8 +129,8 @@ int main() {
             copiaPorPsql(dm.ZConnection1, pc, qv::test::parametrosServidor(base), f);
         const double msPsql = double(t.nsecsElapsed()) / 1e6;
 
-        std::printf("full export to an empty terminal, loopback TCP, shared 2-core machine (other "
-                    "builds running)\n");
+        std::printf("full export to an empty terminal, loopback TCP (%s at the start, %s at the end)\n",
+                    cargaInicio.constData(), bench::cargaDaMaquina().constData());
         const bool completo =
             confere(dm.ZConnection1, pdv, "program") & confere(dm.ZConnection1, baseline, "psql");
         std::printf("program's export cycle   %9.1f ms\n", msPrograma);
