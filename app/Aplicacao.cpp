@@ -11,7 +11,9 @@
 namespace qv {
 
 namespace {
-QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString mensagemDe(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
 const QString kContextoInicio = QStringLiteral("AtualizaBancos");
 
 // Holds the core for one cycle or one retry; another one asked for meanwhile
@@ -55,8 +57,10 @@ bool Aplicacao::abreLista(bool mostraErro, ResultadoInicio& resultado) {
         dm1_.QListaCaixa.Refresh();
         resultado.lista = true;
     } catch (const std::exception& e) {
-        if (mostraErro) ui_.MostraErroPadrao(mensagemDe(e));
-        else registra(kContextoInicio, mensagemDe(e));
+        if (mostraErro)
+            ui_.MostraErroPadrao(mensagemDe(e));
+        else
+            registra(kContextoInicio, mensagemDe(e));
         resultado.interrompido = mostraErro;
     }
     return resultado.lista;
@@ -142,17 +146,20 @@ ResultadoCiclo Aplicacao::executaCiclo(const QString& contexto, const std::funct
 }
 
 QString Aplicacao::mensagemOutraCopia(const QString& detentor) {
-    return QStringLiteral("Outra cópia do programa está com um ciclo em andamento no banco central%1: "
-                          "este ciclo não foi feito.")
+    return QStringLiteral(
+               "Outra cópia do programa está com um ciclo em andamento no banco central%1: "
+               "este ciclo não foi feito.")
         .arg(detentor.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detentor));
 }
 
 QString Aplicacao::mensagemAguardandoOutraCopia(const QString& detentor) {
-    return QStringLiteral("Aguardando o fim do ciclo de outra cópia do programa no banco central%1...")
+    return QStringLiteral(
+               "Aguardando o fim do ciclo de outra cópia do programa no banco central%1...")
         .arg(detentor.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detentor));
 }
 
-bool Aplicacao::aguardaTrava(TravaCentral& trava, const ControleCiclo& controle, ResultadoCiclo& resultado) {
+bool Aplicacao::aguardaTrava(TravaCentral& trava, const ControleCiclo& controle,
+                             ResultadoCiclo& resultado) {
     TravaCentral::Espera espera;
     espera.limite = std::chrono::milliseconds(dm1_.configuracoes().esperaTravaCicloMs);
     espera.interrompe = controle.interrompe;
@@ -160,9 +167,12 @@ bool Aplicacao::aguardaTrava(TravaCentral& trava, const ControleCiclo& controle,
         if (controle.aviso) controle.aviso(mensagemAguardandoOutraCopia(detentor));
     };
     switch (trava.adquire(espera)) {
-    case TravaCentral::Resultado::Obtida: return true;
-    case TravaCentral::Resultado::Interrompida: return false;
-    case TravaCentral::Resultado::Ocupada: break;
+    case TravaCentral::Resultado::Obtida:
+        return true;
+    case TravaCentral::Resultado::Interrompida:
+        return false;
+    case TravaCentral::Resultado::Ocupada:
+        break;
     }
     resultado.outraCopia = true;
     resultado.erro = mensagemOutraCopia(trava.detentor());
@@ -173,34 +183,39 @@ ResultadoCiclo Aplicacao::importa(const ControleCiclo& controle) {
     AjustesImportacao ajustes;
     ajustes.estado = controle.estado ? controle.estado : &estado_;
     ajustes.interrompe = controle.interrompe;
-    return executaCiclo(QStringLiteral("RecebeCaixas"), [&] {
-        RecebeCaixas(dm1_, dmConexao_.DBPostgres, log_, ui_, controle.aviso, ajustes);
-    }, controle);
+    return executaCiclo(
+        QStringLiteral("RecebeCaixas"),
+        [&] { RecebeCaixas(dm1_, dmConexao_.DBPostgres, log_, ui_, controle.aviso, ajustes); },
+        controle);
 }
 
 ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
     AjustesExportacao ajustes;
     ajustes.estado = controle.estado ? controle.estado : &estado_;
     ajustes.interrompe = controle.interrompe;
-    return executaCiclo(QStringLiteral("ExecutaExportacao"), [&] {
-        // The waits of the settings file ([exportacao]), read with the rest of it.
-        const EsperasExportacao& esperas = dm1_.configuracoes().exportacao;
-        ajustes.esperaInicialMs = esperas.esperaInicialMs;
-        ajustes.esperaVersoesMs = esperas.esperaVersoesMs;
-        ajustes.limiteTransacoesAbertasMs = esperas.limiteTransacoesAbertasMs;
-        AjustesPurga ajustesPurga = purga_.ajustes();
-        ajustesPurga.retencaoDias = dm1_.configuracoes().retencaoDias;
-        ajustesPurga.limiteMs = dm1_.configuracoes().purgaLimiteMs;
-        purga_.defineAjustes(ajustesPurga);
-        ajustes.purga = &purga_;
-        ExecutaExportacao(dm1_, log_, ui_, controle.aviso, ajustes);
-    }, controle);
+    return executaCiclo(
+        QStringLiteral("ExecutaExportacao"),
+        [&] {
+            // The waits of the settings file ([exportacao]), read with the rest of it.
+            const EsperasExportacao& esperas = dm1_.configuracoes().exportacao;
+            ajustes.esperaInicialMs = esperas.esperaInicialMs;
+            ajustes.esperaVersoesMs = esperas.esperaVersoesMs;
+            ajustes.limiteTransacoesAbertasMs = esperas.limiteTransacoesAbertasMs;
+            AjustesPurga ajustesPurga = purga_.ajustes();
+            ajustesPurga.retencaoDias = dm1_.configuracoes().retencaoDias;
+            ajustesPurga.limiteMs = dm1_.configuracoes().purgaLimiteMs;
+            purga_.defineAjustes(ajustesPurga);
+            ajustes.purga = &purga_;
+            ExecutaExportacao(dm1_, log_, ui_, controle.aviso, ajustes);
+        },
+        controle);
 }
 
 ResultadoCiclo Aplicacao::sincroniza(const ControleCiclo& controle) {
     const ResultadoCiclo importacao = importa(controle);
     // The other copy is still at work: its export would only be waited for again.
-    if (importacao.outraCopia || (controle.interrompe && controle.interrompe->load())) return importacao;
+    if (importacao.outraCopia || (controle.interrompe && controle.interrompe->load()))
+        return importacao;
     ResultadoCiclo exportacao = exporta(controle);
     if (!importacao.completo) {
         exportacao.completo = false;

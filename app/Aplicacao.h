@@ -28,10 +28,10 @@ struct ResultadoInicio {
     // up, and every schema run reached the catalogue's last version.
     bool completo = false;
 
-    bool central = false;    // ConectaBanco: connection, set-up and central schema
-    bool lista = false;      // the terminal list opened on the central database
-    bool terminais = false;  // every reachable terminal reached the last version
-    bool tempo = false;      // the period was read from configuracao2
+    bool central = false;   // ConectaBanco: connection, set-up and central schema
+    bool lista = false;     // the terminal list opened on the central database
+    bool terminais = false; // every reachable terminal reached the last version
+    bool tempo = false;     // the period was read from configuracao2
 
     // The cycles can run: the central database answers and the list is open.
     bool prontoParaCiclos() const { return central && lista; }
@@ -102,14 +102,18 @@ public:
     void defineJanelaAtualizacao(AutoAtualizacao::FabricaJanela fabrica);
     // Told, on the thread of the update check, when a package's install starts
     // and ends: the window must not close in between.
-    void defineAvisoInstalacao(AutoAtualizacao::AvisoInstalacao aviso) { avisoInstalacao_ = std::move(aviso); }
+    void defineAvisoInstalacao(AutoAtualizacao::AvisoInstalacao aviso) {
+        avisoInstalacao_ = std::move(aviso);
+    }
     // Asks the update service for a newer version and, when there is one,
     // hands over to the updater. True when a newer version exists. Never
     // raises and shows nothing.
     bool verificaAtualizacao();
 
     // Texts of the cycle refused while another one runs.
-    static QString mensagemCicloEmAndamento() { return QStringLiteral("Um ciclo já está em andamento."); }
+    static QString mensagemCicloEmAndamento() {
+        return QStringLiteral("Um ciclo já está em andamento.");
+    }
     // ... in this process, or in another copy on the same central database.
     static QString mensagemOutraCopia(const QString& detentor);
     static QString mensagemAguardandoOutraCopia(const QString& detentor);
@@ -118,7 +122,8 @@ private:
     ResultadoCiclo executaCiclo(const QString& contexto, const std::function<void()>& ciclo,
                                 const ControleCiclo& controle);
     // Waits for the central cycle lock; false (result filled in) without it.
-    bool aguardaTrava(TravaCentral& trava, const ControleCiclo& controle, ResultadoCiclo& resultado);
+    bool aguardaTrava(TravaCentral& trava, const ControleCiclo& controle,
+                      ResultadoCiclo& resultado);
     bool abreLista(bool mostraErro, ResultadoInicio& resultado);
     bool centralResponde();
     void registra(const QString& contexto, const QString& mensagem);

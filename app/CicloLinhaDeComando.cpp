@@ -18,10 +18,14 @@ void escreve(std::FILE* destino, const QString& texto) {
 
 QString contextoDe(ModoExecucao modo) {
     switch (modo) {
-    case ModoExecucao::Sincronizar: return QStringLiteral("Sincronizar");
-    case ModoExecucao::Importar: return QStringLiteral("Importar");
-    case ModoExecucao::Exportar: return QStringLiteral("Exportar");
-    default: return QStringLiteral("AtualizarBancos");
+    case ModoExecucao::Sincronizar:
+        return QStringLiteral("Sincronizar");
+    case ModoExecucao::Importar:
+        return QStringLiteral("Importar");
+    case ModoExecucao::Exportar:
+        return QStringLiteral("Exportar");
+    default:
+        return QStringLiteral("AtualizarBancos");
     }
 }
 
@@ -29,9 +33,12 @@ ResultadoCiclo executaCiclo(Aplicacao& aplicacao, ModoExecucao modo, std::FILE* 
     ControleCiclo controle;
     controle.aviso = [erros](const QString& texto) { escreve(erros, texto); };
     switch (modo) {
-    case ModoExecucao::Sincronizar: return aplicacao.sincroniza(controle);
-    case ModoExecucao::Importar: return aplicacao.importa(controle);
-    default: return aplicacao.exporta(controle);
+    case ModoExecucao::Sincronizar:
+        return aplicacao.sincroniza(controle);
+    case ModoExecucao::Importar:
+        return aplicacao.importa(controle);
+    default:
+        return aplicacao.exporta(controle);
     }
 }
 
@@ -44,10 +51,11 @@ int executaCicloLinhaDeComando(ModoExecucao modo, const QStringList& argumentos,
     const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
     std::unique_ptr<SingleInstanceGuard> guarda;
     if (modo != ModoExecucao::AtualizarBancos) {
-        guarda = std::make_unique<SingleInstanceGuard>(QString::fromLatin1(SingleInstanceGuard::kNomePadrao),
-                                                       caminhos.pastaTrava());
+        guarda = std::make_unique<SingleInstanceGuard>(
+            QString::fromLatin1(SingleInstanceGuard::kNomePadrao), caminhos.pastaTrava());
         if (guarda->jaExiste()) {
-            escreve(erros, SingleInstanceGuard::mensagemJaExecutando() + QStringLiteral(" Nenhum ciclo foi feito."));
+            escreve(erros, SingleInstanceGuard::mensagemJaExecutando() +
+                               QStringLiteral(" Nenhum ciclo foi feito."));
             return 1;
         }
     }
@@ -60,12 +68,15 @@ int executaCicloLinhaDeComando(ModoExecucao modo, const QStringList& argumentos,
 
     const ResultadoInicio inicio = aplicacao.atualizaBancos();
     if (modo == ModoExecucao::AtualizarBancos) {
-        if (inicio.completo) escreve(saida, QStringLiteral("Bancos de dados atualizados."));
-        else escreve(erros, QStringLiteral("Falha ao atualizar os bancos de dados."));
+        if (inicio.completo)
+            escreve(saida, QStringLiteral("Bancos de dados atualizados."));
+        else
+            escreve(erros, QStringLiteral("Falha ao atualizar os bancos de dados."));
         return inicio.completo ? 0 : 1;
     }
     if (!inicio.prontoParaCiclos()) {
-        escreve(erros, QStringLiteral("O banco central não está pronto (conexão ou atualização): nenhum ciclo foi feito."));
+        escreve(erros, QStringLiteral("O banco central não está pronto (conexão ou atualização): "
+                                      "nenhum ciclo foi feito."));
         return 1;
     }
     const ResultadoCiclo ciclo = executaCiclo(aplicacao, modo, erros);

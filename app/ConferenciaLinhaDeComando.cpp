@@ -26,15 +26,19 @@ int executaCadastros(const ProgramPaths& caminhos, bool reparar, std::FILE* said
     const RelogioSistema relogio;
     std::unique_ptr<LogArquivo> log;
     if (reparar) log = std::make_unique<LogArquivo>(caminhos, relogio, nullptr);
-    const ResultadoCadastros resultado = confereCadastrosLoja(lerConfiguracoes(caminhos), log.get());
-    for (const QString& linha : relatorioCadastros(resultado)) escreve(saida, linha);
+    const ResultadoCadastros resultado =
+        confereCadastrosLoja(lerConfiguracoes(caminhos), log.get());
+    for (const QString& linha : relatorioCadastros(resultado))
+        escreve(saida, linha);
     std::fflush(saida);
     return resultado.codigoSaida();
 }
 
 } // namespace
 
-int executaConferencia(const QStringList& argumentos) { return executaConferencia(argumentos, stdout, stderr); }
+int executaConferencia(const QStringList& argumentos) {
+    return executaConferencia(argumentos, stdout, stderr);
+}
 
 int executaConferencia(const QStringList& argumentos, std::FILE* saida, std::FILE* erros) {
     const LeituraOpcoes leitura = leOpcoesConferencia(argumentos);
@@ -44,9 +48,12 @@ int executaConferencia(const QStringList& argumentos, std::FILE* saida, std::FIL
         return 2;
     }
     const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(argumentos);
-    if (leitura.opcoes->cadastros) return executaCadastros(caminhos, leitura.opcoes->reparar, saida);
-    const ResultadoConferencia resultado = confereLoja(lerConfiguracoes(caminhos), leitura.opcoes->desde);
-    for (const QString& linha : relatorioConferencia(resultado)) escreve(saida, linha);
+    if (leitura.opcoes->cadastros)
+        return executaCadastros(caminhos, leitura.opcoes->reparar, saida);
+    const ResultadoConferencia resultado =
+        confereLoja(lerConfiguracoes(caminhos), leitura.opcoes->desde);
+    for (const QString& linha : relatorioConferencia(resultado))
+        escreve(saida, linha);
     std::fflush(saida);
     return resultado.codigoSaida();
 }

@@ -25,7 +25,9 @@ const QStringList kOpcoesComValor{QStringLiteral("pasta"), QStringLiteral("desde
 // Flags of --conferir alone.
 const QStringList kOpcoesConferir{QStringLiteral("cadastros"), QStringLiteral("reparar")};
 
-PedidoExecucao invalido(const QString& erro) { return {ModoExecucao::Invalido, erro}; }
+PedidoExecucao invalido(const QString& erro) {
+    return {ModoExecucao::Invalido, erro};
+}
 
 void escreve(std::FILE* destino, const QString& texto) {
     std::fputs(texto.toLocal8Bit().constData(), destino);
@@ -37,31 +39,39 @@ void escreve(std::FILE* destino, const QString& texto) {
 PedidoExecucao analisaLinhaDeComando(const QStringList& argumentos) {
     QCommandLineParser leitor;
     leitor.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    leitor.addOption(QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")}));
-    for (const auto& [nome, modo] : kModos) leitor.addOption(QCommandLineOption(QString::fromLatin1(nome)));
-    for (const QString& nome : kOpcoesComValor) leitor.addOption(QCommandLineOption(nome, QString(), nome));
-    for (const QString& nome : kOpcoesConferir) leitor.addOption(QCommandLineOption(nome));
+    leitor.addOption(QCommandLineOption(
+        QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")}));
+    for (const auto& [nome, modo] : kModos)
+        leitor.addOption(QCommandLineOption(QString::fromLatin1(nome)));
+    for (const QString& nome : kOpcoesComValor)
+        leitor.addOption(QCommandLineOption(nome, QString(), nome));
+    for (const QString& nome : kOpcoesConferir)
+        leitor.addOption(QCommandLineOption(nome));
 
     if (!leitor.parse(argumentos)) {
         if (!leitor.unknownOptionNames().isEmpty())
-            return invalido(QStringLiteral("Opção desconhecida: --%1").arg(leitor.unknownOptionNames().constFirst()));
+            return invalido(QStringLiteral("Opção desconhecida: --%1")
+                                .arg(leitor.unknownOptionNames().constFirst()));
         for (const QString& nome : kOpcoesComValor)
             if (argumentos.size() > 1 && argumentos.constLast().endsWith(nome))
                 return invalido(QStringLiteral("A opção --%1 precisa de um valor.").arg(nome));
         return invalido(leitor.errorText());
     }
     if (!leitor.positionalArguments().isEmpty())
-        return invalido(QStringLiteral("Argumento inesperado: %1").arg(leitor.positionalArguments().constFirst()));
+        return invalido(QStringLiteral("Argumento inesperado: %1")
+                            .arg(leitor.positionalArguments().constFirst()));
     if (leitor.isSet(QStringLiteral("help"))) return {ModoExecucao::Ajuda, {}};
-    if (leitor.isSet(QStringLiteral("pasta")) && leitor.value(QStringLiteral("pasta")).trimmed().isEmpty())
+    if (leitor.isSet(QStringLiteral("pasta")) &&
+        leitor.value(QStringLiteral("pasta")).trimmed().isEmpty())
         return invalido(QStringLiteral("A opção --pasta precisa de uma pasta."));
 
     PedidoExecucao pedido;
     for (const auto& [nome, modo] : kModos) {
         if (!leitor.isSet(QString::fromLatin1(nome))) continue;
         if (pedido.modo != ModoExecucao::Janela)
-            return invalido(QStringLiteral("Informe só uma destas opções: --sincronizar, --importar, --exportar, "
-                                           "--atualizar-bancos, --conferir."));
+            return invalido(QStringLiteral(
+                "Informe só uma destas opções: --sincronizar, --importar, --exportar, "
+                "--atualizar-bancos, --conferir."));
         pedido.modo = modo;
     }
     if (leitor.isSet(QStringLiteral("desde")) && pedido.modo != ModoExecucao::Conferir)
@@ -131,8 +141,9 @@ int executaLinhaDeComando(const QStringList& argumentos, std::FILE* saida, std::
         return 0;
     case ModoExecucao::Janela:
     case ModoExecucao::Invalido:
-        escreve(erros, (pedido.erro.isEmpty() ? QStringLiteral("Nenhuma execução pedida.") : pedido.erro) +
-                           QStringLiteral("\nUse --help para ver as opções.\n"));
+        escreve(erros,
+                (pedido.erro.isEmpty() ? QStringLiteral("Nenhuma execução pedida.") : pedido.erro) +
+                    QStringLiteral("\nUse --help para ver as opções.\n"));
         return 2;
     case ModoExecucao::Conferir:
         return executaConferencia(argumentos, saida, erros);

@@ -12,10 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
-#include <thread>
 #include <ctime>
-#include <vector>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 
@@ -25,7 +25,9 @@ public:
     void IniciaProgresso(int) override {}
     void AvancaProgresso() override {}
     void ProcessaMensagens() override {}
-    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override { return true; }
+    bool MostraAlerta(const QString&, qv::TTipoAlerta, const QString&, const QString&) override {
+        return true;
+    }
     bool SolicitaLiberacao(const QString&, const QString&) override { return true; }
     void MostraErroPadrao(const QString&) override {}
     bool CapturaTela(const QString&) override { return false; }
@@ -54,14 +56,16 @@ inline double cpuClienteMs() {
 // CPU time of the server process behind a connection, in ms (the server
 // runs on this machine); -1 where it cannot be read.
 inline double cpuServidorMs(qv::db::Connection& c) {
-    const long long pid = c.executa(QStringLiteral("select pg_backend_pid()")).valor(0, 0).toLongLong();
+    const long long pid =
+        c.executa(QStringLiteral("select pg_backend_pid()")).valor(0, 0).toLongLong();
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray linha = f.readAll();
     // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
     const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
     if (campos.size() < 13) return -1;
-    return double(campos[11].toLongLong() + campos[12].toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
+    return double(campos[11].toLongLong() + campos[12].toLongLong()) * 1e3 /
+           double(sysconf(_SC_CLK_TCK));
 }
 
 // What else the machine was doing, as the kernel reports it: the three load

@@ -129,8 +129,9 @@ int main() {
             copiaPorPsql(dm.ZConnection1, pc, qv::test::parametrosServidor(base), f);
         const double msPsql = double(t.nsecsElapsed()) / 1e6;
 
-        std::printf("full export to an empty terminal, loopback TCP (%s at the start, %s at the end)\n",
-                    cargaInicio.constData(), bench::cargaDaMaquina().constData());
+        std::printf(
+            "full export to an empty terminal, loopback TCP (%s at the start, %s at the end)\n",
+            cargaInicio.constData(), bench::cargaDaMaquina().constData());
         const bool completo =
             confere(dm.ZConnection1, pdv, "program") & confere(dm.ZConnection1, baseline, "psql");
         std::printf("program's export cycle   %9.1f ms\n", msPrograma);

@@ -17,7 +17,9 @@ using qv::db::Connection;
 constexpr int kMudancas = 1000;
 
 long long maximo(Connection& c) {
-    return c.executa(QStringLiteral("select coalesce(max(id), 0) from offline_produto")).valor(0, 0).toLongLong();
+    return c.executa(QStringLiteral("select coalesce(max(id), 0) from offline_produto"))
+        .valor(0, 0)
+        .toLongLong();
 }
 
 // The pass the terminal gets for the next kMudancas product changes: the
@@ -30,15 +32,18 @@ struct Passagem {
 Passagem passagem(bench::Programa& programa, int rodada) {
     Connection& central = programa.dm->ZConnection1;
     const long long antes = maximo(central);
-    central.executaSimples(QStringLiteral("update produto set preco = preco + 1 where codproduto > %1 and codproduto <= %2")
-                               .arg((rodada - 1) * kMudancas)
-                               .arg(rodada * kMudancas));
+    central.executaSimples(
+        QStringLiteral(
+            "update produto set preco = preco + 1 where codproduto > %1 and codproduto <= %2")
+            .arg((rodada - 1) * kMudancas)
+            .arg(rodada * kMudancas));
     Passagem p;
     QElapsedTimer t;
     t.start();
-    central.executa(QStringLiteral("select codigo, deletado from offline_produto where id > :id group by 1,2 "
-                                   "order by deletado desc ,codigo"),
-                    {{QStringLiteral("id"), antes}});
+    central.executa(
+        QStringLiteral("select codigo, deletado from offline_produto where id > :id group by 1,2 "
+                       "order by deletado desc ,codigo"),
+        {{QStringLiteral("id"), antes}});
     p.leituraMs = double(t.nsecsElapsed()) / 1e6;
     t.restart();
     programa.exporta();
@@ -82,19 +87,24 @@ int main() {
         const long long restam = bench::conta(central, QStringLiteral("offline_produto"));
 
         const Passagem depois = passagem(programa, 2);
-        const QString soma = QStringLiteral("select sum(preco)::text from produto where codproduto <= %1").arg(2 * kMudancas);
+        const QString soma =
+            QStringLiteral("select sum(preco)::text from produto where codproduto <= %1")
+                .arg(2 * kMudancas);
         const bool chegou = pdv.executa(soma).texto(0, 0) == central.executa(soma).texto(0, 0);
 
-        std::printf("change-log purge: central offline_produto of %lld entries, terminal current\n", noLog);
-        std::printf("entries removed                      %9lld in %d batches of 5000 (%lld left)\n", r.removidas,
-                    r.lotes, restam);
-        std::printf("purge                                %9.1f ms  (%.1f ms per 100,000 entries)\n", purgaMs,
-                    r.removidas ? purgaMs * 100000.0 / double(r.removidas) : 0.0);
+        std::printf("change-log purge: central offline_produto of %lld entries, terminal current\n",
+                    noLog);
+        std::printf(
+            "entries removed                      %9lld in %d batches of 5000 (%lld left)\n",
+            r.removidas, r.lotes, restam);
+        std::printf(
+            "purge                                %9.1f ms  (%.1f ms per 100,000 entries)\n",
+            purgaMs, r.removidas ? purgaMs * 100000.0 / double(r.removidas) : 0.0);
         std::printf("incremental pass, %d product changes:\n", kMudancas);
-        std::printf("  before purge: export cycle %9.1f ms, change-log read %7.2f ms\n", antes.cicloMs,
-                    antes.leituraMs);
-        std::printf("  after purge:  export cycle %9.1f ms, change-log read %7.2f ms\n", depois.cicloMs,
-                    depois.leituraMs);
+        std::printf("  before purge: export cycle %9.1f ms, change-log read %7.2f ms\n",
+                    antes.cicloMs, antes.leituraMs);
+        std::printf("  after purge:  export cycle %9.1f ms, change-log read %7.2f ms\n",
+                    depois.cicloMs, depois.leituraMs);
         std::printf("terminal reached the central prices  %s\n", chegou ? "yes" : "NO");
         return chegou && restam < noLog ? 0 : 1;
     } catch (const std::exception& e) {

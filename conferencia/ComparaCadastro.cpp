@@ -31,7 +31,8 @@ QByteArray numeroCanonico(const QString& texto) {
     static const QRegularExpression kDecimal(QStringLiteral("^-?[0-9]+\\.[0-9]+$"));
     QString t = texto;
     if (kDecimal.match(t).hasMatch()) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);
         if (t == QLatin1String("-0")) t = QStringLiteral("0");
     }
@@ -42,16 +43,22 @@ QByteArray numeroCanonico(const QString& texto) {
 std::optional<QByteArray> canonico(const QVariant& bruto, ClasseTipo classe) {
     const QVariant v = db::lerNaClasse(bruto, classe);
     switch (classe) {
-    case ClasseTipo::Texto: return v.toString().toUtf8();
-    case ClasseTipo::Inteiro: return QByteArray::number(v.toLongLong());
-    case ClasseTipo::Logico: return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
+    case ClasseTipo::Texto:
+        return v.toString().toUtf8();
+    case ClasseTipo::Inteiro:
+        return QByteArray::number(v.toLongLong());
+    case ClasseTipo::Logico:
+        return v.toBool() ? QByteArrayLiteral("t") : QByteArrayLiteral("f");
     case ClasseTipo::Flutuante: {
         const double d = v.toDouble();
         return std::isnan(d) ? QByteArrayLiteral("NaN") : QByteArray::number(d, 'g', 17);
     }
-    case ClasseTipo::DataHora: return v.value<db::DataHora>().texto();
-    case ClasseTipo::Bytes: return v.toByteArray().toHex();
-    case ClasseTipo::Outro: break;
+    case ClasseTipo::DataHora:
+        return v.value<db::DataHora>().texto();
+    case ClasseTipo::Bytes:
+        return v.toByteArray().toHex();
+    case ClasseTipo::Outro:
+        break;
     }
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return numeroCanonico(v.toString());
@@ -65,7 +72,8 @@ std::vector<Coluna> colunasComparadas(const RegraCadastro& regra, const db::Resu
         if (regra.ignoradas.contains(nome, Qt::CaseInsensitive)) continue;
         const int k = central.indiceColuna(nome);
         if (k < 0) continue;
-        colunas.push_back({i, k, terminal.classeColuna(i), regra.pisos.contains(nome, Qt::CaseInsensitive)});
+        colunas.push_back(
+            {i, k, terminal.classeColuna(i), regra.pisos.contains(nome, Qt::CaseInsensitive)});
     }
     return colunas;
 }
@@ -73,7 +81,9 @@ std::vector<Coluna> colunasComparadas(const RegraCadastro& regra, const db::Resu
 struct Linha {
     long long chave;
     QByteArray hash;
-    bool operator<(const Linha& o) const { return chave != o.chave ? chave < o.chave : hash < o.hash; }
+    bool operator<(const Linha& o) const {
+        return chave != o.chave ? chave < o.chave : hash < o.hash;
+    }
     bool operator==(const Linha& o) const { return chave == o.chave && hash == o.hash; }
 };
 
@@ -84,15 +94,19 @@ public:
           chave_(regra.chave.isEmpty() || regra.linhaUnica ? -1 : r.indiceColuna(regra.chave)) {}
 
     int linhas() const { return regra_.linhaUnica ? std::min(r_.linhas(), 1) : r_.linhas(); }
-    long long chave(int linha) const { return chave_ < 0 ? 0 : r_.valor(linha, chave_).toLongLong(); }
+    long long chave(int linha) const {
+        return chave_ < 0 ? 0 : r_.valor(linha, chave_).toLongLong();
+    }
 
     // Floors are read from the central side before the terminal's rows.
-    void lePisos(const std::vector<Coluna>& colunas, std::map<std::pair<long long, int>, long long>& pisos) const {
+    void lePisos(const std::vector<Coluna>& colunas,
+                 std::map<std::pair<long long, int>, long long>& pisos) const {
         for (int i = 0; i < linhas(); ++i)
             for (size_t c = 0; c < colunas.size(); ++c)
                 if (colunas[c].piso)
                     pisos[{chave(i), int(c)}] =
-                        db::lerNaClasse(r_.valor(i, colunas[c].central), ClasseTipo::Inteiro).toLongLong();
+                        db::lerNaClasse(r_.valor(i, colunas[c].central), ClasseTipo::Inteiro)
+                            .toLongLong();
     }
 
     Linha linha(int i, const std::vector<Coluna>& colunas,
@@ -105,7 +119,8 @@ public:
             if (coluna.piso && doCaixa_) {
                 // Ahead of the central number is where the terminal should be.
                 const auto p = pisos.find({k, int(c)});
-                if (p != pisos.end() && db::lerNaClasse(bruto, ClasseTipo::Inteiro).toLongLong() > p->second)
+                if (p != pisos.end() &&
+                    db::lerNaClasse(bruto, ClasseTipo::Inteiro).toLongLong() > p->second)
                     bruto = qlonglong(p->second);
             }
             const std::optional<QByteArray> valor = canonico(bruto, coluna.classe);
@@ -135,7 +150,8 @@ QByteArray soma(const std::vector<Linha>& linhas) {
 
 } // namespace
 
-ComparacaoCadastro comparaCadastro(const RegraCadastro& regra, const db::Result& terminal, const db::Result& central,
+ComparacaoCadastro comparaCadastro(const RegraCadastro& regra, const db::Result& terminal,
+                                   const db::Result& central,
                                    const std::set<long long>& pendentes) {
     const std::vector<Coluna> colunas = colunasComparadas(regra, terminal, central);
     const Lado ladoCaixa(regra, terminal, true), ladoCentral(regra, central, false);
@@ -167,11 +183,15 @@ ComparacaoCadastro comparaCadastro(const RegraCadastro& regra, const db::Result&
     std::set_difference(daCentral.begin(), daCentral.end(), doCaixa.begin(), doCaixa.end(),
                         std::back_inserter(soCentral));
     std::set<long long> chavesCaixa, chavesCentral;
-    for (const Linha& l : soCaixa) chavesCaixa.insert(l.chave);
-    for (const Linha& l : soCentral) chavesCentral.insert(l.chave);
+    for (const Linha& l : soCaixa)
+        chavesCaixa.insert(l.chave);
+    for (const Linha& l : soCentral)
+        chavesCentral.insert(l.chave);
     for (long long k : chavesCaixa) {
-        if (chavesCentral.count(k)) ++resultado.diferentes;
-        else ++resultado.soNoCaixa;
+        if (chavesCentral.count(k))
+            ++resultado.diferentes;
+        else
+            ++resultado.soNoCaixa;
     }
     for (long long k : chavesCentral)
         if (!chavesCaixa.count(k)) ++resultado.soNaCentral;

@@ -36,7 +36,7 @@ struct ComparacaoCadastro {
 // 0 the copy writes for it are the same value, "1.50" and "1.5" too, and text
 // is compared decoded, whatever each database's encoding. Keys in `pendentes`
 // are left out on both sides. Raises when a value cannot be read.
-ComparacaoCadastro comparaCadastro(const RegraCadastro& regra, const db::Result& terminal, const db::Result& central,
-                                   const std::set<long long>& pendentes);
+ComparacaoCadastro comparaCadastro(const RegraCadastro& regra, const db::Result& terminal,
+                                   const db::Result& central, const std::set<long long>& pendentes);
 
 } // namespace qv

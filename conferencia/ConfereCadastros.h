@@ -50,8 +50,8 @@ struct ConferenciaCadastrosCaixa {
 // above the version read), never a difference. Keys with entries above the
 // terminal's version are left out of the comparison; a table the next cycle
 // reloads whole is not compared at all.
-ConferenciaTabela confereTabelaCadastro(db::Connection& terminal, db::Connection& central, long long codcaixa,
-                                        const RegraCadastro& regra);
+ConferenciaTabela confereTabelaCadastro(db::Connection& terminal, db::Connection& central,
+                                        long long codcaixa, const RegraCadastro& regra);
 
 // Every exported table of one terminal. A table that differs is compared
 // once more after `esperaMs`, so a row a running cycle is writing is not
@@ -63,6 +63,7 @@ ConferenciaCadastrosCaixa confereCadastrosCaixa(db::Connection& terminal, db::Co
 // cycle reloads it whole; each step is logged and noted in `reparo`. Must run
 // under the central cycle lock: a cycle's SalvaVersoes would write its own
 // versions over these.
-void reparaCadastros(db::Connection& terminal, ConferenciaCadastrosCaixa& conferencia, LogArquivo& log);
+void reparaCadastros(db::Connection& terminal, ConferenciaCadastrosCaixa& conferencia,
+                     LogArquivo& log);
 
 } // namespace qv

@@ -12,16 +12,20 @@ namespace qv {
 
 namespace {
 
-QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()).trimmed(); }
+QString mensagemDe(const std::exception& e) {
+    return QString::fromUtf8(e.what()).trimmed();
+}
 
 // Empty when the lock is held; otherwise why the run stops.
 QString adquireTrava(TravaCentral& trava, const Configuracoes& configuracoes) {
     TravaCentral::Espera espera;
     espera.limite = std::chrono::milliseconds(configuracoes.esperaTravaCicloMs);
     if (trava.adquire(espera) == TravaCentral::Resultado::Obtida) return {};
-    return QStringLiteral("Outra cópia do programa está com um ciclo em andamento no banco central%1: nada foi "
+    return QStringLiteral("Outra cópia do programa está com um ciclo em andamento no banco "
+                          "central%1: nada foi "
                           "conferido nem reparado.")
-        .arg(trava.detentor().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(trava.detentor()));
+        .arg(trava.detentor().isEmpty() ? QString()
+                                        : QStringLiteral(" (%1)").arg(trava.detentor()));
 }
 
 } // namespace
@@ -29,7 +33,8 @@ QString adquireTrava(TravaCentral& trava, const Configuracoes& configuracoes) {
 int ResultadoCadastros::codigoSaida() const {
     if (!erroCentral.isEmpty()) return 1;
     for (const ConferenciaCadastrosCaixa& c : caixas)
-        if (!c.conferido() || c.contagem(SituacaoCadastro::Difere) > 0 || c.contagem(SituacaoCadastro::Erro) > 0)
+        if (!c.conferido() || c.contagem(SituacaoCadastro::Difere) > 0 ||
+            c.contagem(SituacaoCadastro::Erro) > 0)
             return 1;
     return 0;
 }
@@ -51,12 +56,13 @@ ResultadoCadastros confereCadastrosLoja(const Configuracoes& configuracoes, LogA
         resultado.erroCentral = mensagemDe(e);
         return resultado;
     }
-    percorreCaixas(configuracoes, caixas, resultado.caixas, [&](db::Connection& terminal, const TRegistroCaixa& caixa) {
-        ConferenciaCadastrosCaixa conferencia =
-            confereCadastrosCaixa(terminal, central, caixa, configuracoes.esperaRecomparacaoMs);
-        if (reparo) reparaCadastros(terminal, conferencia, *reparo);
-        return conferencia;
-    });
+    percorreCaixas(configuracoes, caixas, resultado.caixas,
+                   [&](db::Connection& terminal, const TRegistroCaixa& caixa) {
+                       ConferenciaCadastrosCaixa conferencia = confereCadastrosCaixa(
+                           terminal, central, caixa, configuracoes.esperaRecomparacaoMs);
+                       if (reparo) reparaCadastros(terminal, conferencia, *reparo);
+                       return conferencia;
+                   });
     return resultado;
 }
 

@@ -9,11 +9,14 @@ namespace qv {
 
 namespace {
 
-QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString mensagemDe(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
 
 } // namespace
 
-std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central, const db::ConnectionParams& parametros) {
+std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central,
+                                                   const db::ConnectionParams& parametros) {
     central.defineParametros(parametros);
     central.conecta();
     const TransacaoLeitura leitura(central);
@@ -22,7 +25,8 @@ std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central, cons
     return lista.registros();
 }
 
-void conectaTerminal(db::Connection& terminal, const Configuracoes& configuracoes, const TRegistroCaixa& caixa) {
+void conectaTerminal(db::Connection& terminal, const Configuracoes& configuracoes,
+                     const TRegistroCaixa& caixa) {
     terminal.desconecta();
     terminal.defineParametros(parametrosTerminal(configuracoes, caixa.ip, caixa.nomedb));
     terminal.conecta();
@@ -45,9 +49,10 @@ ResultadoConferencia confereLoja(const Configuracoes& configuracoes, const QDate
         resultado.erroCentral = mensagemDe(e);
         return resultado;
     }
-    percorreCaixas(configuracoes, caixas, resultado.caixas, [&](db::Connection& terminal, const TRegistroCaixa& caixa) {
-        return confereCaixa(terminal, central, caixa, desde);
-    });
+    percorreCaixas(configuracoes, caixas, resultado.caixas,
+                   [&](db::Connection& terminal, const TRegistroCaixa& caixa) {
+                       return confereCaixa(terminal, central, caixa, desde);
+                   });
     return resultado;
 }
 

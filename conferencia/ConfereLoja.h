@@ -12,7 +12,6 @@ namespace qv {
 
 struct Configuracoes;
 
-
 struct ResultadoConferencia {
     // Not empty: the central database or its terminal list could not be read.
     QString erroCentral;
@@ -26,11 +25,13 @@ struct ResultadoConferencia {
 
 // Connects `central` and reads the offline terminals of its list in a
 // read-only snapshot.
-std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central, const db::ConnectionParams& parametros);
+std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central,
+                                                   const db::ConnectionParams& parametros);
 
 // Points `terminal` at one terminal's database, set up as the cycles set
 // theirs. Raises when it cannot be reached.
-void conectaTerminal(db::Connection& terminal, const Configuracoes& configuracoes, const TRegistroCaixa& caixa);
+void conectaTerminal(db::Connection& terminal, const Configuracoes& configuracoes,
+                     const TRegistroCaixa& caixa);
 
 // Each terminal in turn on one connection; a terminal that cannot be reached
 // or read gets a result with only the reason in `erro`.

@@ -10,7 +10,9 @@ const QString kPasta = QStringLiteral("--pasta");
 const QString kCadastros = QStringLiteral("--cadastros");
 const QString kReparar = QStringLiteral("--reparar");
 
-LeituraOpcoes recusa(const QString& mensagem) { return {std::nullopt, mensagem}; }
+LeituraOpcoes recusa(const QString& mensagem) {
+    return {std::nullopt, mensagem};
+}
 
 // "DD/MM/AAAA" with a real calendar day; 1/2/2026 or 2026-02-01 are refused.
 QDate leData(const QString& texto) {
@@ -44,9 +46,11 @@ LeituraOpcoes leOpcoesConferencia(const QStringList& argumentos) {
             opcoes.reparar = true;
             continue;
         }
-        if (nome != kDesde && nome != kPasta) return recusa(QStringLiteral("Argumento desconhecido: %1").arg(arg));
+        if (nome != kDesde && nome != kPasta)
+            return recusa(QStringLiteral("Argumento desconhecido: %1").arg(arg));
         if (!valor) {
-            if (i + 1 >= argumentos.size()) return recusa(QStringLiteral("Falta o valor de %1").arg(nome));
+            if (i + 1 >= argumentos.size())
+                return recusa(QStringLiteral("Falta o valor de %1").arg(nome));
             valor = argumentos.at(++i);
         }
         if (nome == kPasta) {
@@ -55,18 +59,22 @@ LeituraOpcoes leOpcoesConferencia(const QStringList& argumentos) {
         } else {
             opcoes.desde = leData(*valor);
             if (!opcoes.desde.isValid())
-                return recusa(QStringLiteral("Data inválida em --desde: %1 (use DD/MM/AAAA)").arg(*valor));
+                return recusa(
+                    QStringLiteral("Data inválida em --desde: %1 (use DD/MM/AAAA)").arg(*valor));
         }
     }
     if (!conferir) return recusa(QStringLiteral("Falta --conferir"));
-    if (opcoes.reparar && !opcoes.cadastros) return recusa(QStringLiteral("--reparar só vale com --cadastros"));
-    if (opcoes.cadastros && opcoes.desde.isValid()) return recusa(QStringLiteral("--desde não vale com --cadastros"));
+    if (opcoes.reparar && !opcoes.cadastros)
+        return recusa(QStringLiteral("--reparar só vale com --cadastros"));
+    if (opcoes.cadastros && opcoes.desde.isValid())
+        return recusa(QStringLiteral("--desde não vale com --cadastros"));
     return {opcoes, {}};
 }
 
 QString usoConferencia() {
-    return QStringLiteral("Uso: QuorvanteRevezezidiDAR --conferir [--desde DD/MM/AAAA] [--pasta DIR]\n"
-                          "     QuorvanteRevezezidiDAR --conferir --cadastros [--reparar] [--pasta DIR]");
+    return QStringLiteral(
+        "Uso: QuorvanteRevezezidiDAR --conferir [--desde DD/MM/AAAA] [--pasta DIR]\n"
+        "     QuorvanteRevezezidiDAR --conferir --cadastros [--reparar] [--pasta DIR]");
 }
 
 } // namespace qv

@@ -23,7 +23,8 @@ RegraCadastro regraDe(const ParametrosTabela& p) {
         // What the terminal changes while it sells (status, open day,
         // contingency) and the versions SalvaVersoes writes.
         r.ignoradas += p.exclusoesIncremental;
-        for (const ColunaVersao& c : colunasVersao()) r.ignoradas << QString::fromLatin1(c.coluna);
+        for (const ColunaVersao& c : colunasVersao())
+            r.ignoradas << QString::fromLatin1(c.coluna);
         // The central stamps of each cycle: no change-log entry carries them.
         r.ignoradas << QStringLiteral("datahoraexportacao") << QStringLiteral("datahoraimportacao");
     } else {
@@ -42,17 +43,20 @@ bool RegraCadastro::porChave() const {
     return !chave.isEmpty() && !linhaUnica && tabela->recarga != FormaRecarga::F4;
 }
 
-std::optional<Versao> RegraCadastro::versao() const { return tabela->versao; }
+std::optional<Versao> RegraCadastro::versao() const {
+    return tabela->versao;
+}
 
 bool RegraCadastro::recargaEsvazia() const {
-    return tabela->recarga == FormaRecarga::F1 || tabela->recarga == FormaRecarga::F4 || linhaUnica ||
-           soCaixaProprio;
+    return tabela->recarga == FormaRecarga::F1 || tabela->recarga == FormaRecarga::F4 ||
+           linhaUnica || soCaixaProprio;
 }
 
 const std::vector<RegraCadastro>& regrasCadastro() {
     static const std::vector<RegraCadastro> kRegras = [] {
         std::vector<RegraCadastro> r;
-        for (const ParametrosTabela& p : tabelasExportacao()) r.push_back(regraDe(p));
+        for (const ParametrosTabela& p : tabelasExportacao())
+            r.push_back(regraDe(p));
         return r;
     }();
     return kRegras;

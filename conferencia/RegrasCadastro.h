@@ -15,11 +15,11 @@ struct ParametrosTabela;
 // parameters: the same statements, the same columns left alone.
 struct RegraCadastro {
     const ParametrosTabela* tabela = nullptr;
-    QString sqlCentral;        // read whole
-    QString sqlTerminal;       // read whole
-    QString chave;             // the key column in both results; empty: none
-    QString chaveFontes;       // the key as the statements write it
-    bool linhaUnica = false;   // only the first row of each side counts
+    QString sqlCentral;          // read whole
+    QString sqlTerminal;         // read whole
+    QString chave;               // the key column in both results; empty: none
+    QString chaveFontes;         // the key as the statements write it
+    bool linhaUnica = false;     // only the first row of each side counts
     bool soCaixaProprio = false; // the central side is the terminal's own row
     // Columns the terminal keeps for itself: never compared.
     QStringList ignoradas;

@@ -19,8 +19,7 @@ constexpr std::array<char16_t, 32> kCp1252{
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
 };
 
-QString deCp1252(QByteArrayView bytes)
-{
+QString deCp1252(QByteArrayView bytes) {
     QString texto(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -29,8 +28,7 @@ QString deCp1252(QByteArrayView bytes)
     return texto;
 }
 
-QString decodifica(QByteArrayView conteudo, QStringConverter::Encoding codificacao)
-{
+QString decodifica(QByteArrayView conteudo, QStringConverter::Encoding codificacao) {
     QStringDecoder decodificador(codificacao);
     return decodificador.decode(conteudo);
 }
@@ -38,8 +36,7 @@ QString decodifica(QByteArrayView conteudo, QStringConverter::Encoding codificac
 // What Notepad saves: UTF-16 ("Unicode") or UTF-8 with a byte-order mark,
 // UTF-8 without one, or the ANSI code page. Bytes that are not valid UTF-8
 // can only be the ANSI code page: Windows-1252 on the stores' machines.
-QString decodifica(const QByteArray& conteudo)
-{
+QString decodifica(const QByteArray& conteudo) {
     if (conteudo.startsWith("\xEF\xBB\xBF"))
         return decodifica(QByteArrayView(conteudo).sliced(3), QStringConverter::Utf8);
     if (conteudo.startsWith("\xFF\xFE"))
@@ -53,13 +50,11 @@ QString decodifica(const QByteArray& conteudo)
 
 // The blanks Windows' profile functions strip around names and values:
 // space, tab and vertical tab (not a no-break space, which a password may hold).
-bool ehBranco(QChar c)
-{
+bool ehBranco(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\v';
 }
 
-QStringView semBrancos(QStringView texto)
-{
+QStringView semBrancos(QStringView texto) {
     while (!texto.isEmpty() && ehBranco(texto.front()))
         texto = texto.sliced(1);
     while (!texto.isEmpty() && ehBranco(texto.back()))
@@ -69,44 +64,37 @@ QStringView semBrancos(QStringView texto)
 
 // A value between one pair of matching quotes loses them and keeps what is
 // inside, blanks included; mismatched or lone quotes stay.
-QStringView semAspas(QStringView valor)
-{
-    if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') && valor.back() == valor.front())
+QStringView semAspas(QStringView valor) {
+    if (valor.size() >= 2 && (valor.front() == u'"' || valor.front() == u'\'') &&
+        valor.back() == valor.front())
         return valor.sliced(1, valor.size() - 2);
     return valor;
 }
 
-bool mesmoNome(const QString& a, const QString& b)
-{
+bool mesmoNome(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-ArquivoIni::ArquivoIni(const QString& caminho)
-{
+ArquivoIni::ArquivoIni(const QString& caminho) {
     QFile arquivo(caminho);
-    if (arquivo.open(QIODevice::ReadOnly))
-        interpreta(arquivo.readAll());
+    if (arquivo.open(QIODevice::ReadOnly)) interpreta(arquivo.readAll());
 }
 
-ArquivoIni ArquivoIni::doConteudo(const QByteArray& conteudo)
-{
+ArquivoIni ArquivoIni::doConteudo(const QByteArray& conteudo) {
     ArquivoIni ini;
     ini.interpreta(conteudo);
     return ini;
 }
 
-void ArquivoIni::interpreta(const QByteArray& conteudo)
-{
+void ArquivoIni::interpreta(const QByteArray& conteudo) {
     const QString texto = decodifica(conteudo);
     Secao* atual = nullptr;
     for (QStringView linha : QStringView(texto).split(u'\n')) {
-        if (linha.endsWith(u'\r'))
-            linha.chop(1);
+        if (linha.endsWith(u'\r')) linha.chop(1);
         linha = semBrancos(linha);
-        if (linha.isEmpty() || linha.front() == u';' || linha.front() == u'#')
-            continue;
+        if (linha.isEmpty() || linha.front() == u';' || linha.front() == u'#') continue;
         if (linha.front() == u'[') {
             const qsizetype fim = linha.indexOf(u']');
             const QStringView nome = fim < 0 ? linha.sliced(1) : linha.sliced(1, fim - 1);
@@ -115,21 +103,17 @@ void ArquivoIni::interpreta(const QByteArray& conteudo)
             continue;
         }
         const qsizetype igual = linha.indexOf(u'=');
-        if (atual == nullptr || igual <= 0)
-            continue; // outside any section, or no key
+        if (atual == nullptr || igual <= 0) continue; // outside any section, or no key
         atual->valores.emplace_back(semBrancos(linha.first(igual)).toString(),
                                     semAspas(semBrancos(linha.sliced(igual + 1))).toString());
     }
 }
 
-QString ArquivoIni::ler(const QString& secao, const QString& chave, const QString& padrao) const
-{
+QString ArquivoIni::ler(const QString& secao, const QString& chave, const QString& padrao) const {
     for (const Secao& s : secoes_) {
-        if (!mesmoNome(s.nome, secao))
-            continue;
+        if (!mesmoNome(s.nome, secao)) continue;
         for (const auto& [nome, valor] : s.valores) {
-            if (mesmoNome(nome, chave))
-                return valor;
+            if (mesmoNome(nome, chave)) return valor;
         }
         return padrao; // only the first section of that name counts
     }

@@ -52,16 +52,14 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::PurgaLimiteMs, "purga", "limiteMs", "2000"},
 }};
 
-QString le(const ArquivoIni& ini, Ajuste ajuste)
-{
+QString le(const ArquivoIni& ini, Ajuste ajuste) {
     const DefinicaoAjuste& d = definicao(ajuste);
     return ini.ler(QString::fromLatin1(d.secao), QString::fromLatin1(d.chave),
                    QString::fromLatin1(d.padrao));
 }
 
 CredenciaisBanco leCredenciais(const ArquivoIni& ini, Ajuste login, Ajuste senha, Ajuste porta,
-                               Ajuste criptografada)
-{
+                               Ajuste criptografada) {
     CredenciaisBanco c{le(ini, login), le(ini, senha), le(ini, porta)};
     // Exactly "SIM": "sim" or "S" leave the password as written.
     if (le(ini, criptografada) == QLatin1String("SIM"))
@@ -69,8 +67,7 @@ CredenciaisBanco leCredenciais(const ArquivoIni& ini, Ajuste login, Ajuste senha
     return c;
 }
 
-int tempoLimite(const ArquivoIni& ini)
-{
+int tempoLimite(const ArquivoIni& ini) {
     try {
         const int segundos = converteInteiro(le(ini, Ajuste::ConexaoTempoLimite));
         return segundos > 0 ? segundos : kTempoLimitePadrao;
@@ -81,8 +78,7 @@ int tempoLimite(const ArquivoIni& ini)
 
 // A wait in milliseconds or a count of days; anything but a whole number of 0 or more keeps
 // the default.
-int naoNegativo(const ArquivoIni& ini, Ajuste ajuste)
-{
+int naoNegativo(const ArquivoIni& ini, Ajuste ajuste) {
     const int padrao = converteInteiro(QString::fromLatin1(definicao(ajuste).padrao));
     try {
         const int ms = converteInteiro(le(ini, ajuste));
@@ -94,27 +90,22 @@ int naoNegativo(const ArquivoIni& ini, Ajuste ajuste)
 
 } // namespace
 
-const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes()
-{
+const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes() {
     return kAjustes;
 }
 
-const DefinicaoAjuste& definicao(Ajuste ajuste)
-{
+const DefinicaoAjuste& definicao(Ajuste ajuste) {
     for (const DefinicaoAjuste& d : kAjustes) {
-        if (d.ajuste == ajuste)
-            return d;
+        if (d.ajuste == ajuste) return d;
     }
     throw std::logic_error("ajuste sem definição");
 }
 
-QString lerAjuste(const ArquivoIni& ini, Ajuste ajuste)
-{
+QString lerAjuste(const ArquivoIni& ini, Ajuste ajuste) {
     return le(ini, ajuste);
 }
 
-Configuracoes lerConfiguracoes(const ArquivoIni& ini)
-{
+Configuracoes lerConfiguracoes(const ArquivoIni& ini) {
     Configuracoes c;
     c.host = le(ini, Ajuste::BdHost);
     c.nome = le(ini, Ajuste::BdNome);
@@ -125,7 +116,8 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini)
     c.tempoLimite = tempoLimite(ini);
     c.exportacao.esperaInicialMs = naoNegativo(ini, Ajuste::ExportacaoEsperaInicial);
     c.exportacao.esperaVersoesMs = naoNegativo(ini, Ajuste::ExportacaoEsperaVersoes);
-    c.exportacao.limiteTransacoesAbertasMs = naoNegativo(ini, Ajuste::ExportacaoLimiteTransacoesAbertas);
+    c.exportacao.limiteTransacoesAbertasMs =
+        naoNegativo(ini, Ajuste::ExportacaoLimiteTransacoesAbertas);
     c.esperaTravaCicloMs = naoNegativo(ini, Ajuste::CicloEsperaTrava);
     c.esperaRecomparacaoMs = naoNegativo(ini, Ajuste::ConferenciaEsperaRecomparacao);
     c.retencaoDias = naoNegativo(ini, Ajuste::PurgaRetencaoDias);
@@ -133,13 +125,11 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini)
     return c;
 }
 
-Configuracoes lerConfiguracoes(const ProgramPaths& caminhos)
-{
+Configuracoes lerConfiguracoes(const ProgramPaths& caminhos) {
     return lerConfiguracoes(ArquivoIni(caminhos.arquivoIni()));
 }
 
-int converteInteiro(const QString& texto)
-{
+int converteInteiro(const QString& texto) {
     const auto erro = [&texto] {
         return ErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(texto));
     };
@@ -149,22 +139,18 @@ int converteInteiro(const QString& texto)
         negativo = texto.at(i) == u'-';
         ++i;
     }
-    if (i >= texto.size())
-        throw erro();
+    if (i >= texto.size()) throw erro();
     // Accumulated as a negative number so that the int minimum fits.
     long long valor = 0;
     for (; i < texto.size(); ++i) {
         const char16_t c = texto.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            throw erro();
+        if (c < u'0' || c > u'9') throw erro();
         valor = valor * 10 - (c - u'0');
-        if (valor < std::numeric_limits<int>::min())
-            throw erro();
+        if (valor < std::numeric_limits<int>::min()) throw erro();
     }
     if (!negativo) {
         valor = -valor;
-        if (valor > std::numeric_limits<int>::max())
-            throw erro();
+        if (valor > std::numeric_limits<int>::max()) throw erro();
     }
     return static_cast<int>(valor);
 }

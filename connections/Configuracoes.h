@@ -71,16 +71,17 @@ struct CredenciaisBanco {
 // [exportacao]: the export cycle's waits, in milliseconds, 0 or more. The
 // program keeps the defaults; a test installation may shorten them.
 struct EsperasExportacao {
-    int esperaInicialMs = 1000;             // esperaInicialMs: before the cycle
-    int esperaVersoesMs = 500;              // esperaVersoesMs: before and after saving a terminal's versions
-    int limiteTransacoesAbertasMs = 15000;  // limiteTransacoesAbertasMs: for transactions open at the maxima
+    int esperaInicialMs = 1000; // esperaInicialMs: before the cycle
+    int esperaVersoesMs = 500;  // esperaVersoesMs: before and after saving a terminal's versions
+    int limiteTransacoesAbertasMs =
+        15000; // limiteTransacoesAbertasMs: for transactions open at the maxima
 };
 
 struct Configuracoes {
-    QString host;                 // [bd] host
-    QString nome;                 // [bd] nome
-    CredenciaisBanco central;     // [dadosbanco]
-    CredenciaisBanco pdv;         // [pdv], the terminals' databases
+    QString host;                         // [bd] host
+    QString nome;                         // [bd] nome
+    CredenciaisBanco central;             // [dadosbanco]
+    CredenciaisBanco pdv;                 // [pdv], the terminals' databases
     int tempoLimite = kTempoLimitePadrao; // [conexao] tempolimite, seconds, > 0
     EsperasExportacao exportacao;         // [exportacao]
     // [ciclo] esperaTravaMs: how long a cycle waits for another copy of the

@@ -15,7 +15,8 @@ db::ConnectionParams parametrosCentral(const Configuracoes& configuracoes) {
     return p;
 }
 
-db::ConnectionParams parametrosTerminal(const Configuracoes& configuracoes, const QString& ip, const QString& banco) {
+db::ConnectionParams parametrosTerminal(const Configuracoes& configuracoes, const QString& ip,
+                                        const QString& banco) {
     db::ConnectionParams p;
     p.servidor = ip;
     p.senha = configuracoes.pdv.senha;

@@ -16,6 +16,7 @@ db::ConnectionParams parametrosCentral(const Configuracoes& configuracoes);
 // time-out, keepalives, and the mark that keeps the terminal's change-log
 // triggers out of the program's own writes. Raises ErroConversao for a port
 // that is no whole number.
-db::ConnectionParams parametrosTerminal(const Configuracoes& configuracoes, const QString& ip, const QString& banco);
+db::ConnectionParams parametrosTerminal(const Configuracoes& configuracoes, const QString& ip,
+                                        const QString& banco);
 
 } // namespace qv

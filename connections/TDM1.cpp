@@ -1,22 +1,24 @@
 #include "connections/TDM1.h"
 
-#include "logs/LogArquivo.h"
-#include "ui/UserInterface.h"
 #include "connections/ParametrosConexao.h"
 #include "connections/TDMConexao.h"
+#include "logs/LogArquivo.h"
 #include "schema/TDMAtualizacao.h"
+#include "ui/UserInterface.h"
 
 namespace qv {
 
 namespace {
 // Every error of ours carries its message in what() as UTF-8.
-QString mensagemDe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString mensagemDe(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
 } // namespace
 
 TDM1::TDM1(ProgramPaths caminhos, LogArquivo& log, UserInterface& ui, TDMConexao& conexao)
     : ZConnection1(QStringLiteral("ZConnection1")), ConPDV(QStringLiteral("ConPDV")),
-      QListaCaixa(ZConnection1), caminhos_(std::move(caminhos)), log_(log), ui_(ui), conexao_(conexao),
-      configuracoes_(lerConfiguracoes(caminhos_)) {
+      QListaCaixa(ZConnection1), caminhos_(std::move(caminhos)), log_(log), ui_(ui),
+      conexao_(conexao), configuracoes_(lerConfiguracoes(caminhos_)) {
     ZConnection1.defineModoDesconectado(true);
     ConPDV.defineModoDesconectado(true);
 }
@@ -31,8 +33,9 @@ bool TDM1::ConectaBanco() {
         return atualizaEsquema(ZConnection1);
     } catch (const std::exception& e) {
         ui_.MostraAlerta(mensagemDe(e), TTipoAlerta::TAPressioneESC);
-        ui_.MostraAlerta(QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!"),
-                         TTipoAlerta::TAPressioneESC);
+        ui_.MostraAlerta(
+            QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!"),
+            TTipoAlerta::TAPressioneESC);
         return false;
     }
 }
@@ -46,7 +49,8 @@ bool TDM1::ConectaBancoPDV(const QString& ip, const QString& banco) {
         return true;
     } catch (const std::exception& e) {
         ultimoErroPDV_ = mensagemDe(e);
-        log_.GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + ip + QStringLiteral(" NOMEDB: ") + banco,
+        log_.GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + ip + QStringLiteral(" NOMEDB: ") +
+                          banco,
                       ultimoErroPDV_);
         return false;
     }
@@ -65,8 +69,9 @@ bool TDM1::AtualizaBancosPDV() {
             try {
                 completo = atualizaEsquema(ConPDV) && completo;
             } catch (const std::exception& e) {
-                log_.GravaLog(TDMAtualizacao::contextoLog(), QStringLiteral("Banco %1/%2: %3")
-                                                                 .arg(caixa.ip, caixa.nomedb, mensagemDe(e)));
+                log_.GravaLog(
+                    TDMAtualizacao::contextoLog(),
+                    QStringLiteral("Banco %1/%2: %3").arg(caixa.ip, caixa.nomedb, mensagemDe(e)));
                 completo = false;
             }
         }
@@ -78,7 +83,9 @@ bool TDM1::AtualizaBancosPDV() {
 
 bool TDM1::atualizaEsquema(const db::Connection& conexao) {
     OpcoesAtualizacao opcoes;
-    opcoes.gravaLog = [this](const QString& contexto, const QString& mensagem) { log_.GravaLog(contexto, mensagem); };
+    opcoes.gravaLog = [this](const QString& contexto, const QString& mensagem) {
+        log_.GravaLog(contexto, mensagem);
+    };
     const ResultadoAtualizacao resultado = AtualizaBanco(conexao, ui_, opcoes);
     // A database left to another run has its log line already.
     if (!resultado.completo() && !resultado.ocupado)
@@ -91,13 +98,15 @@ bool TDM1::atualizaEsquema(const db::Connection& conexao) {
 }
 
 void TDM1::AtualizaDataHoraExportacao(long long codcaixa) {
-    ZConnection1.executa(QStringLiteral("update caixa set datahoraexportacao=now() where codcaixa=:codcaixa;"),
-                         {{QStringLiteral("codcaixa"), codcaixa}});
+    ZConnection1.executa(
+        QStringLiteral("update caixa set datahoraexportacao=now() where codcaixa=:codcaixa;"),
+        {{QStringLiteral("codcaixa"), codcaixa}});
 }
 
 void TDM1::AtualizaDataHoraImportacao(long long codcaixa) {
-    ZConnection1.executa(QStringLiteral("update caixa set datahoraimportacao=now() where codcaixa=:codcaixa;"),
-                         {{QStringLiteral("codcaixa"), codcaixa}});
+    ZConnection1.executa(
+        QStringLiteral("update caixa set datahoraimportacao=now() where codcaixa=:codcaixa;"),
+        {{QStringLiteral("codcaixa"), codcaixa}});
 }
 
 int TDM1::LeTempoSincronismo() {

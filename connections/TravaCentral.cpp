@@ -38,9 +38,10 @@ QString TravaCentral::nomeSessao() {
 }
 
 bool TravaCentral::tenta() {
-    const db::Result r = conexao_.executa(QStringLiteral("select pg_try_advisory_lock(:classe, :recurso)"),
-                                          {{QStringLiteral("classe"), kClasse},
-                                           {QStringLiteral("recurso"), static_cast<int>(recurso_)}});
+    const db::Result r =
+        conexao_.executa(QStringLiteral("select pg_try_advisory_lock(:classe, :recurso)"),
+                         {{QStringLiteral("classe"), kClasse},
+                          {QStringLiteral("recurso"), static_cast<int>(recurso_)}});
     obtida_ = r.valor(0, 0).toBool();
     return obtida_;
 }
@@ -48,12 +49,15 @@ bool TravaCentral::tenta() {
 QString TravaCentral::leDetentor() {
     // The two-int form shows its halves in classid and objid, with objsubid 2.
     const db::Result r = conexao_.executa(
-        QStringLiteral("select a.application_name, host(a.client_addr), to_char(a.backend_start, 'HH24:MI:SS') "
+        QStringLiteral("select a.application_name, host(a.client_addr), to_char(a.backend_start, "
+                       "'HH24:MI:SS') "
                        "from pg_locks l join pg_stat_activity a on a.pid = l.pid "
                        "where l.locktype = 'advisory' and l.granted and l.database = "
                        "(select oid from pg_database where datname = current_database()) "
-                       "and l.classid = :classe::int::oid and l.objid = :recurso::int::oid and l.objsubid = 2"),
-        {{QStringLiteral("classe"), kClasse}, {QStringLiteral("recurso"), static_cast<int>(recurso_)}});
+                       "and l.classid = :classe::int::oid and l.objid = :recurso::int::oid and "
+                       "l.objsubid = 2"),
+        {{QStringLiteral("classe"), kClasse},
+         {QStringLiteral("recurso"), static_cast<int>(recurso_)}});
     if (r.linhas() == 0 || r.nulo(0, 0)) return {};
     QStringList partes{r.texto(0, 0)};
     if (!r.nulo(0, 1)) partes << r.texto(0, 1);
@@ -73,10 +77,12 @@ TravaCentral::Resultado TravaCentral::adquire(const Espera& espera) {
         avisado = true;
         // Polled rather than blocked on: a blocked wait could not be given up
         // when the window closes.
-        const QDeadlineTimer proxima(std::min<qint64>(kIntervaloMs, std::max<qint64>(prazo.remainingTime(), 0)));
+        const QDeadlineTimer proxima(
+            std::min<qint64>(kIntervaloMs, std::max<qint64>(prazo.remainingTime(), 0)));
         while (!proxima.hasExpired()) {
             if (interrompida()) return Resultado::Interrompida;
-            QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(proxima.remainingTime(), 1, kFatiaMs)));
+            QThread::msleep(static_cast<unsigned long>(
+                std::clamp<qint64>(proxima.remainingTime(), 1, kFatiaMs)));
         }
         if (interrompida()) return Resultado::Interrompida;
         if (prazo.hasExpired()) {

@@ -29,18 +29,21 @@ QString sqlDescricaoTabela(int versaoServidor) {
                " where a.attrelid = to_regclass($1) and a.attnum > 0 and not a.attisdropped"
                "%3"
                " order by a.attnum")
-        .arg(identidade ? QStringLiteral("case when a.attidentity <> ''"
-                                         "            then format('nextval(%L::regclass)', "
-                                         "pg_get_serial_sequence(a.attrelid::regclass::text, a.attname))"
-                                         "            else coalesce(pg_get_expr(d.adbin, d.adrelid), '') end")
+        .arg(identidade ? QStringLiteral(
+                              "case when a.attidentity <> ''"
+                              "            then format('nextval(%L::regclass)', "
+                              "pg_get_serial_sequence(a.attrelid::regclass::text, a.attname))"
+                              "            else coalesce(pg_get_expr(d.adbin, d.adrelid), '') end")
                         : QStringLiteral("coalesce(pg_get_expr(d.adbin, d.adrelid), '')"),
-             identidade ? QStringLiteral("a.attidentity <> '', a.attidentity = 'a'") : QStringLiteral("false, false"),
+             identidade ? QStringLiteral("a.attidentity <> '', a.attidentity = 'a'")
+                        : QStringLiteral("false, false"),
              geradas ? QStringLiteral("   and a.attgenerated = ''") : QString());
 }
 
 DescricaoTabela leDescricaoTabela(Connection& conexao, const QString& tabela) {
     const int versao = PQserverVersion(ConexaoInterna::nativa(conexao));
-    const Result r = conexao.executaPosicional(sqlDescricaoTabela(versao), {citaIdentificador(tabela)});
+    const Result r =
+        conexao.executaPosicional(sqlDescricaoTabela(versao), {citaIdentificador(tabela)});
     if (r.linhas() == 0) throw UsageError(QStringLiteral("Tabela inexistente: %1").arg(tabela));
     DescricaoTabela d;
     d.tabela = tabela;

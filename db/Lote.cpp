@@ -80,18 +80,21 @@ std::vector<ResultadoLote> Lote::envia() {
 }
 
 void Lote::enviaSemEsperar() {
-    if (pendente_) ConexaoInterna::falhaUso(conexao_, QStringLiteral("Lote enviado e ainda não lido"));
+    if (pendente_)
+        ConexaoInterna::falhaUso(conexao_, QStringLiteral("Lote enviado e ainda não lido"));
     Comandos comandos = std::move(comandos_);
     comandos_.clear();
     if (comandos.empty()) return;
     // Every statement must still be prepared when the batch is sent: more
     // distinct texts than the cache holds would push the first ones out.
     QSet<QString> textos;
-    for (const auto& comando : comandos) textos.insert(comando.first);
+    for (const auto& comando : comandos)
+        textos.insert(comando.first);
     if (textos.size() > CachePreparadas::kLimite)
-        ConexaoInterna::falhaUso(conexao_, QStringLiteral("Lote com %1 comandos distintos; o limite é %2")
-                                               .arg(textos.size())
-                                               .arg(CachePreparadas::kLimite));
+        ConexaoInterna::falhaUso(conexao_,
+                                 QStringLiteral("Lote com %1 comandos distintos; o limite é %2")
+                                     .arg(textos.size())
+                                     .arg(CachePreparadas::kLimite));
     pendente_ = escreve(std::move(comandos), sincronia_);
 }
 
@@ -100,19 +103,21 @@ std::vector<ResultadoLote> Lote::recebe() {
     std::unique_ptr<Pendente> pendente = std::move(pendente_);
     if (!sessaoViva(*pendente)) {
         pendente->pipeline.conn = nullptr;
-        ConexaoInterna::falhaConexao(conexao_,
-                                     QStringLiteral("A conexão foi fechada antes de o lote enviado ser lido"));
+        ConexaoInterna::falhaConexao(
+            conexao_, QStringLiteral("A conexão foi fechada antes de o lote enviado ser lido"));
     }
     if (pendente->sincronia == Sincronia::PorComando) return le(*pendente, true);
 
     std::vector<ResultadoLote> saida = le(*pendente, false);
-    const auto recusa = std::find_if(saida.begin(), saida.end(), [](const ResultadoLote& r) { return !r.ok(); });
+    const auto recusa =
+        std::find_if(saida.begin(), saida.end(), [](const ResultadoLote& r) { return !r.ok(); });
     if (recusa == saida.end()) return saida;
     const bool emTransacao = pendente->emTransacao;
     Comandos comandos = std::move(pendente->comandos);
     pendente.reset(); // out of pipeline mode before anything else is sent
     // The server undid the whole unit: nothing of it happened.
-    if (!emTransacao && !conexao_.emTransacao()) return enviaComo(std::move(comandos), Sincronia::PorComando, true);
+    if (!emTransacao && !conexao_.emTransacao())
+        return enviaComo(std::move(comandos), Sincronia::PorComando, true);
     ConexaoInterna::notifica(conexao_, *recusa->erro);
     return saida;
 }
@@ -132,7 +137,8 @@ std::unique_ptr<Lote::Pendente> Lote::escreve(Comandos comandos, Sincronia sincr
         conn = ConexaoInterna::nativa(conexao_);
         const quint64 sessao = ConexaoInterna::sessao(conexao_);
         prontos.clear();
-        for (const auto& [sql, parametros] : comandos) prontos.push_back(ConexaoInterna::comando(conexao_, sql, parametros));
+        for (const auto& [sql, parametros] : comandos)
+            prontos.push_back(ConexaoInterna::comando(conexao_, sql, parametros));
         if (ConexaoInterna::daSessao(conexao_, sessao) != conn) conn = nullptr;
     }
     if (!conn) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
@@ -142,18 +148,22 @@ std::unique_ptr<Lote::Pendente> Lote::escreve(Comandos comandos, Sincronia sincr
     pendente->emTransacao = conexao_.emTransacao();
     pendente->tamanho = int(prontos.size());
     pendente->sessao = ConexaoInterna::sessao(conexao_);
-    if (PQenterPipelineMode(conn) != 1) ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
+    if (PQenterPipelineMode(conn) != 1)
+        ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
     Pipeline& pipeline = pendente->pipeline;
     pipeline.conn = conn;
     PQsetnonblocking(conn, 1);
-    auto falhaEnvio = [&] { ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_)); };
+    auto falhaEnvio = [&] {
+        ConexaoInterna::falhaConexao(conexao_, ConexaoInterna::mensagem(conexao_));
+    };
     for (size_t i = 0; i < prontos.size(); ++i) {
         const std::vector<const char*> valores = prontos[i].ponteiros();
-        if (PQsendQueryPrepared(conn, prontos[i].nome.constData(), int(valores.size()), valores.data(), nullptr,
-                                nullptr, 0) != 1)
+        if (PQsendQueryPrepared(conn, prontos[i].nome.constData(), int(valores.size()),
+                                valores.data(), nullptr, nullptr, 0) != 1)
             falhaEnvio();
         if (porComando) {
-            // Each statement its own implicit transaction: a refusal does not skip the ones after it.
+            // Each statement its own implicit transaction: a refusal does not skip the ones after
+            // it.
             if (PQpipelineSync(conn) != 1) falhaEnvio();
             ++pipeline.sincronias;
         }
@@ -199,16 +209,19 @@ std::vector<ResultadoLote> Lote::le(Pendente& pendente, bool avisa) {
                 if (principal || PQstatus(conn) != CONNECTION_OK) break;
                 continue;
             }
-            if (!principal) principal.reset(r);
-            else PQclear(r);
+            if (!principal)
+                principal.reset(r);
+            else
+                PQclear(r);
         }
         if (porComando) leSincronia();
         if (!principal || ConexaoInterna::conexaoPerdida(conexao_, principal.get()))
             ConexaoInterna::falhaResultado(conexao_, principal.get());
         ResultadoLote r;
         if (PQresultStatus(principal.get()) == PGRES_PIPELINE_ABORTED)
-            r.erro = SqlError(QStringLiteral("Comando não executado: um comando anterior do lote falhou"),
-                              QStringLiteral("25P02"));
+            r.erro = SqlError(
+                QStringLiteral("Comando não executado: um comando anterior do lote falhou"),
+                QStringLiteral("25P02"));
         else if (deuCerto(principal.get()))
             r.resultado = ConexaoInterna::resultado(conexao_, principal.release());
         else

@@ -31,7 +31,8 @@ ErroServidor leErro(PGconn* conn, const PGresult* resultado) {
     }
     if (e.mensagem.isEmpty()) e.mensagem = mensagemDe(conn);
     e.conexao = !resultado || !conn || PQstatus(conn) != CONNECTION_OK ||
-                e.sqlState.startsWith(QLatin1String("08")) || e.sqlState.startsWith(QLatin1String("57P"));
+                e.sqlState.startsWith(QLatin1String("08")) ||
+                e.sqlState.startsWith(QLatin1String("57P"));
     return e;
 }
 
@@ -58,7 +59,8 @@ bool caiuEnquantoOcioso(PGconn* conn) {
         if (pronto->erro) return true;
         if (PQconsumeInput(conn) == 0) return true;
         PQisBusy(conn); // parses what arrived
-        while (PGnotify* n = PQnotifies(conn)) PQfreemem(n);
+        while (PGnotify* n = PQnotifies(conn))
+            PQfreemem(n);
         if (PQstatus(conn) != CONNECTION_OK) return true;
     }
     return false;

@@ -76,7 +76,8 @@ FimTerminal exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais&
             break;
         }
     }
-    if (SalvaVersoes(ambiente, versoes, ajustes.esperaVersoesMs)) registraVersoesCentrais(ambiente, versoes);
+    if (SalvaVersoes(ambiente, versoes, ajustes.esperaVersoesMs))
+        registraVersoesCentrais(ambiente, versoes);
     return fim;
 }
 

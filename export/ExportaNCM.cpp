@@ -16,14 +16,15 @@ namespace {
 
 // The loaded columns; the floating-point one as its eight bytes, since its
 // text depends on the server's version and settings.
-const QString kColunas = QStringLiteral(
-    "codncm, ncm, descricao, cest, codatividade, encode(float8send(aliquotaprev), 'hex'), codreceita");
+const QString kColunas = QStringLiteral("codncm, ncm, descricao, cest, codatividade, "
+                                        "encode(float8send(aliquotaprev), 'hex'), codreceita");
 
 // Both sides read text with the same codec: equal stored bytes are equal
 // text, so each server hashes its own rows.
 ResumoNCM resumoNoServidor(db::Connection& conexao) {
     const db::Result r = conexao.executa(
-        QStringLiteral("SELECT COUNT(*) as qtd, md5(coalesce(string_agg(row(%1)::text, '|' order by codncm), '')) "
+        QStringLiteral("SELECT COUNT(*) as qtd, md5(coalesce(string_agg(row(%1)::text, '|' order "
+                       "by codncm), '')) "
                        "as soma FROM NCM")
             .arg(kColunas));
     return {r.valor(0, 0).toLongLong(), r.texto(0, 1).toLatin1()};
@@ -32,7 +33,8 @@ ResumoNCM resumoNoServidor(db::Connection& conexao) {
 // Codecs that differ (an SQL_ASCII side and a UTF8 side) store the same text
 // in different bytes: the rows are read and hashed as the text they decode to.
 ResumoNCM resumoDecodificado(db::Connection& conexao) {
-    const db::Result r = conexao.executa(QStringLiteral("SELECT %1 FROM NCM ORDER BY codncm").arg(kColunas));
+    const db::Result r =
+        conexao.executa(QStringLiteral("SELECT %1 FROM NCM ORDER BY codncm").arg(kColunas));
     QCryptographicHash soma(QCryptographicHash::Sha256);
     for (int i = 0; i < r.linhas(); ++i) {
         for (int c = 0; c < r.colunas(); ++c) {
@@ -54,7 +56,8 @@ ResumosNCM comparaNCM(db::Connection& central, db::Connection& terminal) {
     // A session's codec is known once it is open.
     for (db::Connection* c : {&central, &terminal})
         if (!c->conectado()) c->conecta();
-    if (central.codificacao() == terminal.codificacao()) return {resumoNoServidor(central), resumoNoServidor(terminal)};
+    if (central.codificacao() == terminal.codificacao())
+        return {resumoNoServidor(central), resumoNoServidor(terminal)};
     return {resumoDecodificado(central), resumoDecodificado(terminal)};
 }
 
@@ -64,16 +67,19 @@ void ExportaNCM(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         const ResumosNCM resumos = comparaNCM(ambiente.central, ambiente.terminal);
         if (resumos.central == resumos.terminal) return;
         db::Transacao unidade(ambiente.terminal);
-        for (const QString& comando : tabela.esvaziamento) ambiente.terminal.executa(comando);
+        for (const QString& comando : tabela.esvaziamento)
+            ambiente.terminal.executa(comando);
         const long long carregadas = CopiaTabela(ambiente, tabela.tabela, tabela.sqlCentral);
         unidade.confirma();
         // A table that grew or shrank explains itself; one replaced for its
         // content alone is named, so that a difference the load cannot
         // settle shows as the same line in every cycle.
         if (resumos.central.linhas == resumos.terminal.linhas)
-            ambiente.log.GravaLog(tabela.nomeLog,
-                                  QStringLiteral("Tabela NCM recarregada no terminal por conteúdo diferente: %1 linhas")
-                                      .arg(carregadas));
+            ambiente.log.GravaLog(
+                tabela.nomeLog,
+                QStringLiteral(
+                    "Tabela NCM recarregada no terminal por conteúdo diferente: %1 linhas")
+                    .arg(carregadas));
     } catch (const ErroLog&) {
         throw;
     } catch (const std::exception& erro) {

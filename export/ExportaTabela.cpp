@@ -61,11 +61,13 @@ ResultadoPassagem apagaAusentes(EstadoExportacao& estado, const ParametrosTabela
     const db::Result central = estado.ambiente.central.executa(sql);
     const db::Result terminal = estado.ambiente.terminal.executa(sql);
     QSet<long long> existentes;
-    for (int i = 0; i < central.linhas(); ++i) existentes.insert(central.valor(i, 0).toLongLong());
+    for (int i = 0; i < central.linhas(); ++i)
+        existentes.insert(central.valor(i, 0).toLongLong());
     std::vector<EntradaLog> ausentes;
     for (int i = 0; i < terminal.linhas(); ++i) {
         const long long codigo = terminal.valor(i, 0).toLongLong();
-        if (!terminal.nulo(i, 0) && !existentes.contains(codigo)) ausentes.push_back({codigo, true});
+        if (!terminal.nulo(i, 0) && !existentes.contains(codigo))
+            ausentes.push_back({codigo, true});
     }
     return aplicaEntradas(estado, tabela, ausentes);
 }
@@ -90,12 +92,14 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         if (purgadas) {
             recarga = true;
             estado.ambiente.log.GravaLog(
-                tabela.nomeLog, QStringLiteral("Caixa %1 na versão %2, abaixo das entradas mantidas no log de "
-                                               "alteração: recarga completa")
-                                    .arg(estado.ambiente.numerocaixa)
-                                    .arg(held));
+                tabela.nomeLog,
+                QStringLiteral("Caixa %1 na versão %2, abaixo das entradas mantidas no log de "
+                               "alteração: recarga completa")
+                    .arg(estado.ambiente.numerocaixa)
+                    .arg(held));
         }
-        if (!tabela.statusSoNaRecarga || held == -1 || purgadas) estado.ambiente.ui.MostraStatus(tabela.status);
+        if (!tabela.statusSoNaRecarga || held == -1 || purgadas)
+            estado.ambiente.ui.MostraStatus(tabela.status);
         bool completo = false;
         if (recarga) {
             completo = recargaCompleta(estado, tabela);

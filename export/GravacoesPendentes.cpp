@@ -14,14 +14,16 @@ namespace {
 
 QString nomeNoCatalogo(db::RowEditor& alvo, const QString& coluna) {
     const int i = alvo.indice(coluna);
-    if (i < 0) throw db::UsageError(QStringLiteral("Coluna chave inexistente em %1: %2").arg(alvo.tabela(), coluna));
+    if (i < 0)
+        throw db::UsageError(
+            QStringLiteral("Coluna chave inexistente em %1: %2").arg(alvo.tabela(), coluna));
     return alvo.colunas()[size_t(i)].nome;
 }
 
 } // namespace
 
-int GravacoesPendentes::atualiza(db::RowEditor& alvo, const QString& chave, const QVariant& valorChave,
-                                 const QStringList& soSobem) {
+int GravacoesPendentes::atualiza(db::RowEditor& alvo, const QString& chave,
+                                 const QVariant& valorChave, const QStringList& soSobem) {
     const QString nomeChave = nomeNoCatalogo(alvo, chave);
     Comando comando;
     QStringList atribuicoes;
@@ -41,17 +43,19 @@ int GravacoesPendentes::atualiza(db::RowEditor& alvo, const QString& chave, cons
     if (atribuicoes.isEmpty()) return -1;
     comando.parametros.define(QStringLiteral("qv_chave"), valorChave);
     comando.sql = QStringLiteral("update %1 set %2 where %3 = :qv_chave")
-                      .arg(db::citaIdentificador(alvo.tabela()), atribuicoes.join(QLatin1String(", ")),
-                           db::citaIdentificador(nomeChave));
+                      .arg(db::citaIdentificador(alvo.tabela()),
+                           atribuicoes.join(QLatin1String(", ")), db::citaIdentificador(nomeChave));
     comando.tabela = alvo.tabela();
     comandos_.push_back(std::move(comando));
     return tamanho() - 1;
 }
 
-int GravacoesPendentes::apaga(db::RowEditor& alvo, const QString& chave, const QVariant& valorChave) {
+int GravacoesPendentes::apaga(db::RowEditor& alvo, const QString& chave,
+                              const QVariant& valorChave) {
     Comando comando;
     comando.sql = QStringLiteral("delete from %1 where %2 = :qv_chave")
-                      .arg(db::citaIdentificador(alvo.tabela()), db::citaIdentificador(nomeNoCatalogo(alvo, chave)));
+                      .arg(db::citaIdentificador(alvo.tabela()),
+                           db::citaIdentificador(nomeNoCatalogo(alvo, chave)));
     comando.parametros.define(QStringLiteral("qv_chave"), valorChave);
     comandos_.push_back(std::move(comando));
     return tamanho() - 1;
@@ -70,7 +74,8 @@ std::vector<std::exception_ptr> GravacoesPendentes::envia() {
     std::vector<db::ResultadoLote> resultados;
     try {
         db::Lote lote(terminal_);
-        for (const Comando& c : comandos) lote.adiciona(c.sql, c.parametros);
+        for (const Comando& c : comandos)
+            lote.adiciona(c.sql, c.parametros);
         resultados = lote.envia();
     } catch (const db::ConnectionError&) {
         throw;
@@ -80,7 +85,8 @@ std::vector<std::exception_ptr> GravacoesPendentes::envia() {
         // on its own entry. An UPDATE or DELETE sent twice changes nothing more.
         for (size_t i = 0; i < comandos.size(); ++i) {
             try {
-                confere(comandos[i], terminal_.executa(comandos[i].sql, comandos[i].parametros).afetadas());
+                confere(comandos[i],
+                        terminal_.executa(comandos[i].sql, comandos[i].parametros).afetadas());
             } catch (const db::ConnectionError&) {
                 throw;
             } catch (const std::exception&) {

@@ -6,8 +6,8 @@
 #include "logs/LogArquivo.h"
 
 #include <QDeadlineTimer>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace qv {
 
@@ -30,15 +30,18 @@ QStringList changeLogsComVersao() {
 // on every server from 9.6 on.
 QString sqlAbertasNosChangeLogs() {
     QStringList nomes;
-    for (const QString& n : changeLogsComVersao()) nomes << QLatin1Char('\'') + n + QLatin1Char('\'');
+    for (const QString& n : changeLogsComVersao())
+        nomes << QLatin1Char('\'') + n + QLatin1Char('\'');
     return QStringLiteral(
                "with l as (select * from pg_locks) "
                "select c.relname::text as changelog, "
                "coalesce(max(extract(epoch from clock_timestamp() - a.xact_start)), 0) as idade "
                "from txid_snapshot_xip(cast(:instantaneo as txid_snapshot)) as x(xid) "
-               "join l t on t.locktype = 'transactionid' and t.mode = 'ExclusiveLock' and t.granted "
+               "join l t on t.locktype = 'transactionid' and t.mode = 'ExclusiveLock' and "
+               "t.granted "
                "and t.transactionid::text = (x.xid % 4294967296)::text "
-               "join l r on r.virtualtransaction = t.virtualtransaction and r.locktype = 'relation' "
+               "join l r on r.virtualtransaction = t.virtualtransaction and r.locktype = "
+               "'relation' "
                "and r.mode = 'RowExclusiveLock' and r.granted "
                "and r.database = (select oid from pg_database where datname = current_database()) "
                "join pg_class c on c.oid = r.relation and c.relname in (%1) "
@@ -63,12 +66,14 @@ QString sqlMaximosCentrais() {
     return QStringLiteral("select ") + colunas.join(QStringLiteral(", "));
 }
 
-MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log, int limiteMs,
-                                  const std::atomic<bool>* interrompe) {
+MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log,
+                                  int limiteMs, const std::atomic<bool>* interrompe) {
     const db::Result linha = central.executa(sqlMaximosCentrais());
     MaximosCentrais maximos;
     for (const ColunaVersao& c : colunasVersao())
-        if (c.versao >= 0) maximos.valores.valores[size_t(c.versao)] = linha.valor(0, QLatin1String(c.coluna)).toLongLong();
+        if (c.versao >= 0)
+            maximos.valores.valores[size_t(c.versao)] =
+                linha.valor(0, QLatin1String(c.coluna)).toLongLong();
 
     static const QString kSqlAbertas = sqlAbertasNosChangeLogs();
     const db::Params instantaneo{{QStringLiteral("instantaneo"), linha.texto(0, 0)}};
@@ -90,11 +95,13 @@ MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, Lo
                 idade = std::max(idade, abertas.valor(i, 1).toDouble());
             }
             tabelas.sort();
-            log.GravaLog(QStringLiteral("ExecutaExportacao"),
-                         QStringLiteral("Transação aberta há %1 s gravando em %2 na leitura das versões centrais: "
-                                        "essas versões não avançam neste ciclo")
-                             .arg(qRound64(idade))
-                             .arg(tabelas.join(QStringLiteral(", "))));
+            log.GravaLog(
+                QStringLiteral("ExecutaExportacao"),
+                QStringLiteral(
+                    "Transação aberta há %1 s gravando em %2 na leitura das versões centrais: "
+                    "essas versões não avançam neste ciclo")
+                    .arg(qRound64(idade))
+                    .arg(tabelas.join(QStringLiteral(", "))));
             return maximos;
         }
         espera(ui, 50);

@@ -28,7 +28,7 @@ QString sqlMaximosCentrais();
 // limit the versions of the logs still written are not firm and one log line
 // names them with the age of the oldest writer. A stop request ends the wait
 // with no version firm. Database errors reach the caller.
-MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log, int limiteMs,
-                                  const std::atomic<bool>* interrompe = nullptr);
+MaximosCentrais leMaximosCentrais(db::Connection& central, UserInterface& ui, LogArquivo& log,
+                                  int limiteMs, const std::atomic<bool>* interrompe = nullptr);
 
 } // namespace qv

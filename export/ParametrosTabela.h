@@ -56,27 +56,27 @@ using ExportadorProprio = void (*)(EstadoExportacao& estado, const ParametrosTab
 
 // Everything the engine needs to export one table.
 struct ParametrosTabela {
-    QString nomeLog;      // the exporter's name and its log context: "ExportaProduto"
-    QString status;       // status line text while it runs
-    QString tabela;       // the same name centrally and on the terminal
-    QString chave;        // key column; empty for the single-row tables
-    QString chaveFontes;  // the key as the row sources write it, when qualified ("c.codcliente")
+    QString nomeLog;     // the exporter's name and its log context: "ExportaProduto"
+    QString status;      // status line text while it runs
+    QString tabela;      // the same name centrally and on the terminal
+    QString chave;       // key column; empty for the single-row tables
+    QString chaveFontes; // the key as the row sources write it, when qualified ("c.codcliente")
     QString sqlCentral;
     QString sqlTerminal;
-    QString nomeFonteTerminal; // "TabProduto", named in D2 log lines
-    QString sqlChangeLog;      // with the parameter :id
+    QString nomeFonteTerminal;        // "TabProduto", named in D2 log lines
+    QString sqlChangeLog;             // with the parameter :id
     QStringList exclusoes;            // never written, in both modes
     QStringList exclusoesIncremental; // also never written on an incremental pass
     QStringList soSobemIncremental;   // only ever raised by an incremental pass's UPDATE
     FormaRecarga recarga = FormaRecarga::F2;
     FormaExclusao exclusao = FormaExclusao::D1;
-    QString sqlContagem;       // F3: rows of the terminal table
-    QStringList esvaziamento;  // F1, F4, CaixaPropria: statements that empty the terminal table
+    QString sqlContagem;          // F3: rows of the terminal table
+    QStringList esvaziamento;     // F1, F4, CaixaPropria: statements that empty the terminal table
     std::optional<Versao> versao; // none for ncm
 
-    bool recargaEmTransacao = false;  // the full reload runs as one terminal transaction
-    bool statusSoNaRecarga = false;   // the status line is left alone on an incremental pass
-    bool semProgresso = false;        // no progress bar in either mode
+    bool recargaEmTransacao = false;       // the full reload runs as one terminal transaction
+    bool statusSoNaRecarga = false;        // the status line is left alone on an incremental pass
+    bool semProgresso = false;             // no progress bar in either mode
     AjusteAntesDeGravar ajusteIncremental; // between copy and write, incremental pass only
     AntesDeApagar antesDeApagar = nullptr;
     DentroDaRecarga dentroDaRecarga = nullptr;

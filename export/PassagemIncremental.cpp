@@ -38,7 +38,8 @@ struct Leitura {
     std::optional<QHash<long long, int>> indiceTerminal;
 };
 
-int linhaDe(const db::Result& linhas, const std::optional<QHash<long long, int>>& indice, long long codigo) {
+int linhaDe(const db::Result& linhas, const std::optional<QHash<long long, int>>& indice,
+            long long codigo) {
     if (!indice) return linhas.linhas() > 0 ? 0 : -1;
     return indice->value(codigo, -1);
 }
@@ -48,7 +49,8 @@ QHash<long long, int> indexa(const db::Result& linhas, const QString& chave) {
     if (k < 0) throw db::UsageError(QStringLiteral("Coluna chave ausente: %1").arg(chave));
     QHash<long long, int> indice;
     // From the last row back, so that the first row of a key is the one kept.
-    for (int i = linhas.linhas() - 1; i >= 0; --i) indice.insert(linhas.valor(i, k).toLongLong(), i);
+    for (int i = linhas.linhas() - 1; i >= 0; --i)
+        indice.insert(linhas.valor(i, k).toLongLong(), i);
     return indice;
 }
 
@@ -117,10 +119,12 @@ public:
         const std::vector<Pendente> pendentes = std::move(pendentes_);
         pendentes_.clear();
         for (const Pendente& p : pendentes) {
-            const db::Result* central = p.leitura && p.linhaCentral >= 0 ? &p.leitura->central : nullptr;
+            const db::Result* central =
+                p.leitura && p.linhaCentral >= 0 ? &p.leitura->central : nullptr;
             const FalhaEntrada falha{true, p.codigo, central, std::max(p.linhaCentral, 0)};
             const std::exception_ptr escrita = p.comando >= 0 ? falhas[size_t(p.comando)] : nullptr;
-            if (!executaEntrada(estado_, tabela_, falha, [&] { return acerta(p, escrita); })) completo_ = false;
+            if (!executaEntrada(estado_, tabela_, falha, [&] { return acerta(p, escrita); }))
+                completo_ = false;
         }
     }
 
@@ -143,15 +147,16 @@ private:
                 // A new row takes the terminal's defaults as it is made: it
                 // goes at once, after the writes before it.
                 conclui();
-                preparaRegistro(ambiente_, alvo_, l.terminal, -1, l.central, p.linhaCentral, exclusoes_,
-                                tabela_.ajusteIncremental, &mapa_);
+                preparaRegistro(ambiente_, alvo_, l.terminal, -1, l.central, p.linhaCentral,
+                                exclusoes_, tabela_.ajusteIncremental, &mapa_);
                 alvo_.aplica();
                 return true;
             }
-            preparaRegistro(ambiente_, alvo_, l.terminal, linhaTerminal, l.central, p.linhaCentral, exclusoes_,
-                            tabela_.ajusteIncremental, &mapa_);
-            p.comando = gravacoes_.atualiza(alvo_, tabela_.chave, chaveLida(l.terminal, linhaTerminal),
-                                            tabela_.soSobemIncremental);
+            preparaRegistro(ambiente_, alvo_, l.terminal, linhaTerminal, l.central, p.linhaCentral,
+                            exclusoes_, tabela_.ajusteIncremental, &mapa_);
+            p.comando =
+                gravacoes_.atualiza(alvo_, tabela_.chave, chaveLida(l.terminal, linhaTerminal),
+                                    tabela_.soSobemIncremental);
             return true;
         }
         // A deletion, or a key the central table no longer has.
@@ -161,7 +166,8 @@ private:
             if (!tabela_.antesDeApagar(estado_, codigo)) sucesso = false;
         }
         if (tabela_.exclusao != FormaExclusao::Nenhuma && linhaTerminal >= 0) {
-            p.comando = gravacoes_.apaga(alvo_, tabela_.chave, chaveLida(l.terminal, linhaTerminal));
+            p.comando =
+                gravacoes_.apaga(alvo_, tabela_.chave, chaveLida(l.terminal, linhaTerminal));
             p.exclusaoD2 = tabela_.exclusao == FormaExclusao::D2;
         }
         return sucesso;
@@ -199,14 +205,17 @@ private:
 
 } // namespace
 
-ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela, long long versao) {
-    const db::Result linhas = estado.ambiente.central.executa(tabela.sqlChangeLog, {{QStringLiteral("id"), versao}});
+ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela,
+                                      long long versao) {
+    const db::Result linhas =
+        estado.ambiente.central.executa(tabela.sqlChangeLog, {{QStringLiteral("id"), versao}});
     const int colunaCodigo = linhas.indiceColuna(QStringLiteral("codigo"));
     const int colunaDeletado = linhas.indiceColuna(QStringLiteral("deletado"));
     std::vector<EntradaLog> entradas;
     entradas.reserve(size_t(linhas.linhas()));
     for (int i = 0; i < linhas.linhas(); ++i)
-        entradas.push_back({linhas.valor(i, colunaCodigo).toLongLong(), linhas.valor(i, colunaDeletado).toBool()});
+        entradas.push_back(
+            {linhas.valor(i, colunaCodigo).toLongLong(), linhas.valor(i, colunaDeletado).toBool()});
     return aplicaEntradas(estado, tabela, entradas);
 }
 

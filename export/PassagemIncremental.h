@@ -15,7 +15,8 @@ struct ResultadoPassagem {
 // written from its central row, or deleted when it was deleted or the central
 // table no longer has it. A failing entry is logged with its key and the pass
 // goes on. A stop request ends the pass between two entries, incomplete.
-ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela, long long versao);
+ResultadoPassagem passagemIncremental(EstadoExportacao& estado, const ParametrosTabela& tabela,
+                                      long long versao);
 
 struct EntradaLog {
     long long codigo = 0;

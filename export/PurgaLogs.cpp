@@ -25,8 +25,10 @@ QString sqlCaixas() {
         if (c.versao >= 0) colunas << QStringLiteral("c.") + QLatin1String(c.coluna);
     return QStringLiteral(
                "select c.codcaixa, c.numerocaixa, c.ultimaatualizacao, "
-               "coalesce(c.ultimaatualizacao >= localtimestamp - make_interval(days => :retencao), false) as retido, "
-               "floor(extract(epoch from c.ultimaatualizacao + make_interval(days => :retencao) - localtimestamp) "
+               "coalesce(c.ultimaatualizacao >= localtimestamp - make_interval(days => :retencao), "
+               "false) as retido, "
+               "floor(extract(epoch from c.ultimaatualizacao + make_interval(days => :retencao) - "
+               "localtimestamp) "
                "/ 86400)::int as restam, %1\n"
                "from caixa c inner join modeloserie ms on ms.codmodeloserie = c.codmodeloserie\n"
                "where ms.modelo = '65' and c.pdvoffline is true")
@@ -35,7 +37,8 @@ QString sqlCaixas() {
 
 // One batch: the lowest entries below the limit, never the log's highest.
 QString sqlLote(const QString& changeLog) {
-    return QStringLiteral("delete from %1 where id in (select id from %1 where id < least(cast(:limite as bigint), "
+    return QStringLiteral("delete from %1 where id in (select id from %1 where id < "
+                          "least(cast(:limite as bigint), "
                           "(select max(id) from %1)) order by id limit :lote)")
         .arg(changeLog);
 }
@@ -54,13 +57,15 @@ struct PurgaLogs::Caixa {
 void PurgaLogs::avisa(const Caixa& caixa, LogArquivo& log) {
     if (!caixa.retido) {
         if (!deixados_.insert(caixa.codcaixa).second) return;
-        log.GravaLog(kContexto, QStringLiteral("Caixa %1 sem exportação completa desde %2: passou de %3 dias e não "
-                                               "segura mais a limpeza dos logs de alteração; as tabelas limpas "
-                                               "serão recarregadas por inteiro quando ele voltar")
-                                    .arg(caixa.numerocaixa, caixa.ultimaatualizacao.isEmpty()
-                                                                ? QStringLiteral("(nunca)")
-                                                                : caixa.ultimaatualizacao)
-                                    .arg(ajustes_.retencaoDias));
+        log.GravaLog(
+            kContexto,
+            QStringLiteral("Caixa %1 sem exportação completa desde %2: passou de %3 dias e não "
+                           "segura mais a limpeza dos logs de alteração; as tabelas limpas "
+                           "serão recarregadas por inteiro quando ele voltar")
+                .arg(caixa.numerocaixa, caixa.ultimaatualizacao.isEmpty()
+                                            ? QStringLiteral("(nunca)")
+                                            : caixa.ultimaatualizacao)
+                .arg(ajustes_.retencaoDias));
         return;
     }
     deixados_.erase(caixa.codcaixa);
@@ -69,21 +74,26 @@ void PurgaLogs::avisa(const Caixa& caixa, LogArquivo& log) {
     auto [it, novo] = avisados_.try_emplace(caixa.codcaixa, hoje);
     if (!novo && it->second == hoje) return;
     it->second = hoje;
-    log.GravaLog(kContexto, QStringLiteral("Caixa %1 sem exportação completa desde %2: em %3 dias deixa de segurar "
-                                           "a limpeza dos logs de alteração e, ao voltar, receberá recargas completas")
-                                .arg(caixa.numerocaixa, caixa.ultimaatualizacao)
-                                .arg(*caixa.restam + 1));
+    log.GravaLog(
+        kContexto,
+        QStringLiteral("Caixa %1 sem exportação completa desde %2: em %3 dias deixa de segurar "
+                       "a limpeza dos logs de alteração e, ao voltar, receberá recargas completas")
+            .arg(caixa.numerocaixa, caixa.ultimaatualizacao)
+            .arg(*caixa.restam + 1));
 }
 
-ResultadoPurga PurgaLogs::executa(db::Connection& central, LogArquivo& log, const std::atomic<bool>* interrompe) {
+ResultadoPurga PurgaLogs::executa(db::Connection& central, LogArquivo& log,
+                                  const std::atomic<bool>* interrompe) {
     const QDeadlineTimer prazo(ajustes_.limiteMs);
-    const db::Result linhas = central.executa(sqlCaixas(), {{QStringLiteral("retencao"), ajustes_.retencaoDias}});
+    const db::Result linhas =
+        central.executa(sqlCaixas(), {{QStringLiteral("retencao"), ajustes_.retencaoDias}});
     std::vector<Caixa> caixas;
     for (int i = 0; i < linhas.linhas(); ++i) {
         Caixa c;
         c.codcaixa = linhas.valor(i, QStringLiteral("codcaixa")).toLongLong();
         c.numerocaixa = linhas.texto(i, linhas.indiceColuna(QStringLiteral("numerocaixa")));
-        c.ultimaatualizacao = linhas.texto(i, linhas.indiceColuna(QStringLiteral("ultimaatualizacao")));
+        c.ultimaatualizacao =
+            linhas.texto(i, linhas.indiceColuna(QStringLiteral("ultimaatualizacao")));
         c.retido = linhas.valor(i, QStringLiteral("retido")).toBool();
         const QVariant restam = linhas.valor(i, QStringLiteral("restam"));
         if (!restam.isNull()) c.restam = restam.toInt();
@@ -114,9 +124,10 @@ ResultadoPurga PurgaLogs::executa(db::Connection& central, LogArquivo& log, cons
                 resultado.pendente = true;
                 return resultado;
             }
-            const long long removidas =
-                central.executa(sql, {{QStringLiteral("limite"), *limite}, {QStringLiteral("lote"), ajustes_.lote}})
-                    .afetadas();
+            const long long removidas = central
+                                            .executa(sql, {{QStringLiteral("limite"), *limite},
+                                                           {QStringLiteral("lote"), ajustes_.lote}})
+                                            .afetadas();
             resultado.removidas += removidas;
             // A log with nothing left to remove costs no batch of the limit.
             if (removidas > 0) ++resultado.lotes;

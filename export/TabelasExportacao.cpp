@@ -15,31 +15,39 @@ namespace {
 // B the same in the database's order within each flag; C every entry in
 // change order.
 QString formaA(const char* log) {
-    return QStringLiteral("select codigo, deletado from %1 where id > :id group by 1,2 order by deletado desc ,codigo")
+    return QStringLiteral("select codigo, deletado from %1 where id > :id group by 1,2 order by "
+                          "deletado desc ,codigo")
         .arg(QLatin1String(log));
 }
 
 const QString kSqlClienteCentral = QStringLiteral(
     "select c.codcliente, c.cnpjcpf, c.razaosocialnome, c.telefone, c.cep, c.logradouro, c.numero, "
     "c.complemento, c.bairro, c.limite, c.inativo, c.codcidade, c.verificalimitepdv, "
-    "c.limite-SUM(COALESCE(CR.VALOR,0)) as limitecalculado from cliente c left join CONTASARECEBER CR on "
+    "c.limite-SUM(COALESCE(CR.VALOR,0)) as limitecalculado from cliente c left join CONTASARECEBER "
+    "CR on "
     "cr.codcliente=c.codcliente AND CR.VALORRECEBIDO=0.00 group by c.codcliente, c.cnpjcpf, "
-    "c.razaosocialnome, c.telefone, c.cep, c.logradouro, c.numero, c.complemento, c.bairro, c.limite, "
+    "c.razaosocialnome, c.telefone, c.cep, c.logradouro, c.numero, c.complemento, c.bairro, "
+    "c.limite, "
     "c.inativo, c.codcidade, c.limite, c.verificalimitepdv");
 
 const QString kSqlClienteTerminal = QStringLiteral(
     "select c.codcliente, c.cnpjcpf, c.razaosocialnome, c.telefone, c.cep, c.logradouro, c.numero, "
-    "c.complemento, c.bairro, c.limite, c.inativo, c.codcidade, c.limitecalculado, c.verificalimitepdv "
+    "c.complemento, c.bairro, c.limite, c.inativo, c.codcidade, c.limitecalculado, "
+    "c.verificalimitepdv "
     "from cliente c");
 
 const QString kSqlProduto = QStringLiteral(
-    "SELECT codproduto, codgrupo, descricao, unidademedida, quantidade, preco, cst, cti, ncm, inativo, "
-    "tipo, precorevenda, cstcofins, cstpis, csosn, aliquotaicms, origem, modalidadest, codigoanp, classe, "
+    "SELECT codproduto, codgrupo, descricao, unidademedida, quantidade, preco, cst, cti, ncm, "
+    "inativo, "
+    "tipo, precorevenda, cstcofins, cstpis, csosn, aliquotaicms, origem, modalidadest, codigoanp, "
+    "classe, "
     "codalternativoa, codalternativob, codalternativoc, aliquotadiferenciadapis, "
     "aliquotadiferenciadacofins, aliquotaporunidadepis, aliquotaporunidadecofisn, precorevista, "
-    "precominimo, permitivendernegativo, descanp, percentualglpderivadopetroleo, percentualgasnatual, "
+    "precominimo, permitivendernegativo, descanp, percentualglpderivadopetroleo, "
+    "percentualgasnatual, "
     "percentualgastnaturalimportado, valorpartilhaglp, unidademedidatrib, codcfop, "
-    "registraritenscompostoindividualmente, reducaoicms, cclasstrib_nfce, cclasstrib_nfe FROM produto");
+    "registraritenscompostoindividualmente, reducaoicms, cclasstrib_nfce, cclasstrib_nfe FROM "
+    "produto");
 
 struct Base {
     const char* nomeLog;
@@ -68,11 +76,11 @@ ParametrosTabela tabela(const Base& b, const QString& status, std::optional<Vers
     return p;
 }
 
-ParametrosTabela linhaUnica(const char* nomeLog, const char* tabelaNome, const char* fonte, const QString& status,
-                            Versao versao, QStringList exclusoes) {
+ParametrosTabela linhaUnica(const char* nomeLog, const char* tabelaNome, const char* fonte,
+                            const QString& status, Versao versao, QStringList exclusoes) {
     const QString sql = QStringLiteral("select * from ") + QLatin1String(tabelaNome);
-    ParametrosTabela p = tabela({nomeLog, tabelaNome, "codconfiguracao", "", fonte, FormaRecarga::LinhaUnica,
-                                 FormaExclusao::Nenhuma},
+    ParametrosTabela p = tabela({nomeLog, tabelaNome, "codconfiguracao", "", fonte,
+                                 FormaRecarga::LinhaUnica, FormaExclusao::Nenhuma},
                                 status, versao, {});
     p.sqlTerminal = sql;
     p.exclusoes = std::move(exclusoes);
@@ -85,7 +93,8 @@ std::vector<ParametrosTabela> monta() {
     using D = FormaExclusao;
     std::vector<ParametrosTabela> t;
 
-    ParametrosTabela ncm = tabela({"ExportaNCM", "ncm", "codncm", "", "", F::F4, D::Nenhuma}, {}, std::nullopt, {});
+    ParametrosTabela ncm =
+        tabela({"ExportaNCM", "ncm", "codncm", "", "", F::F4, D::Nenhuma}, {}, std::nullopt, {});
     ncm.esvaziamento = {QStringLiteral("delete from ncm")};
     ncm.recargaEmTransacao = true;
     ncm.exportadorProprio = ExportaNCM;
@@ -102,17 +111,21 @@ std::vector<ParametrosTabela> monta() {
                            QStringLiteral("Exportando Configuração NFCE"), Versao::ConfiguracaoNfce,
                            {QStringLiteral("codconfiguracao")}));
 
-    ParametrosTabela funcionario = tabela(
-        {"ExportaFuncionario", "funcionario", "codfuncionario",
-         "select * from funcionario where codfuncionario =:codfuncionario", "TabFuncionario", F::F2, D::D1},
-        QStringLiteral("Exportando Funcionários"), Versao::Funcionario, formaA("offline_funcionario"));
+    ParametrosTabela funcionario =
+        tabela({"ExportaFuncionario", "funcionario", "codfuncionario",
+                "select * from funcionario where codfuncionario =:codfuncionario", "TabFuncionario",
+                F::F2, D::D1},
+               QStringLiteral("Exportando Funcionários"), Versao::Funcionario,
+               formaA("offline_funcionario"));
     funcionario.textoDaFalha = textoFalhaFuncionario;
     t.push_back(funcionario);
 
-    ParametrosTabela modeloSerie = tabela(
-        {"ExportaModeloSerie", "modeloserie", "codmodeloserie",
-         "select * from modeloserie where codmodeloserie =:codmodeloserie", "TabModeloSerie", F::F1, D::D1},
-        QStringLiteral("Exportando Modelo / Série"), Versao::ModeloSerie, formaA("offline_modeloserie"));
+    ParametrosTabela modeloSerie =
+        tabela({"ExportaModeloSerie", "modeloserie", "codmodeloserie",
+                "select * from modeloserie where codmodeloserie =:codmodeloserie", "TabModeloSerie",
+                F::F1, D::D1},
+               QStringLiteral("Exportando Modelo / Série"), Versao::ModeloSerie,
+               formaA("offline_modeloserie"));
     modeloSerie.esvaziamento = {QStringLiteral("DELETE FROM MODELOSERIE")};
     // Emptied and filled as one: a terminal without its fiscal series issues no receipt.
     modeloSerie.recargaEmTransacao = true;
@@ -122,9 +135,10 @@ std::vector<ParametrosTabela> monta() {
     modeloSerie.soSobemIncremental = {QStringLiteral("numeroinicionf")};
     t.push_back(modeloSerie);
 
-    ParametrosTabela caixa = tabela({"ExportaCaixa", "caixa", "codcaixa", "select * from caixa where codcaixa =:codcaixa",
-                                     "TabCaixa", F::CaixaPropria, D::D1},
-                                    QStringLiteral("Exportando Caixa"), Versao::Caixa, formaA("offline_caixa"));
+    ParametrosTabela caixa = tabela(
+        {"ExportaCaixa", "caixa", "codcaixa", "select * from caixa where codcaixa =:codcaixa",
+         "TabCaixa", F::CaixaPropria, D::D1},
+        QStringLiteral("Exportando Caixa"), Versao::Caixa, formaA("offline_caixa"));
     caixa.esvaziamento = {QStringLiteral("DELETE FROM CAIXA")};
     // The own row carries the terminal's versions and settings: never left deleted.
     caixa.recargaEmTransacao = true;
@@ -132,19 +146,19 @@ std::vector<ParametrosTabela> monta() {
     caixa.exclusoesIncremental = exclusoesCaixaIncremental();
     t.push_back(caixa);
 
-    ParametrosTabela emitente = tabela({"ExportaEmitente", "emitente", "codemitente",
-                                        "select * from emitente where codemitente=:codemitente", "TabEmitente",
-                                        F::F2, D::D1},
-                                       QStringLiteral("Exportando Emitente"), Versao::Emitente,
-                                       formaA("offline_emitente"));
+    ParametrosTabela emitente = tabela(
+        {"ExportaEmitente", "emitente", "codemitente",
+         "select * from emitente where codemitente=:codemitente", "TabEmitente", F::F2, D::D1},
+        QStringLiteral("Exportando Emitente"), Versao::Emitente, formaA("offline_emitente"));
     emitente.statusSoNaRecarga = true;
     emitente.semProgresso = true;
     t.push_back(emitente);
 
-    ParametrosTabela cliente = tabela({"ExportaCliente", "cliente", "codcliente", "", "TabCliente", F::F3, D::D1},
-                                      QStringLiteral("Exportando Clientes"), Versao::Cliente,
-                                      QStringLiteral("select codigo, deletado from offline_cliente where id > :id "
-                                                     "group by 1,2 order by 2 desc"));
+    ParametrosTabela cliente =
+        tabela({"ExportaCliente", "cliente", "codcliente", "", "TabCliente", F::F3, D::D1},
+               QStringLiteral("Exportando Clientes"), Versao::Cliente,
+               QStringLiteral("select codigo, deletado from offline_cliente where id > :id "
+                              "group by 1,2 order by 2 desc"));
     cliente.chaveFontes = QStringLiteral("c.codcliente");
     cliente.sqlCentral = kSqlClienteCentral;
     cliente.sqlTerminal = kSqlClienteTerminal;
@@ -152,100 +166,120 @@ std::vector<ParametrosTabela> monta() {
     cliente.textoDaFalha = textoFalhaCliente;
     t.push_back(cliente);
 
-    t.push_back(tabela({"ExportaPlanoConta", "planoconta", "codplanoconta", "select * from planoconta",
-                        "TabPlanoConta", F::F2, D::D1},
-                       QStringLiteral("Exportando Plano de Contas"), Versao::PlanoConta,
-                       QStringLiteral("select codigo, deletado from offline_planoconta where id > :id group by 1,2 "
-                                      "order by 2 desc")));
+    t.push_back(
+        tabela({"ExportaPlanoConta", "planoconta", "codplanoconta", "select * from planoconta",
+                "TabPlanoConta", F::F2, D::D1},
+               QStringLiteral("Exportando Plano de Contas"), Versao::PlanoConta,
+               QStringLiteral(
+                   "select codigo, deletado from offline_planoconta where id > :id group by 1,2 "
+                   "order by 2 desc")));
     t.push_back(tabela({"ExportaFormaPagamento", "formapagamento", "codformapagamento",
                         "select * from formapagamento where codformapagamento =:codformapagamento",
                         "TabFormaPagamento", F::F2, D::D1},
                        QStringLiteral("Exportando Formas de Pagamento"), Versao::FormaPagamento,
                        formaA("offline_formapagamento")));
 
-    ParametrosTabela cfop = tabela({"ExportaCFOP", "cfop", "codcfop", "select * from cfop where codcfop =:codcfop",
-                                    "TabCFOP", F::F1, D::D1},
-                                   QStringLiteral("Exportando CFOP"), Versao::Cfop,
-                                   QStringLiteral("select codigo , deletado from offline_cfop where id > :id order by id"));
-    cfop.esvaziamento = {QStringLiteral("DELETE FROM ALIQUOTAECF"), QStringLiteral("DELETE FROM CFOP")};
+    ParametrosTabela cfop = tabela(
+        {"ExportaCFOP", "cfop", "codcfop", "select * from cfop where codcfop =:codcfop", "TabCFOP",
+         F::F1, D::D1},
+        QStringLiteral("Exportando CFOP"), Versao::Cfop,
+        QStringLiteral("select codigo , deletado from offline_cfop where id > :id order by id"));
+    cfop.esvaziamento = {QStringLiteral("DELETE FROM ALIQUOTAECF"),
+                         QStringLiteral("DELETE FROM CFOP")};
     cfop.recargaEmTransacao = true;
     cfop.dentroDaRecarga = recarregaAliquotas;
     t.push_back(cfop);
 
-    ParametrosTabela aliquota = tabela(
-        {"ExportaAliquotaECF", "aliquotaecf", "codaliquotaecf",
-         "select * from aliquotaecf where codaliquotaecf =:codaliquotaecf", "TabAliquotaECF", F::F1, D::D1},
-        QStringLiteral("Exportando Alíquotas"), Versao::AliquotaEcf,
-        QStringLiteral("select codigo, deletado from offline_aliquotaecf where id > :id order by id"));
+    ParametrosTabela aliquota =
+        tabela({"ExportaAliquotaECF", "aliquotaecf", "codaliquotaecf",
+                "select * from aliquotaecf where codaliquotaecf =:codaliquotaecf", "TabAliquotaECF",
+                F::F1, D::D1},
+               QStringLiteral("Exportando Alíquotas"), Versao::AliquotaEcf,
+               QStringLiteral(
+                   "select codigo, deletado from offline_aliquotaecf where id > :id order by id"));
     aliquota.esvaziamento = {QStringLiteral("DELETE FROM ALIQUOTAECF")};
     aliquota.recargaEmTransacao = true;
     t.push_back(aliquota);
 
-    t.push_back(tabela({"ExportaSetor", "setor", "codsetor", "select * from setor where codsetor =:codsetor",
-                        "TabSetor", F::F2, D::D1},
-                       QStringLiteral("Exportando Setor"), Versao::Setor,
-                       QStringLiteral("select codigo , deletado from offline_setor where id > :id order by id")));
-    t.push_back(tabela({"ExportaGrupo", "grupo", "codgrupo", "select * from grupo where codgrupo =:codgrupo",
-                        "TabGrupo", F::F2, D::D1},
-                       QStringLiteral("Exportando Grupo"), Versao::Grupo,
-                       QStringLiteral("select codigo , deletado from offline_grupo where id > :id group by 1,2 "
-                                      "order by 2 desc")));
+    t.push_back(tabela(
+        {"ExportaSetor", "setor", "codsetor", "select * from setor where codsetor =:codsetor",
+         "TabSetor", F::F2, D::D1},
+        QStringLiteral("Exportando Setor"), Versao::Setor,
+        QStringLiteral("select codigo , deletado from offline_setor where id > :id order by id")));
+    t.push_back(tabela(
+        {"ExportaGrupo", "grupo", "codgrupo", "select * from grupo where codgrupo =:codgrupo",
+         "TabGrupo", F::F2, D::D1},
+        QStringLiteral("Exportando Grupo"), Versao::Grupo,
+        QStringLiteral("select codigo , deletado from offline_grupo where id > :id group by 1,2 "
+                       "order by 2 desc")));
 
-    ParametrosTabela produto = tabela({"ExportaProduto", "produto", "codproduto", "", "TabProduto", F::F3, D::D2},
-                                      QStringLiteral("Exportando Produto"), Versao::Produto,
-                                      QStringLiteral("select codigo , deletado from offline_produto where id > :id "
-                                                     "group by 1,2 order by deletado desc ,codigo"));
+    ParametrosTabela produto =
+        tabela({"ExportaProduto", "produto", "codproduto", "", "TabProduto", F::F3, D::D2},
+               QStringLiteral("Exportando Produto"), Versao::Produto,
+               QStringLiteral("select codigo , deletado from offline_produto where id > :id "
+                              "group by 1,2 order by deletado desc ,codigo"));
     produto.sqlCentral = kSqlProduto;
     produto.sqlTerminal = kSqlProduto;
     produto.sqlContagem = QStringLiteral("select count(*) as total from produto");
     produto.antesDeApagar = ApagarVinculadosProduto;
     t.push_back(produto);
 
-    ParametrosTabela codigoBarra = tabela(
-        {"ExportaCodigobarra", "codigobarra", "codcodigobarra",
-         "select * from codigobarra where codcodigobarra =:codcodigobarra", "TabCodigoBarra", F::F3, D::D2},
-        QStringLiteral("Exportando Códigos de Barras"), Versao::CodigoBarra, formaA("offline_codigobarra"));
+    ParametrosTabela codigoBarra =
+        tabela({"ExportaCodigobarra", "codigobarra", "codcodigobarra",
+                "select * from codigobarra where codcodigobarra =:codcodigobarra", "TabCodigoBarra",
+                F::F3, D::D2},
+               QStringLiteral("Exportando Códigos de Barras"), Versao::CodigoBarra,
+               formaA("offline_codigobarra"));
     codigoBarra.sqlContagem = QStringLiteral("select count(*) as total from codigobarra");
     t.push_back(codigoBarra);
 
     ParametrosTabela composicao = tabela(
-        {"ExportaProdutoOrigemFinal", "produtoorigemfinal", "id", "select * from produtoorigemfinal where id=:id",
-         "TabProdutoOrigemFinal", F::F3, D::D2},
+        {"ExportaProdutoOrigemFinal", "produtoorigemfinal", "id",
+         "select * from produtoorigemfinal where id=:id", "TabProdutoOrigemFinal", F::F3, D::D2},
         QStringLiteral("Exportando Produto Origem Final"), Versao::ProdutoOrigemFinal,
-        QStringLiteral("select codigo , deletado from offline_produtoorigemfinal where id > :id order by id"));
+        QStringLiteral(
+            "select codigo , deletado from offline_produtoorigemfinal where id > :id order by id"));
     composicao.sqlContagem = QStringLiteral("select count(*) as total from produtoorigemfinal");
     t.push_back(composicao);
 
-    ParametrosTabela promocao = tabela(
-        {"ExportaPromocao", "promocao", "codpromocao", "select * from promocao", "TabPromocao", F::F1, D::D2},
-        QStringLiteral("Exportando Promoção"), Versao::Promocao,
-        QStringLiteral("select codigo , deletado from offline_promocao where id > :id order by id"));
-    promocao.esvaziamento = {QStringLiteral("delete from promocaoproduto;"), QStringLiteral("delete from promocao;")};
+    ParametrosTabela promocao =
+        tabela({"ExportaPromocao", "promocao", "codpromocao", "select * from promocao",
+                "TabPromocao", F::F1, D::D2},
+               QStringLiteral("Exportando Promoção"), Versao::Promocao,
+               QStringLiteral(
+                   "select codigo , deletado from offline_promocao where id > :id order by id"));
+    promocao.esvaziamento = {QStringLiteral("delete from promocaoproduto;"),
+                             QStringLiteral("delete from promocao;")};
     promocao.recargaEmTransacao = true;
     promocao.antesDeApagar = apagaItensPromocao;
     promocao.dentroDaRecarga = reiniciaVersaoItensPromocao;
     t.push_back(promocao);
 
-    t.push_back(tabela({"ExportaPromocaoProduto", "promocaoproduto", "id", "select * from promocaoproduto",
-                        "TabPromocaoProduto", F::F2, D::D2},
-                       QStringLiteral("Exportando Promoção Produto"), Versao::PromocaoProduto,
-                       QStringLiteral("select codigo , deletado from offline_promocaoproduto where id > :id order by id")));
-    t.push_back(tabela({"ExportaCorCaixa", "configuracaocorcaixa", "codconfiguracaocorcaixa",
-                        "select * from configuracaocorcaixa", "TabCorCaixa", F::F2, D::D2},
-                       QStringLiteral("Exportando Configuração de Cores"), Versao::CorCaixa,
-                       QStringLiteral("select codigo , deletado from offline_corcaixa where id > :id group by 1,2 "
-                                      "order by 2 desc")));
-    t.push_back(tabela({"Exportaconfig_scanntech", "config_scanntech", "id", "select * from config_scanntech",
-                        "TabConfig_scanntech", F::F2, D::D2},
-                       QStringLiteral("Exportando Configuração Scanntech"), Versao::ConfigScanntech,
-                       QStringLiteral("select codigo , deletado from offline_config_scanntech where id > :id "
-                                      "group by 1,2 order by 2 desc")));
+    t.push_back(tabela(
+        {"ExportaPromocaoProduto", "promocaoproduto", "id", "select * from promocaoproduto",
+         "TabPromocaoProduto", F::F2, D::D2},
+        QStringLiteral("Exportando Promoção Produto"), Versao::PromocaoProduto,
+        QStringLiteral(
+            "select codigo , deletado from offline_promocaoproduto where id > :id order by id")));
+    t.push_back(tabela(
+        {"ExportaCorCaixa", "configuracaocorcaixa", "codconfiguracaocorcaixa",
+         "select * from configuracaocorcaixa", "TabCorCaixa", F::F2, D::D2},
+        QStringLiteral("Exportando Configuração de Cores"), Versao::CorCaixa,
+        QStringLiteral("select codigo , deletado from offline_corcaixa where id > :id group by 1,2 "
+                       "order by 2 desc")));
+    t.push_back(tabela(
+        {"Exportaconfig_scanntech", "config_scanntech", "id", "select * from config_scanntech",
+         "TabConfig_scanntech", F::F2, D::D2},
+        QStringLiteral("Exportando Configuração Scanntech"), Versao::ConfigScanntech,
+        QStringLiteral("select codigo , deletado from offline_config_scanntech where id > :id "
+                       "group by 1,2 order by 2 desc")));
 
-    ParametrosTabela scanntech = tabela({"Exportapromocaoscanntech", "promocaoscanntech", "id",
-                                         "select * from Promocaoscanntech", "TabPromocaoscanntech", F::F2, D::D2},
-                                        QStringLiteral("Exportando Promoção ScannTech"), Versao::PromocaoScanntech,
-                                        QStringLiteral("select codigo , deletado from offline_promocaoscanntech "
-                                                       "where id > :id order by id"));
+    ParametrosTabela scanntech =
+        tabela({"Exportapromocaoscanntech", "promocaoscanntech", "id",
+                "select * from Promocaoscanntech", "TabPromocaoscanntech", F::F2, D::D2},
+               QStringLiteral("Exportando Promoção ScannTech"), Versao::PromocaoScanntech,
+               QStringLiteral("select codigo , deletado from offline_promocaoscanntech "
+                              "where id > :id order by id"));
     scanntech.sqlCentral = QStringLiteral("select * from Promocaoscanntech");
     t.push_back(scanntech);
 
@@ -254,8 +288,9 @@ std::vector<ParametrosTabela> monta() {
     rtCst.esvaziamento = {QStringLiteral("delete from rt_cst;")};
     rtCst.recargaEmTransacao = true;
     t.push_back(rtCst);
-    ParametrosTabela rtClass = tabela({"ExportaRT_CclassTrib", "rt_cclasstrib", "", "", "", F::F4, D::Nenhuma},
-                                      QStringLiteral("Exportando RT Classificação"), Versao::RtCclassTrib, {});
+    ParametrosTabela rtClass =
+        tabela({"ExportaRT_CclassTrib", "rt_cclasstrib", "", "", "", F::F4, D::Nenhuma},
+               QStringLiteral("Exportando RT Classificação"), Versao::RtCclassTrib, {});
     rtClass.esvaziamento = {QStringLiteral("delete from rt_cclasstrib;")};
     rtClass.recargaEmTransacao = true;
     t.push_back(rtClass);
@@ -279,7 +314,8 @@ const QStringList& colunasProdutoExportadas() {
     static const QStringList kColunas = [] {
         const QString lista = kSqlProduto.mid(7, kSqlProduto.indexOf(QLatin1String(" FROM ")) - 7);
         QStringList c = lista.split(QLatin1Char(','));
-        for (QString& nome : c) nome = nome.trimmed();
+        for (QString& nome : c)
+            nome = nome.trimmed();
         return c;
     }();
     return kColunas;

@@ -19,10 +19,11 @@ void registraVersoesCentrais(const AmbienteExportacao& ambiente, const VetorVers
         parametros.define(coluna, versoes.valores[size_t(c.versao)]);
     }
     try {
-        ambiente.central.executa(QStringLiteral("update caixa set %1, ultimaatualizacao = localtimestamp "
-                                                "where codcaixa = :codcaixa")
-                                     .arg(colunas.join(QStringLiteral(", "))),
-                                 parametros);
+        ambiente.central.executa(
+            QStringLiteral("update caixa set %1, ultimaatualizacao = localtimestamp "
+                           "where codcaixa = :codcaixa")
+                .arg(colunas.join(QStringLiteral(", "))),
+            parametros);
     } catch (const db::DbError& e) {
         ambiente.log.GravaLog(QStringLiteral("RegistraVersoes"), e.mensagem());
     }

@@ -15,18 +15,23 @@
 namespace qv {
 
 QString sqlVersoesTerminal() {
-    return QStringLiteral(
-        "SELECT codcaixa, versao_configuracao, versao_configuracao2, versao_configuracaonfce, versao_funcionario, "
-        "versao_modeloserie, versao_caixa, versao_regimetributario, versao_emitente, versao_cliente, "
-        "versao_planoconta, versao_formapagamento, versao_cfop, versao_aliquotaecf, versao_setor, versao_grupo, "
-        "versao_produto, versao_codigobarra, versao_produtoorigemfinal, versao_promocao, versao_promocaoproduto, "
-        "versao_corcaixa, versao_config_scanntech, versao_promocaoscanntech, ultimaatualizacao, versao_rt_cst, "
-        "versao_rt_cclasstrib FROM caixa c where c.codcaixa =:codcaixa");
+    return QStringLiteral("SELECT codcaixa, versao_configuracao, versao_configuracao2, "
+                          "versao_configuracaonfce, versao_funcionario, "
+                          "versao_modeloserie, versao_caixa, versao_regimetributario, "
+                          "versao_emitente, versao_cliente, "
+                          "versao_planoconta, versao_formapagamento, versao_cfop, "
+                          "versao_aliquotaecf, versao_setor, versao_grupo, "
+                          "versao_produto, versao_codigobarra, versao_produtoorigemfinal, "
+                          "versao_promocao, versao_promocaoproduto, "
+                          "versao_corcaixa, versao_config_scanntech, versao_promocaoscanntech, "
+                          "ultimaatualizacao, versao_rt_cst, "
+                          "versao_rt_cclasstrib FROM caixa c where c.codcaixa =:codcaixa");
 }
 
 namespace {
 db::Result leLinhaVersoes(const AmbienteExportacao& ambiente) {
-    return ambiente.terminal.executa(sqlVersoesTerminal(), {{QStringLiteral("codcaixa"), ambiente.codcaixa}});
+    return ambiente.terminal.executa(sqlVersoesTerminal(),
+                                     {{QStringLiteral("codcaixa"), ambiente.codcaixa}});
 }
 } // namespace
 
@@ -43,7 +48,8 @@ bool CarregaVersoes(const AmbienteExportacao& ambiente, VetorVersoes& versoes) {
             const QString coluna = QString::fromLatin1(c.coluna);
             // NULL reads 0; anything that is no whole number fails the load.
             versoes.valores[size_t(c.versao)] =
-                db::lerNaClasse(linha.valor(0, coluna), db::ClasseTipo::Inteiro, coluna).toLongLong();
+                db::lerNaClasse(linha.valor(0, coluna), db::ClasseTipo::Inteiro, coluna)
+                    .toLongLong();
         }
         return true;
     } catch (const db::DbError& e) {
@@ -59,10 +65,12 @@ bool SalvaVersoes(const AmbienteExportacao& ambiente, const VetorVersoes& versoe
     try {
         const db::Result linha = leLinhaVersoes(ambiente);
         if (linha.linhas() == 0) return false;
-        db::RowEditor caixa(ambiente.terminal, QStringLiteral("caixa"), {QStringLiteral("codcaixa")});
+        db::RowEditor caixa(ambiente.terminal, QStringLiteral("caixa"),
+                            {QStringLiteral("codcaixa")});
         caixa.edita(linha);
         for (const ColunaVersao& c : colunasVersao())
-            if (c.versao >= 0) caixa.define(QLatin1String(c.coluna), versoes.valores[size_t(c.versao)]);
+            if (c.versao >= 0)
+                caixa.define(QLatin1String(c.coluna), versoes.valores[size_t(c.versao)]);
         caixa.define(QStringLiteral("ultimaatualizacao"), QDateTime::currentDateTime());
         caixa.aplica();
     } catch (const db::DbError& e) {

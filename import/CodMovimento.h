@@ -39,6 +39,7 @@ MovimentoCentral copiaMovimento(const AmbienteImportacao& ambiente, const LinhaT
 // Copies the request-log rows of the closing of a session of terminal
 // `codcaixa` that ended at `datafinal` (compared by its date, the column's
 // type). False when a failure, logged under "RecebeLogSTMovimento", stopped it.
-bool RecebeLogSTMovimento(const AmbienteImportacao& ambiente, long long codcaixa, const db::DataHora& datafinal);
+bool RecebeLogSTMovimento(const AmbienteImportacao& ambiente, long long codcaixa,
+                          const db::DataHora& datafinal);
 
 } // namespace qv

@@ -21,12 +21,18 @@ namespace {
 // Any value the column's class does not read as empty.
 QVariant foraDoVazio(db::ClasseTipo classe) {
     switch (classe) {
-    case db::ClasseTipo::Inteiro: return 1;
-    case db::ClasseTipo::Logico: return true;
-    case db::ClasseTipo::Flutuante: return 1.0;
-    case db::ClasseTipo::DataHora: return QVariant::fromValue(db::DataHora::infinito(db::DataHora::Tipo::Carimbo, true));
-    case db::ClasseTipo::Bytes: return QByteArray("-");
-    default: return QStringLiteral("-");
+    case db::ClasseTipo::Inteiro:
+        return 1;
+    case db::ClasseTipo::Logico:
+        return true;
+    case db::ClasseTipo::Flutuante:
+        return 1.0;
+    case db::ClasseTipo::DataHora:
+        return QVariant::fromValue(db::DataHora::infinito(db::DataHora::Tipo::Carimbo, true));
+    case db::ClasseTipo::Bytes:
+        return QByteArray("-");
+    default:
+        return QStringLiteral("-");
     }
 }
 
@@ -36,12 +42,13 @@ QVariant foraDoVazio(db::ClasseTipo classe) {
 // default itself (a fresh key, the clock, -1) that value would have been
 // written; so those columns are moved off the empty value and copied again,
 // by the copy's own rule. The rest of the row compares equal and is left.
-bool copiaSobrePadroes(db::RowEditor& alvo, const LinhaTerminal& origem, const QStringList& exclusoes,
-                       QString* coluna) {
+bool copiaSobrePadroes(db::RowEditor& alvo, const LinhaTerminal& origem,
+                       const QStringList& exclusoes, QString* coluna) {
     const auto& colunas = alvo.colunas();
     bool algum = false;
     for (size_t i = 0; i < colunas.size(); ++i) {
-        if (!alvo.padraoPendente(int(i)) || exclusoes.contains(colunas[i].nome, Qt::CaseInsensitive) ||
+        if (!alvo.padraoPendente(int(i)) ||
+            exclusoes.contains(colunas[i].nome, Qt::CaseInsensitive) ||
             origem.resultado.indiceColuna(colunas[i].nome) < 0)
             continue;
         alvo.define(int(i), foraDoVazio(colunas[i].classe));
@@ -68,7 +75,8 @@ void atribui(db::RowEditor& alvo, const QString& coluna, const QVariant& valor) 
     alvo.define(i, valor);
 }
 
-void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const db::Result& central) {
+void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                   const db::Result& central) {
     try {
         if (central.linhas() <= 0)
             alvo.insere(db::RowEditor::Padroes::NaGravacao);
@@ -82,18 +90,20 @@ void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, cons
     }
 }
 
-void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                       const ChaveCentral& chave, const LinhaTerminal& origem, bool paiNovo) {
+void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                       const ConsultaCentral& consulta, const ChaveCentral& chave,
+                       const LinhaTerminal& origem, bool paiNovo) {
     db::Result central;
     if (!paiNovo) {
-        const origemPdv::Busca busca = origemPdv::busca(consulta, chave, ambiente.codcaixa, origem.codigo());
+        const origemPdv::Busca busca =
+            origemPdv::busca(consulta, chave, ambiente.codcaixa, origem.codigo());
         central = ambiente.central.executa(busca.sql, busca.parametros);
     }
     EditaOuInsere(ambiente, alvo, central);
 }
 
-void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const LinhaTerminal& origem,
-                    const QStringList& exclusoes, bool avisaColuna) {
+void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                    const LinhaTerminal& origem, const QStringList& exclusoes, bool avisaColuna) {
     QString coluna;
     const QStringList semCopia = comOrigemPdv(exclusoes);
     if (!CopiaRegistro(alvo, origem.resultado, origem.linha, semCopia, &coluna) ||
@@ -105,9 +115,10 @@ void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, con
     origemPdv::grava(alvo, ambiente.codcaixa, origem.codigo());
 }
 
-void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
-                      bool paiNovo, bool avisaColuna) {
+void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                      const ConsultaCentral& consulta, const ChaveCentral& chave,
+                      const LinhaTerminal& origem, const QStringList& exclusoes, bool paiNovo,
+                      bool avisaColuna) {
     encontraImportado(ambiente, alvo, consulta, chave, origem, paiNovo);
     copiaImportado(ambiente, alvo, origem, exclusoes, avisaColuna);
 }
@@ -119,8 +130,10 @@ void aplicaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo) {
         if (erro.violacaoUnica())
             registraImportacao(
                 ambiente, QStringLiteral("RegistroDuplicado"),
-                QStringLiteral("ERRO DO PROGRAMA: segunda cópia central recusada (tabela %1, caixa %2, código no "
-                               "caixa %3); a linha do caixa já tem cópia central que a importação não encontrou - %4")
+                QStringLiteral("ERRO DO PROGRAMA: segunda cópia central recusada (tabela %1, caixa "
+                               "%2, código no "
+                               "caixa %3); a linha do caixa já tem cópia central que a importação "
+                               "não encontrou - %4")
                     .arg(alvo.tabela(), alvo.valor(origemPdv::colunaCaixa()).toString(),
                          alvo.valor(origemPdv::colunaCodigo()).toString(), erro.mensagem()));
         throw;

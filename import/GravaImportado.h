@@ -18,7 +18,8 @@ struct AmbienteImportacao;
 // first row. An appended row takes its defaults, its key included, from the
 // INSERT: the key is known once the row is applied. A failure is logged
 // under "getCodMovimento" and raised again.
-void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const db::Result& central);
+void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                   const db::Result& central);
 
 // Assigns a column of the central row only when its value changes, so that
 // a row delivered again unchanged sends no UPDATE.
@@ -46,13 +47,16 @@ struct LinhaTerminal {
 // raises ErroColuna; without `avisaColuna` it is only raised, for a caller
 // that runs the step again to report it.
 // The caller then assigns the central keys and applies with aplicaImportado.
-void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                       const ChaveCentral& chave, const LinhaTerminal& origem, bool paiNovo = false);
-void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const LinhaTerminal& origem,
-                    const QStringList& exclusoes, bool avisaColuna = true);
+void encontraImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                       const ConsultaCentral& consulta, const ChaveCentral& chave,
+                       const LinhaTerminal& origem, bool paiNovo = false);
+void copiaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                    const LinhaTerminal& origem, const QStringList& exclusoes,
+                    bool avisaColuna = true);
 // Both halves.
-void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ConsultaCentral& consulta,
-                      const ChaveCentral& chave, const LinhaTerminal& origem, const QStringList& exclusoes,
+void preparaImportado(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                      const ConsultaCentral& consulta, const ChaveCentral& chave,
+                      const LinhaTerminal& origem, const QStringList& exclusoes,
                       bool paiNovo = false, bool avisaColuna = true);
 
 // Applies the central row. A second central copy of one terminal row that

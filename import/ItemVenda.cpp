@@ -49,11 +49,14 @@ ItemCentral central(db::RowEditor& alvo) {
 ItemVenda::ItemVenda(db::Connection& conexao, const db::Result& itens, int i)
     : linha{itens, i, QStringLiteral("sequencia")}, alvo(conexao, QStringLiteral("produtovenda")) {}
 
-void ItemVenda::prepara(const AmbienteImportacao& ambiente, long long vendaCentral, bool vendaNova, bool avisaColuna) {
-    preparaImportado(ambiente, alvo, kTabProdutoVenda,
-                     {{QStringLiteral("codvenda"), vendaCentral},
-                      {QStringLiteral("codprodutovenda"), linha.valor(QStringLiteral("codprodutovenda"))}},
-                     linha, GetIgnoraProdutoVemda() << QStringLiteral("estoquesecundario"), vendaNova, avisaColuna);
+void ItemVenda::prepara(const AmbienteImportacao& ambiente, long long vendaCentral, bool vendaNova,
+                        bool avisaColuna) {
+    preparaImportado(
+        ambiente, alvo, kTabProdutoVenda,
+        {{QStringLiteral("codvenda"), vendaCentral},
+         {QStringLiteral("codprodutovenda"), linha.valor(QStringLiteral("codprodutovenda"))}},
+        linha, GetIgnoraProdutoVemda() << QStringLiteral("estoquesecundario"), vendaNova,
+        avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
     // An item debited from a secondary stock has only estoquesecundario set;
     // like baixouestoque it is the central posting's flag, never the
@@ -64,7 +67,8 @@ void ItemVenda::prepara(const AmbienteImportacao& ambiente, long long vendaCentr
 }
 
 void ItemVenda::preparaPostagem(const AmbienteImportacao& ambiente) {
-    for (const char* coluna : {"codbaixar", "quantidadeproduto", "codbaixarnoestoque", "quantidadebaixar"})
+    for (const char* coluna :
+         {"codbaixar", "quantidadeproduto", "codbaixarnoestoque", "quantidadebaixar"})
         atribui(alvo, QString::fromLatin1(coluna), QVariant());
     atribui(alvo, QStringLiteral("tipoproduto"), QString(QLatin1String("")));
     const double quantidade = alvo.valor(QStringLiteral("quantidade")).toDouble();
@@ -82,8 +86,8 @@ void ItemVenda::preparaPostagem(const AmbienteImportacao& ambiente) {
 void ItemVenda::enfileiraPostagem(const AmbienteImportacao& ambiente, TransacaoEmLote& transacao,
                                   long long vendaCentral) {
     const ItemCentral i = central(alvo);
-    enfileiraBaixaEstoque(ambiente, transacao, leitura, i.codproduto, i.codbaixar, vendaCentral, i.sequencia,
-                          i.quantidadeproduto, i.quantidade);
+    enfileiraBaixaEstoque(ambiente, transacao, leitura, i.codproduto, i.codbaixar, vendaCentral,
+                          i.sequencia, i.quantidadeproduto, i.quantidade);
 }
 
 void ItemVenda::posta(const AmbienteImportacao& ambiente, long long vendaCentral) {
@@ -98,10 +102,12 @@ void ItemVenda::volta(const AmbienteImportacao& ambiente) {
     if (postar) {
         // Read after the posting, so the reversal sees the production record
         // the posting just made.
-        const db::Result r = ambiente.central.executa(kReleItem, {{QStringLiteral("sequencia"), i.sequencia}});
+        const db::Result r =
+            ambiente.central.executa(kReleItem, {{QStringLiteral("sequencia"), i.sequencia}});
         i = ItemCentral::de([&](const QString& c) { return r.valor(0, c); });
     }
-    VoltaEstoque(ambiente, i.sequencia, i.codproduto, i.codproducao, i.codbaixar, i.quantidadeproduto, i.quantidade);
+    VoltaEstoque(ambiente, i.sequencia, i.codproduto, i.codproducao, i.codbaixar,
+                 i.quantidadeproduto, i.quantidade);
 }
 
 void ItemVenda::grava(const AmbienteImportacao& ambiente, long long vendaCentral) {
@@ -113,7 +119,8 @@ void ItemVenda::grava(const AmbienteImportacao& ambiente, long long vendaCentral
 void ItemVenda::recebe(const AmbienteImportacao& ambiente, long long vendaCentral, bool vendaNova) {
     prepara(ambiente, vendaCentral, vendaNova, true);
     if (postar) {
-        leitura = LeituraEstoque::le(ambiente.estoque, ambiente.configuracaoEstoque(), codproduto());
+        leitura =
+            LeituraEstoque::le(ambiente.estoque, ambiente.configuracaoEstoque(), codproduto());
         preparaPostagem(ambiente);
     }
     grava(ambiente, vendaCentral);

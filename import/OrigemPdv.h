@@ -39,8 +39,12 @@ using ChaveCentral = std::vector<std::pair<QString, QVariant>>;
 // become one central row.
 namespace origemPdv {
 
-inline QString colunaCaixa() { return QStringLiteral("pdv_codcaixa"); }
-inline QString colunaCodigo() { return QStringLiteral("pdv_codigo"); }
+inline QString colunaCaixa() {
+    return QStringLiteral("pdv_codcaixa");
+}
+inline QString colunaCodigo() {
+    return QStringLiteral("pdv_codigo");
+}
 
 struct Busca {
     QString sql;
@@ -51,7 +55,8 @@ struct Busca {
 // terminal row's own copy first, else the lowest key among the rows the
 // match key finds. A NULL in the match key matches a NULL (written as
 // `is null`, which an index serves).
-Busca busca(const ConsultaCentral& consulta, const ChaveCentral& chave, long long codcaixa, const QVariant& codigo);
+Busca busca(const ConsultaCentral& consulta, const ChaveCentral& chave, long long codcaixa,
+            const QVariant& codigo);
 
 // Sets both columns of the central row after the copy; a row with no
 // terminal row behind it keeps what it has.

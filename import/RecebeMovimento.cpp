@@ -14,27 +14,30 @@ namespace qv {
 
 namespace {
 
-const QString kQMovimento =
-    QStringLiteral("select * from movimentoacumulado ma where ma.exportado is FALSE and ma.datafinal is not null");
-const QString kQOperadordeCaixa =
-    QStringLiteral("select * from operadordecaixa o where o.codmovimentoacumulado =:codmovimentoacumulado");
-const QString kQMovimentoSincronizado =
-    QStringLiteral("update movimentoacumulado set exportado = true where codmovimentoacumulado=:codmovimento");
+const QString kQMovimento = QStringLiteral(
+    "select * from movimentoacumulado ma where ma.exportado is FALSE and ma.datafinal is not null");
+const QString kQOperadordeCaixa = QStringLiteral(
+    "select * from operadordecaixa o where o.codmovimentoacumulado =:codmovimentoacumulado");
+const QString kQMovimentoSincronizado = QStringLiteral(
+    "update movimentoacumulado set exportado = true where codmovimentoacumulado=:codmovimento");
 
 const ConsultaCentral kTabOperadordeCaixa{QStringLiteral("operadordecaixa"), QStringLiteral("o"),
                                           QStringLiteral("codoperadordecaixa")};
 
-void recebeOperacoes(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal, long long chaveCentral) {
-    const db::Result operacoes =
-        ambiente.terminal.executa(kQOperadordeCaixa, {{QStringLiteral("codmovimentoacumulado"), chaveTerminal}});
+void recebeOperacoes(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal,
+                     long long chaveCentral) {
+    const db::Result operacoes = ambiente.terminal.executa(
+        kQOperadordeCaixa, {{QStringLiteral("codmovimentoacumulado"), chaveTerminal}});
     for (int i = 0; i < operacoes.linhas(); ++i) {
         const LinhaTerminal linha{operacoes, i, QStringLiteral("codoperadordecaixa")};
-        ambiente.ui.MostraStatus(QStringLiteral("Importando Suprimento / Sangria ") + linha.codigo().toString());
+        ambiente.ui.MostraStatus(QStringLiteral("Importando Suprimento / Sangria ") +
+                                 linha.codigo().toString());
         db::RowEditor alvo(ambiente.central, QStringLiteral("operadordecaixa"));
-        preparaImportado(ambiente, alvo, kTabOperadordeCaixa,
-                         {{QStringLiteral("codmovimentoacumulado"), chaveCentral},
-                          {QStringLiteral("datahoraaberutra"), linha.valor(QStringLiteral("datahoraaberutra"))}},
-                         linha, GetIgnora());
+        preparaImportado(
+            ambiente, alvo, kTabOperadordeCaixa,
+            {{QStringLiteral("codmovimentoacumulado"), chaveCentral},
+             {QStringLiteral("datahoraaberutra"), linha.valor(QStringLiteral("datahoraaberutra"))}},
+            linha, GetIgnora());
         atribui(alvo, QStringLiteral("codmovimentoacumulado"), chaveCentral);
         aplicaImportado(ambiente, alvo);
     }
@@ -52,7 +55,8 @@ bool RecebeMovimento(const AmbienteImportacao& ambiente) {
                 inteiro = false;
                 return;
             }
-            const QVariant chaveTerminal = sessoes.valor(i, QStringLiteral("codmovimentoacumulado"));
+            const QVariant chaveTerminal =
+                sessoes.valor(i, QStringLiteral("codmovimentoacumulado"));
             const MovimentoCentral movimento =
                 copiaMovimento(ambiente, {sessoes, i, QStringLiteral("codmovimentoacumulado")});
             // Nothing goes under a key the central database does not have.
@@ -67,7 +71,8 @@ bool RecebeMovimento(const AmbienteImportacao& ambiente) {
 bool MovimentoSincronizado(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal) {
     return executaPasso(ambiente, QStringLiteral("MovimentoSincronizado"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Movimento Sincronizado"));
-        ambiente.terminal.executa(kQMovimentoSincronizado, {{QStringLiteral("codmovimento"), chaveTerminal}});
+        ambiente.terminal.executa(kQMovimentoSincronizado,
+                                  {{QStringLiteral("codmovimento"), chaveTerminal}});
     });
 }
 

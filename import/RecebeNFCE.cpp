@@ -19,19 +19,22 @@ namespace {
 const QString kContexto = QStringLiteral("RecebeNFCE");
 // One receipt per sale: a receipt row the terminal issues again replaces the
 // sale's central receipt.
-const ConsultaCentral kTabNFCe{QStringLiteral("nfce"), QStringLiteral("n"), QStringLiteral("codnfce"), true};
+const ConsultaCentral kTabNFCe{QStringLiteral("nfce"), QStringLiteral("n"),
+                               QStringLiteral("codnfce"), true};
 
 const QString kQListaPagamentosVenda = QStringLiteral(
     "select pg.* from pgtomovimentoecf pg inner join formapagamento fp on "
     "fp.codformapagamento=pg.codformapagamento where codvenda=:codvenda and cancelado = false");
 const QString kQApagaLivroCaixaPgto =
     QStringLiteral("delete from livrocaixa where codpgtomovimentoecf =:codpgtomovimentoecf");
-const QString kQApagaParcelas = QStringLiteral(
-    "delete from contasareceber where codvenda =:codvenda and codpgtomovimentoecf =:codpgtomovimentoecf");
-const QString kQApagaCheque =
-    QStringLiteral("delete from cheque where codvenda =:codvenda and codpgtomovimentoecf =:codpgtomovimentoecf");
-const QString kQAtualizaStatusCupomTrocaNaoUtilizado = QStringLiteral(
-    "update cupomdetroca  set status = 'Não Utilizado'  where codpgtomovimentoecf =:codpgtomovimento");
+const QString kQApagaParcelas =
+    QStringLiteral("delete from contasareceber where codvenda =:codvenda and codpgtomovimentoecf "
+                   "=:codpgtomovimentoecf");
+const QString kQApagaCheque = QStringLiteral(
+    "delete from cheque where codvenda =:codvenda and codpgtomovimentoecf =:codpgtomovimentoecf");
+const QString kQAtualizaStatusCupomTrocaNaoUtilizado =
+    QStringLiteral("update cupomdetroca  set status = 'Não Utilizado'  where codpgtomovimentoecf "
+                   "=:codpgtomovimento");
 
 } // namespace
 
@@ -40,12 +43,14 @@ bool statusCancelado(const QString& status) {
            status == QStringLiteral("Cancelado") || status == QStringLiteral("Contingência Inut.");
 }
 
-bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
-                bool vendaNova) {
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral,
+                const LidoNoTerminal& lido, bool vendaNova) {
     return executaPasso(ambiente, kContexto, [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe NFC-e "));
         const db::Result& nfce = lido.linhas();
-        const QString status = nfce.linhas() > 0 ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status"))) : QString();
+        const QString status = nfce.linhas() > 0
+                                   ? nfce.texto(0, nfce.indiceColuna(QStringLiteral("status")))
+                                   : QString();
         db::RowEditor alvo(ambiente.central, QStringLiteral("nfce"));
         QString anterior;
         preparaNFCE(ambiente, alvo, vendaCentral, nfce, vendaNova, true, &anterior);
@@ -60,10 +65,13 @@ bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, cons
 }
 
 void preparaNFCE(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
-                 const db::Result& nfce, bool vendaNova, bool avisaColuna, QString* statusAnterior) {
+                 const db::Result& nfce, bool vendaNova, bool avisaColuna,
+                 QString* statusAnterior) {
     const LinhaTerminal linha{nfce, 0, QStringLiteral("codnfce")};
-    encontraImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}}, linha, vendaNova);
-    if (statusAnterior && !alvo.emInsercao()) *statusAnterior = alvo.valor(QStringLiteral("status")).toString();
+    encontraImportado(ambiente, alvo, kTabNFCe, {{QStringLiteral("codvenda"), vendaCentral}}, linha,
+                      vendaNova);
+    if (statusAnterior && !alvo.emInsercao())
+        *statusAnterior = alvo.valor(QStringLiteral("status")).toString();
     copiaImportado(ambiente, alvo, linha, GetIgnora(), avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
 }
@@ -80,10 +88,12 @@ void ApagaPagamentosVenda(const AmbienteImportacao& ambiente, long long vendaCen
         } catch (const db::DbError& erro) {
             registraImportacao(ambiente, kContexto, mensagemDe(erro));
         }
-        const db::Params pagamento{{QStringLiteral("codvenda"), vendaCentral}, {QStringLiteral("codpgtomovimentoecf"), p}};
+        const db::Params pagamento{{QStringLiteral("codvenda"), vendaCentral},
+                                   {QStringLiteral("codpgtomovimentoecf"), p}};
         c.executa(kQApagaParcelas, pagamento);
         c.executa(kQApagaCheque, pagamento);
-        c.executa(kQAtualizaStatusCupomTrocaNaoUtilizado, {{QStringLiteral("codpgtomovimento"), p}});
+        c.executa(kQAtualizaStatusCupomTrocaNaoUtilizado,
+                  {{QStringLiteral("codpgtomovimento"), p}});
     }
 }
 

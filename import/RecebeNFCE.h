@@ -22,14 +22,15 @@ bool statusCancelado(const QString& status);
 // failure, logged under "RecebeNFCE", stopped it.
 // A sale appended in this delivery (`vendaNova`) has nothing central to find
 // or remove yet.
-bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
-                bool vendaNova = false);
+bool RecebeNFCE(const AmbienteImportacao& ambiente, long long vendaCentral,
+                const LidoNoTerminal& lido, bool vendaNova = false);
 
 // The central copy of the sale's first fiscal receipt (of `nfce`), ready to
 // apply; the arguments of preparaImportado. `statusAnterior` receives the
 // status the central receipt had before the copy (empty for a new one).
 void preparaNFCE(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long long vendaCentral,
-                 const db::Result& nfce, bool vendaNova, bool avisaColuna = true, QString* statusAnterior = nullptr);
+                 const db::Result& nfce, bool vendaNova, bool avisaColuna = true,
+                 QString* statusAnterior = nullptr);
 // Removes the cash-book entries, receivables and cheques of every payment of
 // the central sale that is not cancelled, and sets their exchange vouchers
 // back to "Não Utilizado". Raises on failure; a failed cash-book deletion is

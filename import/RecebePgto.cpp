@@ -18,8 +18,10 @@ const ConsultaCentral kTabPGTO{QStringLiteral("pgtomovimentoecf"), QStringLitera
                                QStringLiteral("codpgtomovimentoecf")};
 const ConsultaCentral kTabContaReceber{QStringLiteral("contasareceber"), QStringLiteral("cr"),
                                        QStringLiteral("codcontasareceber")};
-const ConsultaCentral kTabCheque{QStringLiteral("cheque"), QStringLiteral("c"), QStringLiteral("codcheque")};
-const ConsultaCentral kTabLivroCaixa{QStringLiteral("livrocaixa"), QStringLiteral("l"), QStringLiteral("codlivrocaixa")};
+const ConsultaCentral kTabCheque{QStringLiteral("cheque"), QStringLiteral("c"),
+                                 QStringLiteral("codcheque")};
+const ConsultaCentral kTabLivroCaixa{QStringLiteral("livrocaixa"), QStringLiteral("l"),
+                                     QStringLiteral("codlivrocaixa")};
 
 // A receivable the back office received after it arrived keeps its receipt
 // when the sale comes again: the terminal still holds it unpaid. The receipt
@@ -34,19 +36,21 @@ QStringList recebimentoCentral(db::RowEditor& alvo) {
 
 } // namespace
 
-void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                 const LinhaTerminal& linha, bool avisaColuna) {
-    preparaImportado(ambiente, alvo, kTabPGTO,
-                     {{QStringLiteral("codvenda"), chaves.venda},
-                      {QStringLiteral("codformapagamento"), linha.valor(QStringLiteral("codformapagamento"))},
-                      {QStringLiteral("datahora"), linha.valor(QStringLiteral("datahora"))}},
-                     linha, GetIgnora(), chaves.paiNovo, avisaColuna);
+void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                 const ChavesPagamento& chaves, const LinhaTerminal& linha, bool avisaColuna) {
+    preparaImportado(
+        ambiente, alvo, kTabPGTO,
+        {{QStringLiteral("codvenda"), chaves.venda},
+         {QStringLiteral("codformapagamento"), linha.valor(QStringLiteral("codformapagamento"))},
+         {QStringLiteral("datahora"), linha.valor(QStringLiteral("datahora"))}},
+        linha, GetIgnora(), chaves.paiNovo, avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
     atribui(alvo, QStringLiteral("codmovimentoacumulado"), chaves.movimento);
 }
 
-void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                         const LinhaTerminal& linha, bool avisaColuna) {
+void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                         const ChavesPagamento& chaves, const LinhaTerminal& linha,
+                         bool avisaColuna) {
     encontraImportado(ambiente, alvo, kTabContaReceber,
                       {{QStringLiteral("codvenda"), chaves.venda},
                        {QStringLiteral("codpgtomovimentoecf"), chaves.pgto},
@@ -61,29 +65,33 @@ void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo
     atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
 }
 
-void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                   const LinhaTerminal& linha, bool avisaColuna) {
+void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                   const ChavesPagamento& chaves, const LinhaTerminal& linha, bool avisaColuna) {
     preparaImportado(ambiente, alvo, kTabCheque,
-                     {{QStringLiteral("codvenda"), chaves.venda}, {QStringLiteral("codpgtomovimentoecf"), chaves.pgto}}, linha,
-                     GetIgnora(), chaves.paiNovo, avisaColuna);
+                     {{QStringLiteral("codvenda"), chaves.venda},
+                      {QStringLiteral("codpgtomovimentoecf"), chaves.pgto}},
+                     linha, GetIgnora(), chaves.paiNovo, avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), chaves.venda);
     atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
 }
 
-void preparaLivroCaixa(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                       const LinhaTerminal& linha, bool avisaColuna) {
-    preparaImportado(ambiente, alvo, kTabLivroCaixa, {{QStringLiteral("codpgtomovimentoecf"), chaves.pgto}}, linha,
+void preparaLivroCaixa(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                       const ChavesPagamento& chaves, const LinhaTerminal& linha,
+                       bool avisaColuna) {
+    preparaImportado(ambiente, alvo, kTabLivroCaixa,
+                     {{QStringLiteral("codpgtomovimentoecf"), chaves.pgto}}, linha,
                      GetIgnora() << QStringLiteral("codlivrocaixa"), chaves.paiNovo, avisaColuna);
     atribui(alvo, QStringLiteral("codpgtomovimentoecf"), chaves.pgto);
 }
 
-bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                const LidoNoTerminal& lido, bool vendaNova) {
+bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral,
+                const QVariant& movimentoCentral, const LidoNoTerminal& lido, bool vendaNova) {
     bool filhos = true;
     const bool pagamentos = executaPasso(ambiente, QStringLiteral("RecebePgto"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe PGTO"));
         const db::Result& pgtos = lido.linhas();
-        const std::vector<LeituraPagamento> leituras = LeituraPagamento::le(ambiente.terminal, pgtos);
+        const std::vector<LeituraPagamento> leituras =
+            LeituraPagamento::le(ambiente.terminal, pgtos);
         for (int i = 0; i < pgtos.linhas(); ++i) {
             const LeituraPagamento& filhosLidos = leituras[size_t(i)];
             const LinhaTerminal linha{pgtos, i, QStringLiteral("codpgtomovimentoecf")};
@@ -91,27 +99,34 @@ bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, cons
             preparaPgto(ambiente, alvo, {vendaCentral, movimentoCentral, 0, vendaNova}, linha);
             const bool pgtoNovo = alvo.emInsercao();
             aplicaImportado(ambiente, alvo);
-            const long long pgtoCentral = alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
+            const long long pgtoCentral =
+                alvo.valor(QStringLiteral("codpgtomovimentoecf")).toLongLong();
             const QVariant pgtoTerminal = linha.codigo();
-            filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral, filhosLidos.contas, pgtoCentral,
-                                        pgtoNovo) &&
+            filhos = RecebeContaReceber(ambiente, vendaCentral, movimentoCentral,
+                                        filhosLidos.contas, pgtoCentral, pgtoNovo) &&
                      filhos;
-            filhos = RecebeCheque(ambiente, vendaCentral, pgtoCentral, filhosLidos.cheques, pgtoNovo) && filhos;
-            filhos = RecebeLivroCaixa(ambiente, pgtoCentral, pgtoTerminal, filhosLidos.livros, pgtoNovo) && filhos;
+            filhos =
+                RecebeCheque(ambiente, vendaCentral, pgtoCentral, filhosLidos.cheques, pgtoNovo) &&
+                filhos;
+            filhos = RecebeLivroCaixa(ambiente, pgtoCentral, pgtoTerminal, filhosLidos.livros,
+                                      pgtoNovo) &&
+                     filhos;
         }
     });
     return pagamentos && filhos;
 }
 
-bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                        const LidoNoTerminal& lido, long long pgtoCentral, bool pgtoNovo) {
+bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentral,
+                        const QVariant& movimentoCentral, const LidoNoTerminal& lido,
+                        long long pgtoCentral, bool pgtoNovo) {
     return executaPasso(ambiente, QStringLiteral("RecebeContaReceber"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Conta a Receber"));
         const db::Result& contas = lido.linhas();
         for (int i = 0; i < contas.linhas(); ++i) {
             const LinhaTerminal linha{contas, i, QStringLiteral("codcontasareceber")};
             db::RowEditor alvo(ambiente.central, QStringLiteral("contasareceber"));
-            preparaContaReceber(ambiente, alvo, {vendaCentral, movimentoCentral, pgtoCentral, pgtoNovo}, linha);
+            preparaContaReceber(ambiente, alvo,
+                                {vendaCentral, movimentoCentral, pgtoCentral, pgtoNovo}, linha);
             aplicaImportado(ambiente, alvo);
         }
     });
@@ -131,8 +146,8 @@ bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, lo
     });
 }
 
-bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral, const QVariant& pgtoTerminal,
-                      const LidoNoTerminal& lido, bool pgtoNovo) {
+bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral,
+                      const QVariant& pgtoTerminal, const LidoNoTerminal& lido, bool pgtoNovo) {
     const QString contexto = QStringLiteral("RecebeLivroCaixa:Caixa:") + ambiente.numerocaixa +
                              QStringLiteral(" Cod. Local: ") + QString::number(pgtoCentral) +
                              QStringLiteral(" Cod. PDV: ") + pgtoTerminal.toString();

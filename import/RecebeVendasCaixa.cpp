@@ -27,8 +27,10 @@ namespace qv {
 
 namespace {
 
-const ConsultaCentral kTabVenda{QStringLiteral("venda"), QStringLiteral("v"), QStringLiteral("codvenda")};
-const QString kQVendaSincronizada = QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
+const ConsultaCentral kTabVenda{QStringLiteral("venda"), QStringLiteral("v"),
+                                QStringLiteral("codvenda")};
+const QString kQVendaSincronizada =
+    QStringLiteral("update venda set sincronizado = true where codvenda =:codvenda");
 
 QStringList exclusoesVenda() {
     return GetIgnora() << QStringLiteral("dashboard_uuid") << QStringLiteral("obscomandos")
@@ -44,7 +46,8 @@ struct VendaCentral {
 
 // The sales of one session copy it once per pass; the session step copies
 // it again once it is closed, and with it a closing log that failed here.
-MovimentoCentral movimentoDaVenda(const AmbienteImportacao& ambiente, const QVariant& chaveTerminal) {
+MovimentoCentral movimentoDaVenda(const AmbienteImportacao& ambiente,
+                                  const QVariant& chaveTerminal) {
     const QString chave = chaveTerminal.toString();
     const auto lido = ambiente.lidos.movimentos.constFind(chave);
     if (lido != ambiente.lidos.movimentos.constEnd()) return *lido;
@@ -54,19 +57,22 @@ MovimentoCentral movimentoDaVenda(const AmbienteImportacao& ambiente, const QVar
 }
 
 // The sale's own row up to its central keys, not applied.
-std::unique_ptr<db::RowEditor> preparaVenda(const AmbienteImportacao& ambiente, const LinhaTerminal& linha,
-                                            VendaCentral& venda) {
-    ambiente.ui.MostraStatus(QStringLiteral("Recebe Venda ") + linha.valor(QStringLiteral("numeronf")).toString());
+std::unique_ptr<db::RowEditor> preparaVenda(const AmbienteImportacao& ambiente,
+                                            const LinhaTerminal& linha, VendaCentral& venda) {
+    ambiente.ui.MostraStatus(QStringLiteral("Recebe Venda ") +
+                             linha.valor(QStringLiteral("numeronf")).toString());
     auto alvo = std::make_unique<db::RowEditor>(ambiente.central, QStringLiteral("venda"));
-    preparaImportado(ambiente, *alvo, kTabVenda,
-                     {{QStringLiteral("codmodeloserie"), linha.valor(QStringLiteral("codmodeloserie"))},
-                      {QStringLiteral("numeronf"), linha.valor(QStringLiteral("numeronf"))},
-                      {QStringLiteral("codcaixa"), linha.valor(QStringLiteral("codcaixa"))}},
-                     linha, exclusoesVenda());
+    preparaImportado(
+        ambiente, *alvo, kTabVenda,
+        {{QStringLiteral("codmodeloserie"), linha.valor(QStringLiteral("codmodeloserie"))},
+         {QStringLiteral("numeronf"), linha.valor(QStringLiteral("numeronf"))},
+         {QStringLiteral("codcaixa"), linha.valor(QStringLiteral("codcaixa"))}},
+        linha, exclusoesVenda());
     // A blank terminal value never clears a central one.
     const QVariant uuid = linha.valor(QStringLiteral("dashboard_uuid"));
     if (!aparado(uuid.toString()).isEmpty()) atribui(*alvo, QStringLiteral("dashboard_uuid"), uuid);
-    venda.movimento = movimentoDaVenda(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
+    venda.movimento =
+        movimentoDaVenda(ambiente, linha.valor(QStringLiteral("codmovimentoacumulado")));
     venda.nova = alvo->emInsercao();
     // A session that failed to copy leaves an earlier link as it was.
     if (venda.movimento.bastaParaVendas())
@@ -83,11 +89,12 @@ struct ChegadaVenda {
 
 // The rows of the sale at `i` asked for now, so the terminal reads them while
 // the sale before is written; none past the last sale or after a stop request.
-std::shared_ptr<LeituraVendaPendente> adiantaLeitura(const AmbienteImportacao& ambiente, const db::Result& vendas,
-                                                     int i) {
+std::shared_ptr<LeituraVendaPendente> adiantaLeitura(const AmbienteImportacao& ambiente,
+                                                     const db::Result& vendas, int i) {
     if (i >= vendas.linhas() || ambiente.interrompido()) return nullptr;
     try {
-        return LeituraVendaPendente::envia(ambiente.terminal, vendas.valor(i, QStringLiteral("codvenda")).toLongLong());
+        return LeituraVendaPendente::envia(
+            ambiente.terminal, vendas.valor(i, QStringLiteral("codvenda")).toLongLong());
     } catch (const db::DbError&) {
         // That sale reads for itself, and a failure is then its own.
         return nullptr;
@@ -101,18 +108,21 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
     const LinhaTerminal linha{vendas, i, QStringLiteral("codvenda")};
     const long long tc = linha.codigo().toLongLong();
     const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
-                             QStringLiteral(" Cod.Venda: ") + QString::number(tc) + QStringLiteral(" Cod.Cliente: ") +
+                             QStringLiteral(" Cod.Venda: ") + QString::number(tc) +
+                             QStringLiteral(" Cod.Cliente: ") +
                              linha.valor(QStringLiteral("codcliente")).toString();
     VendaCentral venda;
     // Shared with the sale's postings still running, whose items read their terminal rows.
     const auto lido = std::make_shared<LeituraVenda>();
     VendaNovaEmLote emLote;
     if (!executaPasso(ambiente, contexto, [&] {
-            *lido = adiantada && adiantada->codvenda() == tc ? adiantada->recebe()
-                                                             : LeituraVenda::le(ambiente.terminal, tc);
+            *lido = adiantada && adiantada->codvenda() == tc
+                        ? adiantada->recebe()
+                        : LeituraVenda::le(ambiente.terminal, tc);
             adiantada = adiantaLeitura(ambiente, vendas, i + 1);
             const std::unique_ptr<db::RowEditor> alvo = preparaVenda(ambiente, linha, venda);
-            if (venda.nova) emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), *lido);
+            if (venda.nova)
+                emLote = gravaVendaNovaEmLote(ambiente, *alvo, venda.movimento.valor(), *lido);
             if (!emLote.gravada) aplicaImportado(ambiente, *alvo);
             venda.codvenda = alvo->valor(QStringLiteral("codvenda")).toLongLong();
         }))
@@ -121,7 +131,9 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
         ambiente.ui.AvancaProgresso();
         const bool movimento = venda.movimento.bastaParaVendas();
         if (!emLote.conclui) return {emLote.completa && movimento, {}};
-        return {false, [conclui = std::move(emLote.conclui), movimento, lido] { return conclui() && movimento; }};
+        return {false, [conclui = std::move(emLote.conclui), movimento, lido] {
+                    return conclui() && movimento;
+                }};
     }
     const long long vc = venda.codvenda;
     bool completa = venda.movimento.bastaParaVendas();
@@ -129,7 +141,8 @@ ChegadaVenda recebeVenda(const AmbienteImportacao& ambiente, const db::Result& v
     // by one and report their own failure.
     completa = RecebeNFCE(ambiente, vc, lido->nfce, venda.nova) && completa;
     completa = RecebeXML(ambiente, vc, lido->xmls, venda.nova) && completa;
-    completa = RecebePgto(ambiente, vc, venda.movimento.valor(), lido->pgtos, venda.nova) && completa;
+    completa =
+        RecebePgto(ambiente, vc, venda.movimento.valor(), lido->pgtos, venda.nova) && completa;
     completa = RecebeProdutoVenda(ambiente, vc, lido->itens, venda.nova) && completa;
     completa = RecebeLogST(ambiente, vc, lido->logst, venda.nova) && completa;
     ambiente.ui.AvancaProgresso();
@@ -174,8 +187,9 @@ void localizaSequencias(const AmbienteImportacao& ambiente) {
 } // namespace
 
 QString sqlVendasAImportar() {
-    return QStringLiteral("select v.* from venda v inner join caixa c on c.codcaixa =v.codcaixa where v.sincronizado "
-                          "is false and cast(v.codvenda as varchar(15)) is distinct from c.codvenda");
+    return QStringLiteral(
+        "select v.* from venda v inner join caixa c on c.codcaixa =v.codcaixa where v.sincronizado "
+        "is false and cast(v.codvenda as varchar(15)) is distinct from c.codvenda");
 }
 
 std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
@@ -183,10 +197,12 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
     // Without a sale in hand the context names none.
     const QString contexto = QStringLiteral("RecebeVendasCaixa:") + ambiente.numerocaixa +
                              QStringLiteral(" Cod.Venda:  Cod.Cliente: ");
-    if (!executaPasso(ambiente, contexto, [&] { vendas = ambiente.terminal.executa(sqlVendasAImportar()); }))
+    if (!executaPasso(ambiente, contexto,
+                      [&] { vendas = ambiente.terminal.executa(sqlVendasAImportar()); }))
         return std::nullopt;
     // Without a key to give them, the sales wait, every one.
-    if (vendas.linhas() > 0 && !executaPasso(ambiente, contexto, [&] { localizaSequencias(ambiente); }))
+    if (vendas.linhas() > 0 &&
+        !executaPasso(ambiente, contexto, [&] { localizaSequencias(ambiente); }))
         return vendas.linhas();
     ambiente.ui.IniciaProgresso(vendas.linhas());
     long long sincronizadas = 0;
@@ -204,7 +220,9 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
         ChegadaVenda chegada = recebeVenda(ambiente, vendas, i, adiantada);
         if (chegada.conclui)
             ambiente.estoque.defineAntesDoUso(
-                [&sincroniza, tc, conclui = std::move(chegada.conclui)] { sincroniza(tc, conclui()); });
+                [&sincroniza, tc, conclui = std::move(chegada.conclui)] {
+                    sincroniza(tc, conclui());
+                });
         else
             sincroniza(tc, chegada.completa);
     }

@@ -14,13 +14,14 @@ namespace qv {
 
 namespace {
 
-const ConsultaCentral kTabXML{QStringLiteral("xmlvenda"), QStringLiteral("x"), QStringLiteral("codxmlvenda")};
+const ConsultaCentral kTabXML{QStringLiteral("xmlvenda"), QStringLiteral("x"),
+                              QStringLiteral("codxmlvenda")};
 const ConsultaCentral kTabLogST{QStringLiteral("logst"), QStringLiteral("l"), QStringLiteral("id")};
 
 } // namespace
 
-bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
-               bool vendaNova) {
+bool RecebeXML(const AmbienteImportacao& ambiente, long long vendaCentral,
+               const LidoNoTerminal& lido, bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeXML"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe XML"));
         const db::Result& xmls = lido.linhas();
@@ -42,8 +43,8 @@ void preparaXML(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long lo
     atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
 }
 
-bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
-                 bool vendaNova) {
+bool RecebeLogST(const AmbienteImportacao& ambiente, long long vendaCentral,
+                 const LidoNoTerminal& lido, bool vendaNova) {
     return executaPasso(ambiente, QStringLiteral("RecebeLogST"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Log ScannTech"));
         const db::Result& logs = lido.linhas();
@@ -61,8 +62,11 @@ void preparaLogST(const AmbienteImportacao& ambiente, db::RowEditor& alvo, long 
     // The closing columns belong to the session's own request log.
     preparaImportado(ambiente, alvo, kTabLogST,
                      {{QStringLiteral("codvenda"), vendaCentral},
-                      {QStringLiteral("datahorasolicitacao"), linha.valor(QStringLiteral("datahorasolicitacao"))}},
-                     linha, {QStringLiteral("id"), QStringLiteral("datafechamento"), QStringLiteral("codcaixafechamento")},
+                      {QStringLiteral("datahorasolicitacao"),
+                       linha.valor(QStringLiteral("datahorasolicitacao"))}},
+                     linha,
+                     {QStringLiteral("id"), QStringLiteral("datafechamento"),
+                      QStringLiteral("codcaixafechamento")},
                      vendaNova, avisaColuna);
     atribui(alvo, QStringLiteral("codvenda"), vendaCentral);
 }

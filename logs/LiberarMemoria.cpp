@@ -17,18 +17,16 @@
 
 namespace qv {
 
-void devolveMemoriaAoSistema()
-{
+void devolveMemoriaAoSistema() {
 #if defined(Q_OS_WIN)
     // Minimum and maximum both -1: the smallest working set the system allows.
     if (!SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1),
                                   static_cast<SIZE_T>(-1))) {
         const DWORD codigo = GetLastError();
-        throw std::runtime_error(
-            QStringLiteral("Erro do sistema. Código: %1.\r\n%2")
-                .arg(codigo)
-                .arg(qt_error_string(static_cast<int>(codigo)))
-                .toStdString());
+        throw std::runtime_error(QStringLiteral("Erro do sistema. Código: %1.\r\n%2")
+                                     .arg(codigo)
+                                     .arg(qt_error_string(static_cast<int>(codigo)))
+                                     .toStdString());
     }
 #elif defined(__GLIBC__)
     // Returns whether anything was released; it has no failure to report.
@@ -36,13 +34,12 @@ void devolveMemoriaAoSistema()
 #endif
 }
 
-void LiberarMemoria(LogArquivo& log, UserInterface& ui)
-{
+void LiberarMemoria(LogArquivo& log, UserInterface& ui) {
     LiberarMemoria(log, ui, devolveMemoriaAoSistema);
 }
 
-void LiberarMemoria(LogArquivo& log, UserInterface& ui, const std::function<void()>& devolveMemoria)
-{
+void LiberarMemoria(LogArquivo& log, UserInterface& ui,
+                    const std::function<void()>& devolveMemoria) {
     std::optional<QString> erro;
     try {
         devolveMemoria();
@@ -53,8 +50,8 @@ void LiberarMemoria(LogArquivo& log, UserInterface& ui, const std::function<void
     }
 
     if (erro)
-        log.GravaLogErro(QStringLiteral("Funcoes"), QString(), QStringLiteral("LiberarMemoria"), *erro,
-                         true, false);
+        log.GravaLogErro(QStringLiteral("Funcoes"), QString(), QStringLiteral("LiberarMemoria"),
+                         *erro, true, false);
     ui.ProcessaMensagens();
 }
 

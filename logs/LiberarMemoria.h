@@ -16,6 +16,7 @@ void devolveMemoriaAoSistema();
 void LiberarMemoria(LogArquivo& log, UserInterface& ui);
 
 // The same with another way of giving memory back (tests).
-void LiberarMemoria(LogArquivo& log, UserInterface& ui, const std::function<void()>& devolveMemoria);
+void LiberarMemoria(LogArquivo& log, UserInterface& ui,
+                    const std::function<void()>& devolveMemoria);
 
 } // namespace qv

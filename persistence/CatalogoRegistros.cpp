@@ -18,13 +18,11 @@ std::unordered_map<std::type_index, std::unique_ptr<const RegistroEntidade>> reg
 
 } // namespace
 
-const RegistroEntidade& CatalogoRegistros::de(const TclEntidade& entidade)
-{
+const RegistroEntidade& CatalogoRegistros::de(const TclEntidade& entidade) {
     const std::type_index tipo(typeid(entidade));
     {
         const std::lock_guard<std::mutex> guarda(trava);
-        if (const auto it = registros.find(tipo); it != registros.end())
-            return *it->second;
+        if (const auto it = registros.find(tipo); it != registros.end()) return *it->second;
     }
     auto novo = std::make_unique<RegistroEntidade>(nomeTipo(typeid(entidade)));
     entidade.registra(*novo);

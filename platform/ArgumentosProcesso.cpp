@@ -7,18 +7,15 @@
 
 namespace qv {
 
-QStringList deArgumentosLargos(int quantidade, const wchar_t* const* argumentos)
-{
+QStringList deArgumentosLargos(int quantidade, const wchar_t* const* argumentos) {
     QStringList lista;
     for (int i = 0; i < quantidade && argumentos != nullptr; ++i) {
-        if (argumentos[i] != nullptr)
-            lista.append(QString::fromWCharArray(argumentos[i]));
+        if (argumentos[i] != nullptr) lista.append(QString::fromWCharArray(argumentos[i]));
     }
     return lista;
 }
 
-QStringList argumentosDoProcesso(int argc, const char* const* argv)
-{
+QStringList argumentosDoProcesso(int argc, const char* const* argv) {
 #ifdef Q_OS_WIN
     int quantidade = 0;
     if (wchar_t** largos = CommandLineToArgvW(GetCommandLineW(), &quantidade)) {
@@ -29,8 +26,7 @@ QStringList argumentosDoProcesso(int argc, const char* const* argv)
 #endif
     QStringList lista;
     for (int i = 0; i < argc && argv != nullptr; ++i) {
-        if (argv[i] != nullptr)
-            lista.append(QString::fromLocal8Bit(argv[i]));
+        if (argv[i] != nullptr) lista.append(QString::fromLocal8Bit(argv[i]));
     }
     return lista;
 }

@@ -10,18 +10,15 @@
 
 namespace qv {
 
-std::optional<ProntidaoSocket> esperaSocket(int socket, bool escrita, int tempoMs)
-{
+std::optional<ProntidaoSocket> esperaSocket(int socket, bool escrita, int tempoMs) {
     const short pedido = static_cast<short>(POLLIN | (escrita ? POLLOUT : 0));
 #ifdef Q_OS_WIN
     // The client hands the SOCKET over as an int.
     WSAPOLLFD alvo{static_cast<SOCKET>(socket), pedido, 0};
-    if (WSAPoll(&alvo, 1, tempoMs) < 0)
-        return std::nullopt;
+    if (WSAPoll(&alvo, 1, tempoMs) < 0) return std::nullopt;
 #else
     pollfd alvo{socket, pedido, 0};
-    if (::poll(&alvo, 1, tempoMs) < 0)
-        return std::nullopt;
+    if (::poll(&alvo, 1, tempoMs) < 0) return std::nullopt;
 #endif
     ProntidaoSocket r;
     // A hang-up is something to read too: the end of the stream.

@@ -12,18 +12,17 @@
 
 namespace qv {
 
-QString nomeTipoDeMsvc(const QString& bruto)
-{
+QString nomeTipoDeMsvc(const QString& bruto) {
     // Only where a name can start: not inside "myclass " or "subunion ".
-    static const QRegularExpression palavras(QStringLiteral("(^|[<,( ])(?:class|struct|enum|union) "));
+    static const QRegularExpression palavras(
+        QStringLiteral("(^|[<,( ])(?:class|struct|enum|union) "));
     QString nome = bruto;
     nome.replace(palavras, QStringLiteral("\\1"));
     nome.replace(QStringLiteral("`anonymous namespace'"), QStringLiteral("(anonymous namespace)"));
     return nome;
 }
 
-QString nomeTipo(const std::type_info& tipo)
-{
+QString nomeTipo(const std::type_info& tipo) {
 #if defined(_MSC_VER)
     return nomeTipoDeMsvc(QString::fromLatin1(tipo.name()));
 #elif defined(QV_DEMANGLE_ITANIUM)

@@ -44,13 +44,13 @@ public:
 
     QString pasta() const { return pasta_; }
     QString nomeBase() const { return nomeBase_; }
-    QString arquivoLog() const;             // <pasta><nome>.log
-    QString arquivoLogRotacionado() const;  // <pasta><nome>.log.1
+    QString arquivoLog() const;            // <pasta><nome>.log
+    QString arquivoLogRotacionado() const; // <pasta><nome>.log.1
     // Where log entries go when the log cannot be written:
     // <the user's data folder>/<nome>/<nome>.log.
     QString arquivoLogReserva() const;
-    QString pastaFotos() const;             // <pasta>LOG
-    QString arquivoIni() const;             // <pasta>arquivo.ini
+    QString pastaFotos() const; // <pasta>LOG
+    QString arquivoIni() const; // <pasta>arquivo.ini
     // Where the single-instance lock lives: the --pasta folder, shared by the
     // window and the scheduled task whatever account runs them; without
     // --pasta the temporary folder, since the program's own may be read-only.

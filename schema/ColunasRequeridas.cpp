@@ -29,10 +29,10 @@ constexpr Tabela kTabelas[] = {
      "versao_promocaoproduto versao_promocaoscanntech versao_regimetributario "
      "versao_rt_cclasstrib versao_rt_cst versao_setor"},
     {"cfop", "codcfop"},
-    {"cheque", "codcheque codpgtocontasareceber codpgtomovimentoecf codvenda pdv_codcaixa pdv_codigo"},
-    {"cliente",
-     "bairro cep cnpjcpf codcidade codcliente complemento controle inativo limite "
-     "limitecalculado logradouro numero razaosocialnome telefone verificalimitepdv"},
+    {"cheque",
+     "codcheque codpgtocontasareceber codpgtomovimentoecf codvenda pdv_codcaixa pdv_codigo"},
+    {"cliente", "bairro cep cnpjcpf codcidade codcliente complemento controle inativo limite "
+                "limitecalculado logradouro numero razaosocialnome telefone verificalimitepdv"},
     {"codigobarra", "codcodigobarra codproduto"},
     {"config_scanntech", "id"},
     {"configuracao",
@@ -62,9 +62,9 @@ constexpr Tabela kTabelas[] = {
      "cancelado codloteproduto codloteprodutovendanf codpedidovenda codproduto codvenda qlote "
      "sequenciaprodutovenda voltouestoque"},
     {"modeloserie", "codmodeloserie modelo numeroinicionf"},
-    {"movimentoacumulado",
-     "codcaixa codfuncionario codmovimentoacumulado datafinal datainicial exportado pdv_codcaixa pdv_codigo saldofinal "
-     "scanntech_enviado supervisor"},
+    {"movimentoacumulado", "codcaixa codfuncionario codmovimentoacumulado datafinal datainicial "
+                           "exportado pdv_codcaixa pdv_codigo saldofinal "
+                           "scanntech_enviado supervisor"},
     {"ncm", "aliquotaprev cest codatividade codncm codreceita descricao ncm"},
     {"nfce", "codnfce codvenda pdv_codcaixa pdv_codigo status"},
     {"offline_aliquotaecf", "codigo deletado id"},
@@ -96,13 +96,15 @@ constexpr Tabela kTabelas[] = {
     {"operadordecaixa",
      "codcaixa codformapagamento codfuncionario codfuncionarioliberacao codimpressorafiscais "
      "codmovimentoacumulado codoperadordecaixa codvenda datahoraaberutra datahorafechamento "
-     "exportado fechamento gerado marcador motivo offline pdv_codcaixa pdv_codigo tipo valoroperacao verificado"},
+     "exportado fechamento gerado marcador motivo offline pdv_codcaixa pdv_codigo tipo "
+     "valoroperacao verificado"},
     {"pgtomovimentoecf",
      "cancelado codformapagamento codmovimentoacumulado codmovimentoecf codpgtomovimentoecf "
      "codvenda datahora pdv_codcaixa pdv_codigo"},
     {"planoconta", "codplanoconta"},
     {"producao", "codproducao codprodutogerado codvenda data qtdproducao status"},
-    {"producaoproduto", "codproducao codprodutoproducao estoquesecundario quantidadetot quantidadeunt"},
+    {"producaoproduto",
+     "codproducao codprodutoproducao estoquesecundario quantidadetot quantidadeunt"},
     {"produto",
      "aliquotadiferenciadacofins aliquotadiferenciadapis aliquotaicms aliquotaporunidadecofisn "
      "aliquotaporunidadepis cclasstrib_nfce cclasstrib_nfe classe codalternativoa "
@@ -116,7 +118,8 @@ constexpr Tabela kTabelas[] = {
     {"produtoorigemfinal", "codprodutofinal codprodutoorigem id quantidade tipo"},
     {"produtovenda",
      "baixouestoque codbaixar codbaixarnoestoque codproducao codproduto codprodutovenda "
-     "codvenda estoquesecundario naoalteraestoque pdv_codcaixa pdv_codigo quantidade quantidadebaixar "
+     "codvenda estoquesecundario naoalteraestoque pdv_codcaixa pdv_codigo quantidade "
+     "quantidadebaixar "
      "quantidadeproduto sequencia tipoproduto voltouestoque"},
     {"promocao", "codpromocao"},
     {"promocaoproduto", "codproduto codpromocao id"},
@@ -128,13 +131,12 @@ constexpr Tabela kTabelas[] = {
      "indnfcom indnfe indnfgas indnfse indnfsvia indtribregular iniciovigencia link "
      "monofasiadiferimento monofasiapadrao monofasiaretidaant monofasiasujeitaretencao predcbs "
      "predibs publicacao tipoaliquota"},
-    {"rt_cst",
-     "cst descricaocst fimvigencia id indajustecompet indcredpresibszfm inddif indibscbs "
-     "indibscbsmono indredaliq indredbc indtransfcred iniciovigencia publicacao"},
+    {"rt_cst", "cst descricaocst fimvigencia id indajustecompet indcredpresibszfm inddif indibscbs "
+               "indibscbsmono indredaliq indredbc indtransfcred iniciovigencia publicacao"},
     {"setor", "codsetor"},
-    {"venda",
-     "codcaixa codcliente codmodeloserie codmovimentoacumulado codvenda codvendaorigem "
-     "dashboard_uuid exportado numeronf obscomandos origem_pdv_pedido pdv_codcaixa pdv_codigo sincronizado vbcirrf"},
+    {"venda", "codcaixa codcliente codmodeloserie codmovimentoacumulado codvenda codvendaorigem "
+              "dashboard_uuid exportado numeronf obscomandos origem_pdv_pedido pdv_codcaixa "
+              "pdv_codigo sincronizado vbcirrf"},
     {"xmlvenda", "codvenda codxmlvenda data pdv_codcaixa pdv_codigo"},
 };
 

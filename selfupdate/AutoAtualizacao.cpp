@@ -34,19 +34,15 @@ AutoAtualizacao::AutoAtualizacao(QString pastaPrograma, QString executavel,
                                  FabricaJanela criaJanela)
     : pasta_(std::move(pastaPrograma)), executavel_(std::move(executavel)),
       configuracao_(std::move(configuracao)), iniciador_(iniciador), log_(log),
-      criaJanela_(std::move(criaJanela))
-{
-}
+      criaJanela_(std::move(criaJanela)) {}
 
 AutoAtualizacao::~AutoAtualizacao() = default;
 
-std::unique_ptr<TPrograma> AutoAtualizacao::ConsultaVersao(const QString& projeto)
-{
+std::unique_ptr<TPrograma> AutoAtualizacao::ConsultaVersao(const QString& projeto) {
     return qv::ConsultaVersao(projeto, configuracao_, rede_);
 }
 
-bool AutoAtualizacao::VerificaAtualizacao()
-{
+bool AutoAtualizacao::VerificaAtualizacao() {
     try {
         TArquivoInfo programa(executavel_);
         const std::unique_ptr<TPrograma> resposta = ConsultaVersao(programa.GetInternalName());
@@ -57,10 +53,8 @@ bool AutoAtualizacao::VerificaAtualizacao()
     }
 }
 
-void AutoAtualizacao::ExecutaAtualizador(const QString& alvoForcado)
-{
-    if (!alvoForcado.trimmed().isEmpty())
-        alvoForcado_ = alvoForcado.trimmed();
+void AutoAtualizacao::ExecutaAtualizador(const QString& alvoForcado) {
+    if (!alvoForcado.trimmed().isEmpty()) alvoForcado_ = alvoForcado.trimmed();
     const QString parametros =
         alvoForcado_.isEmpty() ? QString() : QStringLiteral("/FORCAR:\"%1\"").arg(alvoForcado_);
 
@@ -80,14 +74,13 @@ void AutoAtualizacao::ExecutaAtualizador(const QString& alvoForcado)
     const int versao = atualizador.GetVersao();
     const std::unique_ptr<TPrograma> resposta = ConsultaVersao(atualizador.GetProductName());
     atualizador.SetPrograma(resposta.get());
-    const bool renova = atualizador.PossuiAtualizacao()
-                        || (versao < kVersaoMinimaAtualizador && !atualizadorSubstituido_);
+    const bool renova = atualizador.PossuiAtualizacao() ||
+                        (versao < kVersaoMinimaAtualizador && !atualizadorSubstituido_);
     if (renova) {
         atualizadorSubstituido_ = true;
         const QString url =
             resposta && !resposta->Url().trimmed().isEmpty() ? resposta->Url() : QString();
-        if (BaixaAtualizador(url))
-            return;
+        if (BaixaAtualizador(url)) return;
     }
     const ProgramaIniciado iniciado =
         iniciador_.executa(atualizador.Filename(), parametros, false, ModoJanela::Normal);
@@ -99,11 +92,9 @@ void AutoAtualizacao::ExecutaAtualizador(const QString& alvoForcado)
                      .arg(atualizador.Filename(), iniciado.erro));
 }
 
-void AutoAtualizacao::criaModulos()
-{
+void AutoAtualizacao::criaModulos() {
     try {
-        if (!janela_ && criaJanela_)
-            janela_ = criaJanela_();
+        if (!janela_ && criaJanela_) janela_ = criaJanela_();
     } catch (const std::exception&) {
         // The download runs without a window.
     }
@@ -111,7 +102,9 @@ void AutoAtualizacao::criaModulos()
         if (!dm_) {
             dm_ = std::make_unique<TDMAtualizacaoAPI>(
                 janela_.get(), [this](const QString& arquivo) { InstalaPacote(arquivo); },
-                [this](const QString& motivo) { registra(QStringLiteral("BaixaAtualizador"), motivo); });
+                [this](const QString& motivo) {
+                    registra(QStringLiteral("BaixaAtualizador"), motivo);
+                });
             dm_->CDownload1.SetPastaPrograma(pasta_);
             dm_->CDownload1.SetPastaDownload(QString::fromLatin1(kPastaDownload));
             dm_->CDownload1.SetConfiguracaoTls(configuracao_.configuracaoTls(),
@@ -123,24 +116,20 @@ void AutoAtualizacao::criaModulos()
     }
 }
 
-bool AutoAtualizacao::BaixaAtualizador(const QString& url)
-{
+bool AutoAtualizacao::BaixaAtualizador(const QString& url) {
     criaModulos();
     // One package per run: a package that does not leave exactly one current
     // updater behind would otherwise be fetched again and again.
-    if (pacoteBaixado_ || !dm_)
-        return false;
+    if (pacoteBaixado_ || !dm_) return false;
     QString endereco = url;
     if (endereco.isEmpty()) {
         const std::unique_ptr<TPrograma> resposta =
             ConsultaVersao(QString::fromLatin1(kProdutoAtualizador));
-        if (!resposta)
-            return false;
+        if (!resposta) return false;
         endereco = resposta->Url();
     }
     endereco = endereco.trimmed();
-    if (endereco.isEmpty())
-        return false;
+    if (endereco.isEmpty()) return false;
     const QString recusa = recusaEnderecoPacote(QUrl(endereco), configuracao_);
     if (!recusa.isEmpty()) {
         registra(QStringLiteral("BaixaAtualizador"), recusa);
@@ -151,20 +140,18 @@ bool AutoAtualizacao::BaixaAtualizador(const QString& url)
     return true;
 }
 
-void AutoAtualizacao::marcaInstalacao(bool instalando)
-{
+void AutoAtualizacao::marcaInstalacao(bool instalando) {
     instalando_ = instalando;
-    if (avisoInstalacao_)
-        avisoInstalacao_(instalando);
+    if (avisoInstalacao_) avisoInstalacao_(instalando);
 }
 
-void AutoAtualizacao::InstalaPacote(const QString& arquivo)
-{
+void AutoAtualizacao::InstalaPacote(const QString& arquivo) {
     {
         // Whoever closes the program waits for this block to end.
         marcaInstalacao(true);
         const auto fim = qScopeGuard([this] { marcaInstalacao(false); });
-        const QString afastado = AfastaAtualizador(pasta_, QString::fromLatin1(kProdutoAtualizador));
+        const QString afastado =
+            AfastaAtualizador(pasta_, QString::fromLatin1(kProdutoAtualizador));
         const ResultadoExtracao extracao =
             ExtraiPacote(arquivo, pasta_, {configuracao_.limitePacoteBytes, espacoLivre_});
         if (!extracao) {
@@ -173,16 +160,13 @@ void AutoAtualizacao::InstalaPacote(const QString& arquivo)
             RestauraAtualizador(afastado);
             return;
         }
-        if (!afastado.isEmpty())
-            QFile::remove(afastado);
+        if (!afastado.isEmpty()) QFile::remove(afastado);
     }
     ExecutaAtualizador({});
 }
 
-void AutoAtualizacao::registra(const QString& contexto, const QString& mensagem)
-{
-    if (!log_)
-        return;
+void AutoAtualizacao::registra(const QString& contexto, const QString& mensagem) {
+    if (!log_) return;
     try {
         log_->GravaLog(contexto, mensagem);
     } catch (const ErroLog&) {

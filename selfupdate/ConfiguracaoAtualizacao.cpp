@@ -8,24 +8,20 @@
 
 namespace qv {
 
-QStringList ConfiguracaoAtualizacao::hostsPermitidos() const
-{
+QStringList ConfiguracaoAtualizacao::hostsPermitidos() const {
     QStringList hosts;
     for (const QString& host : hostsPacote) {
         const QString limpo = host.trimmed().toLower();
-        if (!limpo.isEmpty())
-            hosts.append(limpo);
+        if (!limpo.isEmpty()) hosts.append(limpo);
     }
     if (hosts.isEmpty()) {
         const QString servico = QUrl(endereco.trimmed()).host().toLower();
-        if (!servico.isEmpty())
-            hosts.append(servico);
+        if (!servico.isEmpty()) hosts.append(servico);
     }
     return hosts;
 }
 
-QSslConfiguration ConfiguracaoAtualizacao::configuracaoTls() const
-{
+QSslConfiguration ConfiguracaoAtualizacao::configuracaoTls() const {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!certificadoCa.isEmpty())
@@ -36,12 +32,10 @@ QSslConfiguration ConfiguracaoAtualizacao::configuracaoTls() const
 namespace {
 
 // A whole number above 0 times `unidade`; anything else keeps the default.
-qint64 lePositivo(const ArquivoIni& ini, Ajuste ajuste, qint64 unidade)
-{
+qint64 lePositivo(const ArquivoIni& ini, Ajuste ajuste, qint64 unidade) {
     try {
         const int valor = converteInteiro(lerAjuste(ini, ajuste));
-        if (valor > 0)
-            return valor * unidade;
+        if (valor > 0) return valor * unidade;
     } catch (const ErroConversao&) {
     }
     return converteInteiro(QString::fromLatin1(definicao(ajuste).padrao)) * unidade;
@@ -49,8 +43,7 @@ qint64 lePositivo(const ArquivoIni& ini, Ajuste ajuste, qint64 unidade)
 
 } // namespace
 
-ConfiguracaoAtualizacao lerConfiguracaoAtualizacao(const ArquivoIni& ini)
-{
+ConfiguracaoAtualizacao lerConfiguracaoAtualizacao(const ArquivoIni& ini) {
     ConfiguracaoAtualizacao c;
     c.endereco = lerAjuste(ini, Ajuste::AtualizacaoEndereco);
     c.usuario = lerAjuste(ini, Ajuste::AtualizacaoUsuario);

@@ -11,12 +11,12 @@ class ArquivoIni;
 // How the program reaches the update service and where a package may come
 // from ([atualizacao] of arquivo.ini).
 struct ConfiguracaoAtualizacao {
-    QString endereco;          // the service's base address; empty: nothing is asked
+    QString endereco; // the service's base address; empty: nothing is asked
     QString usuario;
-    QString token;             // the service's password: never written anywhere
-    QStringList hostsPacote;   // empty: only the service's host
-    QString certificadoCa;     // extra trusted authority (PEM); empty: the system's only
-    bool pacoteHttp = false;   // a package may come over plain HTTP
+    QString token;           // the service's password: never written anywhere
+    QStringList hostsPacote; // empty: only the service's host
+    QString certificadoCa;   // extra trusted authority (PEM); empty: the system's only
+    bool pacoteHttp = false; // a package may come over plain HTTP
     // The version request and a package's size question, from start to the
     // last byte (a reply that trickles in counts); a package transfer that
     // stalls this long.

@@ -14,16 +14,14 @@ namespace {
 
 // <endereco>/getversao with the project as its only parameter; invalid when
 // the address is not an http or https one.
-QUrl enderecoConsulta(const QString& endereco, const QString& projeto)
-{
+QUrl enderecoConsulta(const QString& endereco, const QString& projeto) {
     QUrl url(endereco.trimmed(), QUrl::StrictMode);
     const QString esquema = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (esquema != QLatin1String("http") && esquema != QLatin1String("https")))
         return {};
     QString caminho = url.path();
-    if (!caminho.endsWith(u'/'))
-        caminho += u'/';
+    if (!caminho.endsWith(u'/')) caminho += u'/';
     url.setPath(caminho + QStringLiteral("getversao"));
     QUrlQuery consulta;
     consulta.addQueryItem(QStringLiteral("projeto"),
@@ -37,32 +35,26 @@ QUrl enderecoConsulta(const QString& endereco, const QString& projeto)
 
 std::unique_ptr<TPrograma> ConsultaVersao(const QString& projeto,
                                           const ConfiguracaoAtualizacao& configuracao,
-                                          QNetworkAccessManager& rede)
-{
-    if (projeto.isEmpty())
-        return nullptr;
+                                          QNetworkAccessManager& rede) {
+    if (projeto.isEmpty()) return nullptr;
     const QUrl url = enderecoConsulta(configuracao.endereco, projeto);
-    if (!url.isValid())
-        return nullptr;
+    if (!url.isValid()) return nullptr;
 
     QNetworkRequest requisicao =
         montaRequisicao(url, configuracao.configuracaoTls(), configuracao.tempoLimiteMs);
     // The credentials go in the header only, never in the address, so no
     // address that is shown or logged can carry them.
-    requisicao.setRawHeader("Authorization",
-                            "Basic "
-                                + (configuracao.usuario + u':' + configuracao.token)
-                                      .toUtf8()
-                                      .toBase64());
+    requisicao.setRawHeader(
+        "Authorization",
+        "Basic " + (configuracao.usuario + u':' + configuracao.token).toUtf8().toBase64());
     std::unique_ptr<QNetworkReply> resposta(rede.get(requisicao));
     // Bounded in time and size: the start-up waits for this answer.
-    if (esperaResposta(*resposta, configuracao.tempoLimiteMs, configuracao.limiteRespostaBytes)
-            != FimEspera::Concluida
-        || resposta->error() != QNetworkReply::NoError || statusHttp(*resposta) != 200)
+    if (esperaResposta(*resposta, configuracao.tempoLimiteMs, configuracao.limiteRespostaBytes) !=
+            FimEspera::Concluida ||
+        resposta->error() != QNetworkReply::NoError || statusHttp(*resposta) != 200)
         return nullptr;
     const QByteArray corpo = resposta->readAll();
-    if (corpo.isEmpty())
-        return nullptr;
+    if (corpo.isEmpty()) return nullptr;
 
     auto programa = std::make_unique<TPrograma>();
     try {

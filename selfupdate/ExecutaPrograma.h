@@ -32,8 +32,7 @@ public:
 class IniciadorSistema final : public IniciadorProgramas {
 public:
     ProgramaIniciado executa(const QString& arquivo, const QString& parametros, bool espera,
-                             ModoJanela modo) override
-    {
+                             ModoJanela modo) override {
         return ExecutaPrograma(arquivo, parametros, espera, modo);
     }
 };

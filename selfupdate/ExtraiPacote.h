@@ -31,6 +31,7 @@ struct ResultadoExtracao {
 // caminhoDaEntrada or is a link, what it unpacks to is above the limit or
 // does not fit on the disk; then, and on any failure on the way, the folder is
 // left as it was and the package kept.
-ResultadoExtracao ExtraiPacote(const QString& arquivo, const QString& pasta, const LimitesPacote& limites = {});
+ResultadoExtracao ExtraiPacote(const QString& arquivo, const QString& pasta,
+                               const LimitesPacote& limites = {});
 
 } // namespace qv

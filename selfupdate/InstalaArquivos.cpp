@@ -19,8 +19,7 @@ struct Entrada {
 };
 
 // Folders before what they hold: sorted by path.
-std::vector<Entrada> listaOrigem(const QString& origem)
-{
+std::vector<Entrada> listaOrigem(const QString& origem) {
     const QDir raiz(origem);
     std::vector<Entrada> entradas;
     QDirIterator it(origem, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
@@ -28,7 +27,8 @@ std::vector<Entrada> listaOrigem(const QString& origem)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entradas.push_back({raiz.relativeFilePath(info.filePath()), info.isDir() && !info.isSymLink()});
+        entradas.push_back(
+            {raiz.relativeFilePath(info.filePath()), info.isDir() && !info.isSymLink()});
     }
     std::sort(entradas.begin(), entradas.end(),
               [](const Entrada& a, const Entrada& b) { return a.relativo < b.relativo; });
@@ -39,40 +39,31 @@ class Troca {
 public:
     Troca(const QString& origem, const QString& destino)
         : origem_(origem), destino_(destino),
-          guardados_(QDir(destino).filePath(QStringLiteral(".anterior-XXXXXX")))
-    {
-    }
-    ~Troca()
-    {
-        if (!concluida_)
-            desfaz();
+          guardados_(QDir(destino).filePath(QStringLiteral(".anterior-XXXXXX"))) {}
+    ~Troca() {
+        if (!concluida_) desfaz();
     }
 
     bool preparada() const { return guardados_.isValid(); }
     void conclui() { concluida_ = true; }
     const QString& motivo() const { return motivo_; }
 
-    bool criaPasta(const QString& relativo)
-    {
+    bool criaPasta(const QString& relativo) {
         const QFileInfo alvo(destino_.filePath(relativo));
-        if (alvo.isDir() && !alvo.isSymLink())
-            return true;
+        if (alvo.isDir() && !alvo.isSymLink()) return true;
         if (alvo.exists() || alvo.isSymLink())
             return falha(QStringLiteral("%1 existe e não é uma pasta").arg(relativo));
         const int barra = relativo.lastIndexOf(u'/');
-        if (barra > 0 && !criaPasta(relativo.left(barra)))
-            return false;
+        if (barra > 0 && !criaPasta(relativo.left(barra))) return false;
         if (!destino_.mkdir(relativo))
             return falha(QStringLiteral("não foi possível criar a pasta %1").arg(relativo));
         pastasCriadas_.push_back(relativo);
         return true;
     }
 
-    bool move(const QString& relativo)
-    {
+    bool move(const QString& relativo) {
         const int barra = relativo.lastIndexOf(u'/');
-        if (barra > 0 && !criaPasta(relativo.left(barra)))
-            return false;
+        if (barra > 0 && !criaPasta(relativo.left(barra))) return false;
         const QString alvo = destino_.filePath(relativo);
         const QFileInfo atual(alvo);
         QString guardado;
@@ -80,12 +71,12 @@ public:
             if (atual.isDir() && !atual.isSymLink())
                 return falha(QStringLiteral("uma pasta ocupa o lugar de %1").arg(relativo));
             guardado = QDir(guardados_.path()).filePath(relativo);
-            if (!QDir().mkpath(QFileInfo(guardado).absolutePath()) || !QFile::rename(alvo, guardado))
+            if (!QDir().mkpath(QFileInfo(guardado).absolutePath()) ||
+                !QFile::rename(alvo, guardado))
                 return falha(QStringLiteral("não foi possível afastar %1").arg(relativo));
         }
         if (!QFile::rename(origem_.filePath(relativo), alvo)) {
-            if (!guardado.isEmpty())
-                QFile::rename(guardado, alvo);
+            if (!guardado.isEmpty()) QFile::rename(guardado, alvo);
             return falha(QStringLiteral("não foi possível substituir %1").arg(relativo));
         }
         feitos_.push_back({alvo, guardado});
@@ -98,18 +89,15 @@ private:
         QString guardado; // empty: nothing was there before
     };
 
-    bool falha(const QString& motivo)
-    {
+    bool falha(const QString& motivo) {
         motivo_ = motivo;
         return false;
     }
 
-    void desfaz()
-    {
+    void desfaz() {
         for (auto f = feitos_.rbegin(); f != feitos_.rend(); ++f) {
             QFile::remove(f->alvo);
-            if (!f->guardado.isEmpty())
-                QFile::rename(f->guardado, f->alvo);
+            if (!f->guardado.isEmpty()) QFile::rename(f->guardado, f->alvo);
         }
         for (auto p = pastasCriadas_.rbegin(); p != pastasCriadas_.rend(); ++p)
             destino_.rmdir(*p);
@@ -126,20 +114,19 @@ private:
 
 } // namespace
 
-bool instalaArquivos(const QString& origem, const QString& destino, QString* motivo)
-{
+bool instalaArquivos(const QString& origem, const QString& destino, QString* motivo) {
     Troca troca(origem, destino);
     bool ok = troca.preparada();
     for (const Entrada& e : listaOrigem(origem)) {
-        if (!ok)
-            break;
+        if (!ok) break;
         ok = e.pasta ? troca.criaPasta(e.relativo) : troca.move(e.relativo);
     }
     if (ok)
         troca.conclui();
     else if (motivo)
-        *motivo = troca.motivo().isEmpty() ? QStringLiteral("não foi possível preparar a troca de arquivos")
-                                           : troca.motivo();
+        *motivo = troca.motivo().isEmpty()
+                      ? QStringLiteral("não foi possível preparar a troca de arquivos")
+                      : troca.motivo();
     return ok;
 }
 

@@ -6,8 +6,7 @@
 
 namespace qv {
 
-QNetworkRequest montaRequisicao(const QUrl& url, const QSslConfiguration& tls, int tempoLimiteMs)
-{
+QNetworkRequest montaRequisicao(const QUrl& url, const QSslConfiguration& tls, int tempoLimiteMs) {
     QNetworkRequest requisicao(url);
     requisicao.setSslConfiguration(tls);
     requisicao.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -17,20 +16,17 @@ QNetworkRequest montaRequisicao(const QUrl& url, const QSslConfiguration& tls, i
     return requisicao;
 }
 
-bool anunciaMaisQue(const QNetworkReply& resposta, qint64 limiteBytes)
-{
+bool anunciaMaisQue(const QNetworkReply& resposta, qint64 limiteBytes) {
     const QVariant tamanho = resposta.header(QNetworkRequest::ContentLengthHeader);
     return limiteBytes >= 0 && tamanho.isValid() && tamanho.toLongLong() > limiteBytes;
 }
 
-FimEspera esperaResposta(QNetworkReply& resposta, int prazoMs, qint64 limiteBytes)
-{
+FimEspera esperaResposta(QNetworkReply& resposta, int prazoMs, qint64 limiteBytes) {
     // Qt's transfer timeout restarts with every byte: alone it lets a reply
     // that trickles in hold the start-up for ever.
     FimEspera fim = FimEspera::Concluida;
     const auto encerra = [&resposta, &fim](FimEspera motivo) {
-        if (resposta.isFinished())
-            return;
+        if (resposta.isFinished()) return;
         fim = motivo;
         resposta.abort();
     };
@@ -39,8 +35,7 @@ FimEspera esperaResposta(QNetworkReply& resposta, int prazoMs, qint64 limiteByte
             encerra(FimEspera::RespostaGrande);
     };
     confereTamanho(resposta.bytesAvailable());
-    if (resposta.isFinished())
-        return fim;
+    if (resposta.isFinished()) return fim;
 
     QEventLoop laco;
     QTimer prazo;
@@ -51,16 +46,14 @@ FimEspera esperaResposta(QNetworkReply& resposta, int prazoMs, qint64 limiteByte
                      [&](qint64 recebidos, qint64) { confereTamanho(recebidos); });
     QObject::connect(&resposta, &QNetworkReply::finished, &laco, &QEventLoop::quit);
     prazo.start(prazoMs);
-    if (!resposta.isFinished())
-        laco.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!resposta.isFinished()) laco.exec(QEventLoop::ExcludeUserInputEvents);
     // The last bytes may come with the end, without a progress of their own.
     if (fim == FimEspera::Concluida && limiteBytes >= 0 && resposta.bytesAvailable() > limiteBytes)
         fim = FimEspera::RespostaGrande;
     return fim;
 }
 
-int statusHttp(const QNetworkReply& resposta)
-{
+int statusHttp(const QNetworkReply& resposta) {
     return resposta.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 

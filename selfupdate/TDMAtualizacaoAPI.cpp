@@ -4,9 +4,9 @@
 
 namespace qv {
 
-TDMAtualizacaoAPI::TDMAtualizacaoAPI(JanelaStatusAtualizacao* janela, InstalaPacote instala, Recusa recusa)
-    : janela_(janela), instala_(std::move(instala)), recusa_(std::move(recusa))
-{
+TDMAtualizacaoAPI::TDMAtualizacaoAPI(JanelaStatusAtualizacao* janela, InstalaPacote instala,
+                                     Recusa recusa)
+    : janela_(janela), instala_(std::move(instala)), recusa_(std::move(recusa)) {
     CDownload1.OnIniciaDownload = [this](const QString& nome, int total) {
         CDownload1IniciaDownload(nome, total);
     };
@@ -18,32 +18,24 @@ TDMAtualizacaoAPI::TDMAtualizacaoAPI(JanelaStatusAtualizacao* janela, InstalaPac
     };
 }
 
-void TDMAtualizacaoAPI::CDownload1IniciaDownload(const QString&, int TamanhoTotal)
-{
-    if (janela_)
-        janela_->iniciaProgresso(TamanhoTotal);
+void TDMAtualizacaoAPI::CDownload1IniciaDownload(const QString&, int TamanhoTotal) {
+    if (janela_) janela_->iniciaProgresso(TamanhoTotal);
 }
 
-void TDMAtualizacaoAPI::CDownload1RecebeDados(const QString&, int Velocidade, qint64 Progresso)
-{
-    if (!janela_)
-        return;
+void TDMAtualizacaoAPI::CDownload1RecebeDados(const QString&, int Velocidade, qint64 Progresso) {
+    if (!janela_) return;
     janela_->defineProgresso(Progresso);
     janela_->mostraStatus(QStringLiteral("Velocidade: %1 KB/s").arg(Velocidade));
 }
 
 void TDMAtualizacaoAPI::CDownload1TerminarDownload(bool Cancelado, bool Sucesso,
-                                                   const QString& ArquivoBaixado)
-{
+                                                   const QString& ArquivoBaixado) {
     if (!Cancelado && Sucesso && !ArquivoBaixado.isEmpty()) {
-        if (instala_)
-            instala_(ArquivoBaixado);
+        if (instala_) instala_(ArquivoBaixado);
         return;
     }
-    if (recusa_ && !CDownload1.MotivoFalha().isEmpty())
-        recusa_(CDownload1.MotivoFalha());
-    if (janela_)
-        janela_->mostraStatus(QStringLiteral("Falha ao baixar a atualização."));
+    if (recusa_ && !CDownload1.MotivoFalha().isEmpty()) recusa_(CDownload1.MotivoFalha());
+    if (janela_) janela_->mostraStatus(QStringLiteral("Falha ao baixar a atualização."));
 }
 
 } // namespace qv

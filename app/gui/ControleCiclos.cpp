@@ -25,17 +25,19 @@ ControleCiclos::ControleCiclos(ProgramPaths caminhos, UserInterface& janela, QOb
             ponte->deleteLater();
         },
         Qt::BlockingQueuedConnection);
-    connect(trabalhador_.get(), &TrabalhadorCiclos::inicioTerminou, this, [this](const ResumoInicio& resumo) {
-        // A start-up of its own frees the thread; a try before a cycle does not.
-        if (soInicio_) ocupado_ = soInicio_ = false;
-        emit inicioTerminou(resumo);
-    });
+    connect(trabalhador_.get(), &TrabalhadorCiclos::inicioTerminou, this,
+            [this](const ResumoInicio& resumo) {
+                // A start-up of its own frees the thread; a try before a cycle does not.
+                if (soInicio_) ocupado_ = soInicio_ = false;
+                emit inicioTerminou(resumo);
+            });
     connect(trabalhador_.get(), &TrabalhadorCiclos::instalacaoAtualizacao, this,
             &ControleCiclos::instalacaoAtualizacao);
-    connect(trabalhador_.get(), &TrabalhadorCiclos::cicloTerminou, this, [this](bool completo, const QString& erro) {
-        ocupado_ = false;
-        emit cicloTerminou(completo, erro);
-    });
+    connect(trabalhador_.get(), &TrabalhadorCiclos::cicloTerminou, this,
+            [this](bool completo, const QString& erro) {
+                ocupado_ = false;
+                emit cicloTerminou(completo, erro);
+            });
 }
 
 ControleCiclos::~ControleCiclos() {
@@ -45,7 +47,8 @@ ControleCiclos::~ControleCiclos() {
     trabalhador_.release()->deleteLater();
     thread_.quit();
     // A step still running may be waiting for an answer from this thread.
-    while (!thread_.wait(QDeadlineTimer(20))) QCoreApplication::processEvents();
+    while (!thread_.wait(QDeadlineTimer(20)))
+        QCoreApplication::processEvents();
 }
 
 bool ControleCiclos::paraEAguarda(int esperaMs) {

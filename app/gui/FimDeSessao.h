@@ -21,7 +21,8 @@ class FimDeSessao : public QObject {
 public:
     static constexpr int kEsperaMs = 4000;
 
-    FimDeSessao(ControleCiclos& controle, TFPrincipal& janela, LogArquivo& log, int esperaMs = kEsperaMs);
+    FimDeSessao(ControleCiclos& controle, TFPrincipal& janela, LogArquivo& log,
+                int esperaMs = kEsperaMs);
 
     void trata(EventoSessao evento, const QString& motivo);
 

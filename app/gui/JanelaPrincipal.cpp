@@ -27,7 +27,9 @@ int executaJanelaPrincipal(const QStringList& argumentos, const QString& pastaTr
     GuiUserInterface ui(caminhos);
     ControleCiclos controle(caminhos, ui);
     QObject::connect(&controle, &ControleCiclos::inicioTerminou, &controle,
-                     [&ui](const ResumoInicio& resumo) { ui.defineCentral(resumo.central, resumo.naoExibirInativos); });
+                     [&ui](const ResumoInicio& resumo) {
+                         ui.defineCentral(resumo.central, resumo.naoExibirInativos);
+                     });
     TFPrincipal janela(controle, ui);
     ui.ligaJanela(&janela);
     // Windows ending the session: heard ahead of the window system's own handling.

@@ -19,7 +19,8 @@
 
 namespace qv {
 
-TFPrincipal::TFPrincipal(ControleCiclos& controle, UserInterface& ui) : controle_(controle), ui_(ui) {
+TFPrincipal::TFPrincipal(ControleCiclos& controle, UserInterface& ui)
+    : controle_(controle), ui_(ui) {
     setWindowTitle(legendaProjeto());
     setFixedSize(713, 425);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -48,7 +49,8 @@ TFPrincipal::TFPrincipal(ControleCiclos& controle, UserInterface& ui) : controle
             [this](const ListaCaixasTela& lista) { painel_->mostra(lista); });
     connect(&controle_, &ControleCiclos::inicioTerminou, this, &TFPrincipal::aoInicioTerminar);
     connect(&controle_, &ControleCiclos::cicloTerminou, this, &TFPrincipal::aoCicloTerminar);
-    connect(&controle_, &ControleCiclos::instalacaoAtualizacao, this, &TFPrincipal::aoInstalarAtualizacao);
+    connect(&controle_, &ControleCiclos::instalacaoAtualizacao, this,
+            &TFPrincipal::aoInstalarAtualizacao);
     if (const QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
 }
 
@@ -178,7 +180,9 @@ void TFPrincipal::aoTimer() {
     rearmaTimer();
 }
 
-void TFPrincipal::aoTempo() { lbTempo_->setText(contagem_.tique()); }
+void TFPrincipal::aoTempo() {
+    lbTempo_->setText(contagem_.tique());
+}
 
 void TFPrincipal::aoExportar() {
     if (podeIniciarCiclo()) iniciaCiclo(TipoCiclo::Exportacao);
@@ -188,7 +192,9 @@ void TFPrincipal::aoImportar() {
     if (podeIniciarCiclo()) iniciaCiclo(TipoCiclo::Sincronismo);
 }
 
-bool TFPrincipal::podeIniciarCiclo() const { return !controle_.ocupado() && !aguardandoFechar_ && !sessaoTerminando_; }
+bool TFPrincipal::podeIniciarCiclo() const {
+    return !controle_.ocupado() && !aguardandoFechar_ && !sessaoTerminando_;
+}
 
 void TFPrincipal::suspendePorFimDeSessao() {
     sessaoTerminando_ = true;
@@ -256,10 +262,13 @@ void TFPrincipal::atualizaBotoes() {
 }
 
 bool TFPrincipal::passaPortoes() {
-    return ui_.MostraAlerta(QStringLiteral("VOCÊ DESEJA FECHAR ESSE PROGRAMA?"), TTipoAlerta::TASimNao) &&
-           ui_.MostraAlerta(QStringLiteral("ATENÇÃO - FECHANDO ESSE PROGRAMA OS CAIXAS NÃO RECEBERÃO ATUALIZAÇÕES DE "
-                                           "PRODUTOS, DESEJA REALMENTE FECHAR?"),
+    return ui_.MostraAlerta(QStringLiteral("VOCÊ DESEJA FECHAR ESSE PROGRAMA?"),
                             TTipoAlerta::TASimNao) &&
+           ui_.MostraAlerta(
+               QStringLiteral(
+                   "ATENÇÃO - FECHANDO ESSE PROGRAMA OS CAIXAS NÃO RECEBERÃO ATUALIZAÇÕES DE "
+                   "PRODUTOS, DESEJA REALMENTE FECHAR?"),
+               TTipoAlerta::TASimNao) &&
            ui_.SolicitaLiberacao(QStringLiteral("Fechar"), QStringLiteral("RevezezidiDAR"));
 }
 
@@ -284,8 +293,10 @@ void TFPrincipal::closeEvent(QCloseEvent* evento) {
     tmTempo_.stop();
     lbTempo_->clear();
     atualizaBotoes();
-    lbStatus_->setText(controle_.ocupado() ? QStringLiteral("Encerrando: aguardando o fim do ciclo...")
-                                           : QStringLiteral("Encerrando: aguardando o fim da instalação da atualização..."));
+    lbStatus_->setText(
+        controle_.ocupado()
+            ? QStringLiteral("Encerrando: aguardando o fim do ciclo...")
+            : QStringLiteral("Encerrando: aguardando o fim da instalação da atualização..."));
 }
 
 void TFPrincipal::aoInstalarAtualizacao(bool instalando) {
@@ -293,12 +304,15 @@ void TFPrincipal::aoInstalarAtualizacao(bool instalando) {
     if (!instalando && aguardandoFechar_) fechaSeLivre();
 }
 
-void TFPrincipal::mostraSituacao(long long codcaixa) { mostraSituacaoCaixa(controle_.estadoCaixas(), codcaixa, this); }
+void TFPrincipal::mostraSituacao(long long codcaixa) {
+    mostraSituacaoCaixa(controle_.estadoCaixas(), codcaixa, this);
+}
 
 bool TFPrincipal::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == pnFundo_ && evento->type() == QEvent::MouseButtonDblClick) {
         const auto* clique = static_cast<QMouseEvent*>(evento);
-        const long long codcaixa = painel_->codcaixaEm(painel_->mapFrom(pnFundo_, clique->position().toPoint()));
+        const long long codcaixa =
+            painel_->codcaixaEm(painel_->mapFrom(pnFundo_, clique->position().toPoint()));
         if (codcaixa > 0) mostraSituacao(codcaixa);
         return true;
     }

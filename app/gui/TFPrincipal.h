@@ -23,7 +23,9 @@ class UserInterface;
 class TFPrincipal : public QWidget {
     Q_OBJECT
 public:
-    static QString legendaProjeto() { return QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62"); }
+    static QString legendaProjeto() {
+        return QStringLiteral("Quorvante Importador / Exportador PDV Offline V.62");
+    }
     // How often the automatic mode tries the start-up's missing steps again
     // while the period itself could not be read.
     static constexpr int kNovaTentativaMs = 60000;

@@ -7,8 +7,11 @@ namespace qv {
 TrabalhadorCiclos::TrabalhadorCiclos(ProgramPaths caminhos, InterfaceTrabalhador& ui)
     : ui_(ui), aplicacao_(std::move(caminhos), ui) {
     TListaCaixa& lista = aplicacao_.dm1().QListaCaixa;
-    lista.defineAoMudar([this, &lista] { emit ui_.listaCaixas(ListaCaixasTela{lista.registros(), lista.posicao()}); });
-    aplicacao_.defineAvisoInstalacao([this](bool instalando) { emit instalacaoAtualizacao(instalando); });
+    lista.defineAoMudar([this, &lista] {
+        emit ui_.listaCaixas(ListaCaixasTela{lista.registros(), lista.posicao()});
+    });
+    aplicacao_.defineAvisoInstalacao(
+        [this](bool instalando) { emit instalacaoAtualizacao(instalando); });
 }
 
 void TrabalhadorCiclos::inicia() {
@@ -31,8 +34,8 @@ void TrabalhadorCiclos::executa(TipoCiclo tipo, const std::atomic<bool>* interro
     controle.interrompe = interrompe;
     // Inside a cycle nobody is waited for: its errors reach the status line.
     controle.aviso = [this](const QString& texto) { ui_.MostraStatus(texto); };
-    const ResultadoCiclo r =
-        tipo == TipoCiclo::Exportacao ? aplicacao_.exporta(controle) : aplicacao_.sincroniza(controle);
+    const ResultadoCiclo r = tipo == TipoCiclo::Exportacao ? aplicacao_.exporta(controle)
+                                                           : aplicacao_.sincroniza(controle);
     emit cicloTerminou(r.completo, r.erro);
 }
 

@@ -28,11 +28,9 @@ constexpr qv::PapelExecutavel kPapel = qv::PapelExecutavel::Janela;
 #endif
 
 // The twin asked for the window: the window executable beside it opens it.
-int entregaAJanela(const QStringList& argumentos)
-{
+int entregaAJanela(const QStringList& argumentos) {
     const QString janela = qv::executavelJanela(QCoreApplication::applicationFilePath());
-    if (!janela.isEmpty() && QProcess::startDetached(janela, argumentos.mid(1)))
-        return 0;
+    if (!janela.isEmpty() && QProcess::startDetached(janela, argumentos.mid(1))) return 0;
     std::fprintf(stderr, "Não foi possível abrir a janela (%s).\n", qPrintable(janela));
     return 1;
 }
@@ -45,12 +43,15 @@ int main(int argc, char** argv) {
     const bool linhaDeComando = qv::ehLinhaDeComando(argumentos);
 #ifdef QV_CONSOLE_WINDOWS
     switch (qv::escolheAcaoConsole({kPapel, linhaDeComando, qv::saidaPadraoHerdada()})) {
-    case qv::AcaoConsole::AnexaConsolePai: qv::anexaConsolePai(); break;
+    case qv::AcaoConsole::AnexaConsolePai:
+        qv::anexaConsolePai();
+        break;
     case qv::AcaoConsole::EntregaAJanela: {
         QCoreApplication app(argc, argv);
         return entregaAJanela(argumentos);
     }
-    case qv::AcaoConsole::Nenhuma: break;
+    case qv::AcaoConsole::Nenhuma:
+        break;
     }
 #endif
     // Read before any window system is touched: the help, a wrong command line

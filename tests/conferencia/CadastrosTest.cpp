@@ -28,10 +28,11 @@ protected:
         escreveIniConferencia(pasta_.path(), parametros(), parametros().banco);
         QFile ini(pasta_.path() + QStringLiteral("/arquivo.ini"));
         ASSERT_TRUE(ini.open(QIODevice::Append));
-        ini.write(QStringLiteral("[conferencia]\nesperaRecomparacaoMs=%1\n[ciclo]\nesperaTravaMs=%2\n")
-                      .arg(esperaRecomparacaoMs)
-                      .arg(esperaTravaMs)
-                      .toUtf8());
+        ini.write(
+            QStringLiteral("[conferencia]\nesperaRecomparacaoMs=%1\n[ciclo]\nesperaTravaMs=%2\n")
+                .arg(esperaRecomparacaoMs)
+                .arg(esperaTravaMs)
+                .toUtf8());
     }
 
     SaidaConferencia confere(const QStringList& extra = {}) {
@@ -41,7 +42,8 @@ protected:
     static QStringList tabelas(const SaidaConferencia& s) {
         QStringList t;
         for (const QString& l : s.linhas)
-            if (!l.contains(QLatin1String("tabela(s) conferida(s)")) && !l.startsWith(QLatin1String("Resumo:")))
+            if (!l.contains(QLatin1String("tabela(s) conferida(s)")) &&
+                !l.startsWith(QLatin1String("Resumo:")))
                 t << l;
         return t;
     }
@@ -57,13 +59,16 @@ protected:
 TEST_F(CadastrosTest, AfterAFullExportEveryTableMatches) {
     const SaidaConferencia s = confere();
     EXPECT_EQ(s.codigo, 0);
-    EXPECT_EQ(s.linhas,
-              (QStringList{nome(0) + QStringLiteral(": 25 tabela(s) conferida(s), 0 com diferença, 0 aguardando o "
-                                                    "próximo ciclo, 0 não conferida(s)"),
-                           nome(1) + QStringLiteral(": 25 tabela(s) conferida(s), 0 com diferença, 0 aguardando o "
-                                                    "próximo ciclo, 0 não conferida(s)"),
-                           QStringLiteral("Resumo: 2 caixa(s), 0 com diferença, 0 não conferido(s): os cadastros dos "
-                                          "caixas conferem.")}));
+    EXPECT_EQ(
+        s.linhas,
+        (QStringList{
+            nome(0) + QStringLiteral(": 25 tabela(s) conferida(s), 0 com diferença, 0 aguardando o "
+                                     "próximo ciclo, 0 não conferida(s)"),
+            nome(1) + QStringLiteral(": 25 tabela(s) conferida(s), 0 com diferença, 0 aguardando o "
+                                     "próximo ciclo, 0 não conferida(s)"),
+            QStringLiteral(
+                "Resumo: 2 caixa(s), 0 com diferença, 0 não conferido(s): os cadastros dos "
+                "caixas conferem.")}));
 }
 
 // A change that no change-log entry announces, and the report line it gives
@@ -94,7 +99,8 @@ protected:
 TEST_P(CadastrosDesvioTest, IsReportedAndRepairedByTheNextCycle) {
     const Desvio& d = GetParam();
     aplica(d);
-    const QString linha = nome(0) + QLatin1Char(' ') + QLatin1String(d.tabela) + QStringLiteral(" DIFERENÇA: ");
+    const QString linha =
+        nome(0) + QLatin1Char(' ') + QLatin1String(d.tabela) + QStringLiteral(" DIFERENÇA: ");
     const SaidaConferencia antes = confere();
     EXPECT_EQ(antes.codigo, 1);
     const QStringList t = tabelas(antes);
@@ -108,13 +114,17 @@ TEST_P(CadastrosDesvioTest, IsReportedAndRepairedByTheNextCycle) {
     const long long versao = ExportCenarioTest::versao(0, coluna);
     const SaidaConferencia reparo = confere({QStringLiteral("--reparar")});
     EXPECT_EQ(reparo.codigo, 1);
-    const QString textoReparo = QStringLiteral("%1 %2 REPARO: %3 de %4 para -1: o próximo ciclo recarrega a tabela inteira")
-                                    .arg(nome(0), QLatin1String(d.tabela), coluna)
-                                    .arg(versao);
-    EXPECT_TRUE(reparo.linhas.contains(textoReparo)) << reparo.linhas.join(QLatin1Char('\n')).toStdString();
+    const QString textoReparo =
+        QStringLiteral("%1 %2 REPARO: %3 de %4 para -1: o próximo ciclo recarrega a tabela inteira")
+            .arg(nome(0), QLatin1String(d.tabela), coluna)
+            .arg(versao);
+    EXPECT_TRUE(reparo.linhas.contains(textoReparo))
+        << reparo.linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ExportCenarioTest::versao(0, coluna), -1);
-    EXPECT_TRUE(logDaConferencia().contains(QStringLiteral("ConfereCadastros - Caixa:") + caixa(0).numerocaixa));
-    EXPECT_TRUE(logDaConferencia().contains(QLatin1String(d.tabela) + QStringLiteral(": ") + coluna));
+    EXPECT_TRUE(logDaConferencia().contains(QStringLiteral("ConfereCadastros - Caixa:") +
+                                            caixa(0).numerocaixa));
+    EXPECT_TRUE(
+        logDaConferencia().contains(QLatin1String(d.tabela) + QStringLiteral(": ") + coluna));
 
     exporta();
     const SaidaConferencia depois = confere();
@@ -122,23 +132,28 @@ TEST_P(CadastrosDesvioTest, IsReportedAndRepairedByTheNextCycle) {
 }
 
 const Desvio kDesvios[] = {
-    {"PrecoAlteradoNoCaixa", true, "update produto set preco = preco + 1 where codproduto = :a", "produto",
-     "1 diferente(s), 0 só no caixa, 0 só na central"},
-    {"CodigoBarraApagadoNoCaixa", true,
-     "delete from codigobarra where codcodigobarra = (select min(codcodigobarra) from codigobarra)", "codigobarra",
-     "0 diferente(s), 0 só no caixa, 1 só na central"},
-    {"LimiteAlteradoNoCaixa", true,
-     "update cliente set limitecalculado = limitecalculado - 1 where codcliente = (select min(codcliente) from cliente)",
-     "cliente", "1 diferente(s), 0 só no caixa, 0 só na central"},
-    {"DescricaoAlteradaNaCentralSemGatilho", false, "update produto set descricao = 'SEM GATILHO' where codproduto = :a",
+    {"PrecoAlteradoNoCaixa", true, "update produto set preco = preco + 1 where codproduto = :a",
      "produto", "1 diferente(s), 0 só no caixa, 0 só na central"},
+    {"CodigoBarraApagadoNoCaixa", true,
+     "delete from codigobarra where codcodigobarra = (select min(codcodigobarra) from codigobarra)",
+     "codigobarra", "0 diferente(s), 0 só no caixa, 1 só na central"},
+    {"LimiteAlteradoNoCaixa", true,
+     "update cliente set limitecalculado = limitecalculado - 1 where codcliente = (select "
+     "min(codcliente) from cliente)",
+     "cliente", "1 diferente(s), 0 só no caixa, 0 só na central"},
+    {"DescricaoAlteradaNaCentralSemGatilho", false,
+     "update produto set descricao = 'SEM GATILHO' where codproduto = :a", "produto",
+     "1 diferente(s), 0 só no caixa, 0 só na central"},
     {"SetorNovoNaCentralSemGatilho", false,
-     "insert into setor (codsetor, descricao) values ((select max(codsetor) + 1 from setor), 'SEM GATILHO')", "setor",
-     "0 diferente(s), 0 só no caixa, 1 só na central"},
+     "insert into setor (codsetor, descricao) values ((select max(codsetor) + 1 from setor), 'SEM "
+     "GATILHO')",
+     "setor", "0 diferente(s), 0 só no caixa, 1 só na central"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Desvios, CadastrosDesvioTest, ::testing::ValuesIn(kDesvios),
-                         [](const ::testing::TestParamInfo<Desvio>& i) { return std::string(i.param.nome); });
+                         [](const ::testing::TestParamInfo<Desvio>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 // What the terminal may hold apart from the central database: the columns it
 // keeps for itself, a floor it raised, and the 0 the copy writes for NULL.
@@ -148,7 +163,8 @@ struct Tolerado {
     const char* sqlTerminal;
 };
 
-class CadastrosToleradoTest : public CadastrosTest, public ::testing::WithParamInterface<Tolerado> {};
+class CadastrosToleradoTest : public CadastrosTest,
+                              public ::testing::WithParamInterface<Tolerado> {};
 
 TEST_P(CadastrosToleradoTest, IsNoDifference) {
     const Tolerado& t = GetParam();
@@ -173,26 +189,34 @@ const Tolerado kTolerados[] = {
     {"TefIpDoCaixa", "", "update configuracao2 set tef_ip = '10.1.1.1'"},
     {"NumeracaoAdiante", "", "update modeloserie set numeroinicionf = numeroinicionf + 50"},
     {"DiaAbertoNoCaixa", "", "update caixa set diaaberto = true, status = 'A' where codcaixa = :c"},
-    {"EstoqueDaVendaNoCaixa", "", "update produto set quantidade = quantidade - 1 where codproduto = :a"},
+    {"EstoqueDaVendaNoCaixa", "",
+     "update produto set quantidade = quantidade - 1 where codproduto = :a"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tolerados, CadastrosToleradoTest, ::testing::ValuesIn(kTolerados),
-                         [](const ::testing::TestParamInfo<Tolerado>& i) { return std::string(i.param.nome); });
+                         [](const ::testing::TestParamInfo<Tolerado>& i) {
+                             return std::string(i.param.nome);
+                         });
 
 // A central change with its change-log entry that no cycle has sent yet is on
 // its way: the row is left out and reported as waiting, not as a difference,
 // while a difference in another row of the same table still counts.
 TEST_F(CadastrosTest, ARowInFlightWaitsAndTheRestIsStillCompared) {
-    central().executa(QStringLiteral("update produto set preco = preco + 3 where codproduto = ") + a_);
+    central().executa(QStringLiteral("update produto set preco = preco + 3 where codproduto = ") +
+                      a_);
     SaidaConferencia s = confere();
     EXPECT_EQ(s.codigo, 0);
     EXPECT_EQ(tabelas(s),
-              (QStringList{nome(0) + QStringLiteral(" produto AGUARDANDO: 1 linha(s) alterada(s) na central ainda não "
-                                                    "enviada(s); o resto confere"),
-                           nome(1) + QStringLiteral(" produto AGUARDANDO: 1 linha(s) alterada(s) na central ainda não "
-                                                    "enviada(s); o resto confere")}));
+              (QStringList{
+                  nome(0) + QStringLiteral(
+                                " produto AGUARDANDO: 1 linha(s) alterada(s) na central ainda não "
+                                "enviada(s); o resto confere"),
+                  nome(1) + QStringLiteral(
+                                " produto AGUARDANDO: 1 linha(s) alterada(s) na central ainda não "
+                                "enviada(s); o resto confere")}));
 
-    terminal(0).executa(QStringLiteral("update produto set preco = preco + 1 where codproduto = ") + b_);
+    terminal(0).executa(QStringLiteral("update produto set preco = preco + 1 where codproduto = ") +
+                        b_);
     s = confere();
     EXPECT_EQ(s.codigo, 1);
     ASSERT_FALSE(tabelas(s).isEmpty());
@@ -202,9 +226,11 @@ TEST_F(CadastrosTest, ARowInFlightWaitsAndTheRestIsStillCompared) {
 
     // A table the next cycle reloads whole is not compared at all.
     terminal(1).executa(QStringLiteral("update caixa set versao_grupo = -1"));
-    terminal(1).executa(QStringLiteral("delete from grupo where codgrupo not in (select codgrupo from produto)"));
+    terminal(1).executa(
+        QStringLiteral("delete from grupo where codgrupo not in (select codgrupo from produto)"));
     s = confere();
-    EXPECT_TRUE(s.linhas.contains(nome(1) + QStringLiteral(" grupo AGUARDANDO: recarga completa no próximo ciclo")))
+    EXPECT_TRUE(s.linhas.contains(
+        nome(1) + QStringLiteral(" grupo AGUARDANDO: recarga completa no próximo ciclo")))
         << s.linhas.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -212,11 +238,13 @@ TEST_F(CadastrosTest, ARowInFlightWaitsAndTheRestIsStillCompared) {
 // is not reported.
 TEST_F(CadastrosTest, ADifferenceGoneAfterTheWaitIsNotReported) {
     ajustes(1500);
-    terminal(0).executa(QStringLiteral("update produto set preco = preco + 1 where codproduto = ") + a_);
+    terminal(0).executa(QStringLiteral("update produto set preco = preco + 1 where codproduto = ") +
+                        a_);
     std::thread conserta([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         db::Connection c(QStringLiteral("conserta"));
-        c.defineParametros(parametrosServidor(QString::fromStdString(caixa(0).nomedb.toStdString())));
+        c.defineParametros(
+            parametrosServidor(QString::fromStdString(caixa(0).nomedb.toStdString())));
         c.conecta();
         c.executa(QStringLiteral("update produto set preco = preco - 1 where codproduto = ") + a_);
     });
@@ -229,14 +257,16 @@ TEST_F(CadastrosTest, ADifferenceGoneAfterTheWaitIsNotReported) {
 // lock it gives up after the cycle's wait and touches nothing.
 TEST_F(CadastrosTest, TheRepairWaitsForTheCycleLockAndGivesUp) {
     ajustes(0, 300);
-    terminal(0).executa(QStringLiteral("update produto set preco = preco + 1 where codproduto = ") + a_);
+    terminal(0).executa(QStringLiteral("update produto set preco = preco + 1 where codproduto = ") +
+                        a_);
     const long long versao = ExportCenarioTest::versao(0, QStringLiteral("versao_produto"));
     TravaCentral outra(parametros(), TravaCentral::Recurso::Ciclos);
     ASSERT_EQ(outra.adquire({}), TravaCentral::Resultado::Obtida);
     const SaidaConferencia s = confere({QStringLiteral("--reparar")});
     EXPECT_EQ(s.codigo, 1);
     ASSERT_EQ(s.linhas.size(), 1);
-    EXPECT_TRUE(s.linhas[0].contains(QStringLiteral("nada foi conferido nem reparado"))) << s.linhas[0].toStdString();
+    EXPECT_TRUE(s.linhas[0].contains(QStringLiteral("nada foi conferido nem reparado")))
+        << s.linhas[0].toStdString();
     EXPECT_EQ(ExportCenarioTest::versao(0, QStringLiteral("versao_produto")), versao);
 }
 

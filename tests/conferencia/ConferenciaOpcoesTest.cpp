@@ -16,7 +16,8 @@ using Resto = std::vector<std::string>;
 
 QStringList argumentos(const Resto& resto) {
     QStringList a{QStringLiteral("QuorvanteRevezezidiDAR")};
-    for (const std::string& r : resto) a << QString::fromStdString(r);
+    for (const std::string& r : resto)
+        a << QString::fromStdString(r);
     return a;
 }
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     Formas, ConferenciaOpcoesAceitas,
     ::testing::Values(CasoAceito{{"--conferir"}, QDate(), ""},
                       CasoAceito{{"--conferir", "--desde", "01/12/2026"}, QDate(2026, 12, 1), ""},
-                      CasoAceito{{"--desde=29/02/2028", "--conferir", "--pasta=/tmp/loja"}, QDate(2028, 2, 29),
+                      CasoAceito{{"--desde=29/02/2028", "--conferir", "--pasta=/tmp/loja"},
+                                 QDate(2028, 2, 29),
                                  "/tmp/loja"},
                       CasoAceito{{"--pasta", "/tmp/a b", "--conferir"}, QDate(), "/tmp/a b"}));
 
@@ -61,24 +63,21 @@ TEST_P(ConferenciaOpcoesRecusadas, ExitCodeTwoWithTheReasonAndTheUsage) {
     std::fclose(erros);
 }
 
-INSTANTIATE_TEST_SUITE_P(Erros, ConferenciaOpcoesRecusadas,
-                         ::testing::Values(Resto{"--desde", "01/12/2026"},
-                                           Resto{"--conferir", "--desde"},
-                                           Resto{"--conferir", "--desde", "31/02/2026"},
-                                           Resto{"--conferir", "--desde", "2026-12-01"},
-                                           Resto{"--conferir", "--desde", "1/12/2026"},
-                                           Resto{"--conferir", "--desde="},
-                                           Resto{"--conferir", "--pasta"},
-                                           Resto{"--conferir", "--todos"},
-                                           Resto{"--conferir=sim"},
-                                           Resto{"--conferir", "extra"},
-                                           Resto{"--conferir", "--reparar"},
-                                           Resto{"--conferir", "--cadastros", "--desde", "01/12/2026"}));
+INSTANTIATE_TEST_SUITE_P(
+    Erros, ConferenciaOpcoesRecusadas,
+    ::testing::Values(Resto{"--desde", "01/12/2026"}, Resto{"--conferir", "--desde"},
+                      Resto{"--conferir", "--desde", "31/02/2026"},
+                      Resto{"--conferir", "--desde", "2026-12-01"},
+                      Resto{"--conferir", "--desde", "1/12/2026"}, Resto{"--conferir", "--desde="},
+                      Resto{"--conferir", "--pasta"}, Resto{"--conferir", "--todos"},
+                      Resto{"--conferir=sim"}, Resto{"--conferir", "extra"},
+                      Resto{"--conferir", "--reparar"},
+                      Resto{"--conferir", "--cadastros", "--desde", "01/12/2026"}));
 
 TEST(ConferenciaValores, OneWritingOfAnExactAmount) {
-    const std::pair<const char*, const char*> casos[] = {{"30.500", "30.5"}, {"12.000", "12"}, {"0", "0"},
-                                                         {"", "0"},         {"-0.00", "0"},  {"100", "100"},
-                                                         {"0.0001", "0.0001"}};
+    const std::pair<const char*, const char*> casos[] = {
+        {"30.500", "30.5"}, {"12.000", "12"}, {"0", "0"},          {"", "0"},
+        {"-0.00", "0"},     {"100", "100"},   {"0.0001", "0.0001"}};
     for (const auto& [texto, esperado] : casos)
         EXPECT_EQ(normalizaValor(QString::fromLatin1(texto)), QString::fromLatin1(esperado));
     const std::pair<const char*, const char*> formatos[] = {

@@ -22,12 +22,14 @@ protected:
         const db::ConnectionParams p = parametros();
         QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[bd]\nhost=%1\nnome=%2\n[dadosbanco]\nlogin=%3\nsenha=%4\nporta=%5\n"
-                                 "[pdv]\nlogin=%3\nsenha=%4\nporta=%5\n[conexao]\ntempolimite=3\n")
-                      .arg(p.servidor, banco(), p.usuario, p.senha, QString::number(p.porta))
-                      .toUtf8());
+        ini.write(
+            QStringLiteral("[bd]\nhost=%1\nnome=%2\n[dadosbanco]\nlogin=%3\nsenha=%4\nporta=%5\n"
+                           "[pdv]\nlogin=%3\nsenha=%4\nporta=%5\n[conexao]\ntempolimite=3\n")
+                .arg(p.servidor, banco(), p.usuario, p.senha, QString::number(p.porta))
+                .toUtf8());
         ini.close();
-        conexao().executa(QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
+        conexao().executa(
+            QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
         aplicacao_ = std::make_unique<Aplicacao>(ProgramPaths(pasta_.path()), ui_);
     }
     void TearDown() override {
@@ -37,20 +39,26 @@ protected:
     }
 
     void caixa(int numero, const QString& nomedb) {
-        conexao().executa(QStringLiteral("insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, "
-                                         "nomedb) values (:n, :numero, '127.0.0.1', true, 1, :db)"),
-                          {{QStringLiteral("n"), numero}, {QStringLiteral("numero"), QString::number(numero)},
-                           {QStringLiteral("db"), nomedb}});
+        conexao().executa(
+            QStringLiteral(
+                "insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, "
+                "nomedb) values (:n, :numero, '127.0.0.1', true, 1, :db)"),
+            {{QStringLiteral("n"), numero},
+             {QStringLiteral("numero"), QString::number(numero)},
+             {QStringLiteral("db"), nomedb}});
     }
     // A central server that does not answer (still booting, say), and back.
     void permiteConexoes(bool permite) {
         db::Connection admin;
         admin.defineParametros(parametrosServidor());
-        admin.executa(QStringLiteral("alter database \"%1\" allow_connections %2").arg(banco(), permite ? "true" : "false"));
+        admin.executa(QStringLiteral("alter database \"%1\" allow_connections %2")
+                          .arg(banco(), permite ? "true" : "false"));
         if (!permite)
-            admin.executa(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname = :db "
-                                         "and pid <> pg_backend_pid()"),
-                          {{QStringLiteral("db"), banco()}});
+            admin.executa(
+                QStringLiteral(
+                    "select pg_terminate_backend(pid) from pg_stat_activity where datname = :db "
+                    "and pid <> pg_backend_pid()"),
+                {{QStringLiteral("db"), banco()}});
     }
     QString versao(const QString& nomedb) {
         db::Connection c;
@@ -89,7 +97,8 @@ TEST_F(AplicacaoTest, TerminalWhoseSchemaRunFailsIsSkippedAndTheStartUpGoesOn) {
     EXPECT_EQ(versao(novo), ultima);
     EXPECT_EQ(aplicacao_->tempoSincronismo(), 300000);
     EXPECT_TRUE(ui_.errosPadrao.isEmpty()) << ui_.errosPadrao.join('\n').toStdString();
-    EXPECT_TRUE(textoLog().contains(QStringLiteral("Banco 127.0.0.1/%1: ").arg(ilegivel))) << textoLog().toStdString();
+    EXPECT_TRUE(textoLog().contains(QStringLiteral("Banco 127.0.0.1/%1: ").arg(ilegivel)))
+        << textoLog().toStdString();
 }
 
 TEST_F(AplicacaoTest, StartUpWithoutTheCentralServerIsRetriedQuietlyUntilItAnswers) {
@@ -140,8 +149,10 @@ TEST_F(AplicacaoTest, LogThatCannotBeWrittenStopsNoTerminal) {
     const ResultadoInicio inicio = aplicacao_->atualizaBancos();
     const ResultadoCiclo ciclo = aplicacao_->sincroniza({});
     const QString avisos = QString::fromStdString(testing::internal::GetCapturedStderr());
-    if (antigoXdg.isNull()) qunsetenv("XDG_DATA_HOME");
-    else qputenv("XDG_DATA_HOME", antigoXdg);
+    if (antigoXdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", antigoXdg);
 
     EXPECT_TRUE(inicio.prontoParaCiclos());
     EXPECT_TRUE(ui_.errosPadrao.isEmpty()) << ui_.errosPadrao.join('\n').toStdString();
@@ -155,12 +166,15 @@ TEST_F(AplicacaoTest, LogThatCannotBeWrittenStopsNoTerminal) {
 
     const QStringList linhas = avisos.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(linhas.size(), 1) << avisos.toStdString();
-    EXPECT_TRUE(linhas[0].contains(QStringLiteral("QuorvanteRevezezidiDAR.log"))) << avisos.toStdString();
-    QFile reserva(dadosDoUsuario.filePath(QStringLiteral("QuorvanteRevezezidiDAR/QuorvanteRevezezidiDAR.log")));
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("QuorvanteRevezezidiDAR.log")))
+        << avisos.toStdString();
+    QFile reserva(dadosDoUsuario.filePath(
+        QStringLiteral("QuorvanteRevezezidiDAR/QuorvanteRevezezidiDAR.log")));
     ASSERT_TRUE(reserva.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(reserva.readAll());
     // Each pass over the unreachable terminal: the start-up, the import, the export.
-    EXPECT_EQ(texto.count(QStringLiteral("ConectaBancoPDV IP: 127.0.0.1 NOMEDB: ") + inexistente), 3)
+    EXPECT_EQ(texto.count(QStringLiteral("ConectaBancoPDV IP: 127.0.0.1 NOMEDB: ") + inexistente),
+              3)
         << texto.toStdString();
 }
 
@@ -180,7 +194,8 @@ TEST_P(AplicacaoCicloTest, CentralDatabaseLostBeforeTheCycleEndsItWithItsError) 
     const ResultadoCiclo r = (aplicacao_.get()->*GetParam().ciclo)({});
     EXPECT_FALSE(r.completo);
     EXPECT_FALSE(r.erro.isEmpty());
-    EXPECT_TRUE(textoLog().contains(QString::fromLatin1(GetParam().contexto) + QLatin1Char(' '))) << textoLog().toStdString();
+    EXPECT_TRUE(textoLog().contains(QString::fromLatin1(GetParam().contexto) + QLatin1Char(' ')))
+        << textoLog().toStdString();
     EXPECT_TRUE(ui_.alertas.empty());
     EXPECT_TRUE(ui_.errosPadrao.isEmpty());
 
@@ -196,7 +211,9 @@ const CasoCiclo kCasosCiclo[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Ciclos, AplicacaoCicloTest, ::testing::ValuesIn(kCasosCiclo),
-                         [](const ::testing::TestParamInfo<CasoCiclo>& caso) { return caso.param.nome; });
+                         [](const ::testing::TestParamInfo<CasoCiclo>& caso) {
+                             return caso.param.nome;
+                         });
 
 TEST_F(AplicacaoTest, CycleAskedForWhileAnotherRunsIsRefused) {
     ASSERT_TRUE(aplicacao_->atualizaBancos().prontoParaCiclos());

@@ -18,7 +18,8 @@ struct Palavra {
 const Palavra kPalavras[] = {
     {"Função", "Fun\xe7\xe3o"},
     {"Ação", "A\xe7\xe3o"},
-    {"Pão de Açúcar", "P\xe3o de A\xe7\xfa" "car"},
+    {"Pão de Açúcar", "P\xe3o de A\xe7\xfa"
+                      "car"},
     // Bytes 0x80..0x9F hold printable characters in Windows-1252, not in Latin-1.
     {"Preço € 5 — “ok”", "Pre\xe7o \x80 5 \x97 \x93ok\x94"},
 };
@@ -35,7 +36,8 @@ protected:
     void SetUp() override {
         ParDeBancosTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const QString ddl = QStringLiteral("create table t (cod int primary key, nome text, rotulo varchar(40))");
+        const QString ddl =
+            QStringLiteral("create table t (cod int primary key, nome text, rotulo varchar(40))");
         origem_.executa(ddl);
         destino_.executa(ddl);
         for (size_t i = 0; i < linhas(); ++i)
@@ -43,13 +45,17 @@ protected:
                                        .arg(i)
                                        .arg(literalDeBytes(bytesOrigem(i))));
     }
-    bool entreLegados() const { return codificacaoLegada(GetParam().origem) && codificacaoLegada(GetParam().destino); }
+    bool entreLegados() const {
+        return codificacaoLegada(GetParam().origem) && codificacaoLegada(GetParam().destino);
+    }
     size_t linhas() const { return std::size(kPalavras) + (entreLegados() ? 1 : 0); }
     QByteArray bytesOrigem(size_t i) const {
-        return i < std::size(kPalavras) ? bytesDe(kPalavras[i], GetParam().origem) : QByteArray(kBytesSemCaractere);
+        return i < std::size(kPalavras) ? bytesDe(kPalavras[i], GetParam().origem)
+                                        : QByteArray(kBytesSemCaractere);
     }
     QByteArray bytesEsperados(size_t i) const {
-        return i < std::size(kPalavras) ? bytesDe(kPalavras[i], GetParam().destino) : QByteArray(kBytesSemCaractere);
+        return i < std::size(kPalavras) ? bytesDe(kPalavras[i], GetParam().destino)
+                                        : QByteArray(kBytesSemCaractere);
     }
 
     // What the target stores, byte for byte, and what its connection reads.
@@ -77,25 +83,30 @@ TEST_P(CodificacaoTest, RowCopyThroughTheRowEditorKeepsTheCharacters) {
     db::RowEditor ed(destino_, QStringLiteral("t"));
     for (int i = 0; i < fonte.linhas(); ++i) {
         ed.insere();
-        for (int c = 0; c < fonte.colunas(); ++c) ed.define(fonte.nomeColuna(c), fonte.valor(i, c));
+        for (int c = 0; c < fonte.colunas(); ++c)
+            ed.define(fonte.nomeColuna(c), fonte.valor(i, c));
         ed.aplica();
     }
     confereDestino();
 }
 
 TEST_P(CodificacaoTest, BulkCopyKeepsTheCharactersAndRestoresTheClientEncoding) {
-    EXPECT_EQ(db::BulkLoader::copiaEntre(origem_, QStringLiteral("select * from t"), destino_, QStringLiteral("t")),
+    EXPECT_EQ(db::BulkLoader::copiaEntre(origem_, QStringLiteral("select * from t"), destino_,
+                                         QStringLiteral("t")),
               qint64(linhas()));
     confereDestino();
     for (db::Connection* c : {&origem_, &destino_})
         EXPECT_EQ(c->executa(QStringLiteral("show client_encoding")).texto(0, 0),
-                  c->codificacao() == db::CodificacaoTexto::Utf8 ? QStringLiteral("UTF8") : QStringLiteral("WIN1252"))
+                  c->codificacao() == db::CodificacaoTexto::Utf8 ? QStringLiteral("UTF8")
+                                                                 : QStringLiteral("WIN1252"))
             << c->nome().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pares, CodificacaoTest,
-                         ::testing::Values(ParCodificacoes{"UTF8", "UTF8"}, ParCodificacoes{"SQL_ASCII", "SQL_ASCII"},
-                                           ParCodificacoes{"SQL_ASCII", "UTF8"}, ParCodificacoes{"UTF8", "SQL_ASCII"}),
+                         ::testing::Values(ParCodificacoes{"UTF8", "UTF8"},
+                                           ParCodificacoes{"SQL_ASCII", "SQL_ASCII"},
+                                           ParCodificacoes{"SQL_ASCII", "UTF8"},
+                                           ParCodificacoes{"UTF8", "SQL_ASCII"}),
                          nomeDoPar);
 
 } // namespace

@@ -23,7 +23,8 @@ QString descricao(const char* codificacao, const char* utf8, const char* win1252
 }
 
 const QString kTabela = QStringLiteral(
-    "create table ncm (codncm serial primary key, ncm varchar(11), descricao text, cest varchar(7), "
+    "create table ncm (codncm serial primary key, ncm varchar(11), descricao text, cest "
+    "varchar(7), "
     "codatividade varchar(11), aliquotaprev double precision default 0, codreceita varchar(10))");
 
 // The pair's origin is the central database, its destination the terminal.
@@ -37,9 +38,12 @@ protected:
         const char* c = GetParam().origem;
         origem_.executaSimples(
             QStringLiteral("insert into ncm (ncm, descricao, aliquotaprev) values "
-                           "('09012100', %1, 0.1), ('22011000', %2, 1.2345678901234567), ('48181000', %3, null)")
-                .arg(descricao(c, "Café torrado, não descafeinado", "Caf\xe9 torrado, n\xe3o descafeinado"),
-                     descricao(c, "Águas minerais", "\xc1guas minerais"), QStringLiteral("'Papel higienico'")));
+                           "('09012100', %1, 0.1), ('22011000', %2, 1.2345678901234567), "
+                           "('48181000', %3, null)")
+                .arg(descricao(c, "Café torrado, não descafeinado",
+                               "Caf\xe9 torrado, n\xe3o descafeinado"),
+                     descricao(c, "Águas minerais", "\xc1guas minerais"),
+                     QStringLiteral("'Papel higienico'")));
     }
 
     void exportaNCM() {
@@ -57,7 +61,9 @@ protected:
     }
     // The rows' versions on the terminal: a reload writes them all anew.
     QString versoesTerminal() {
-        return destino_.executa(QStringLiteral("select string_agg(xmin::text, ',' order by codncm) from ncm")).texto(0, 0);
+        return destino_
+            .executa(QStringLiteral("select string_agg(xmin::text, ',' order by codncm) from ncm"))
+            .texto(0, 0);
     }
 
     QTemporaryDir pasta_;
@@ -69,9 +75,11 @@ protected:
 
 TEST_P(ExportNCMCodificacaoTest, TheSameTextIsLeftAloneAndAChangedTextReloadsWithALogLine) {
     exportaNCM();
-    const QString recarga = QStringLiteral(":Tabela NCM recarregada no terminal por conteúdo diferente: 3 linhas");
+    const QString recarga =
+        QStringLiteral(":Tabela NCM recarregada no terminal por conteúdo diferente: 3 linhas");
     EXPECT_EQ(textoLog(), QString()) << "a table that grew is loaded without a line";
-    const db::Result lidas = destino_.executa(QStringLiteral("select descricao from ncm order by codncm"));
+    const db::Result lidas =
+        destino_.executa(QStringLiteral("select descricao from ncm order by codncm"));
     ASSERT_EQ(lidas.linhas(), 3);
     EXPECT_EQ(lidas.texto(0, 0).toStdString(), "Café torrado, não descafeinado");
     EXPECT_EQ(lidas.texto(1, 0).toStdString(), "Águas minerais");
@@ -83,19 +91,24 @@ TEST_P(ExportNCMCodificacaoTest, TheSameTextIsLeftAloneAndAChangedTextReloadsWit
     EXPECT_EQ(textoLog(), QString());
 
     // One description changed centrally, the count unchanged: reloaded, logged.
-    origem_.executaSimples(QStringLiteral("update ncm set descricao = %1 where ncm = '22011000'")
-                               .arg(descricao(GetParam().origem, "Águas gaseificadas", "\xc1guas gaseificadas")));
+    origem_.executaSimples(
+        QStringLiteral("update ncm set descricao = %1 where ncm = '22011000'")
+            .arg(descricao(GetParam().origem, "Águas gaseificadas", "\xc1guas gaseificadas")));
     exportaNCM();
     EXPECT_NE(versoesTerminal(), antes);
     EXPECT_EQ(textoLog().count(recarga), 1) << textoLog().toStdString();
     EXPECT_TRUE(textoLog().startsWith(QStringLiteral("ExportaNCM "))) << textoLog().toStdString();
-    EXPECT_EQ(destino_.executa(QStringLiteral("select descricao from ncm where ncm = '22011000'")).texto(0, 0).toStdString(),
+    EXPECT_EQ(destino_.executa(QStringLiteral("select descricao from ncm where ncm = '22011000'"))
+                  .texto(0, 0)
+                  .toStdString(),
               "Águas gaseificadas");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pares, ExportNCMCodificacaoTest,
-                         ::testing::Values(ParCodificacoes{"SQL_ASCII", "UTF8"}, ParCodificacoes{"UTF8", "SQL_ASCII"},
-                                           ParCodificacoes{"UTF8", "UTF8"}, ParCodificacoes{"SQL_ASCII", "SQL_ASCII"}),
+                         ::testing::Values(ParCodificacoes{"SQL_ASCII", "UTF8"},
+                                           ParCodificacoes{"UTF8", "SQL_ASCII"},
+                                           ParCodificacoes{"UTF8", "UTF8"},
+                                           ParCodificacoes{"SQL_ASCII", "SQL_ASCII"}),
                          nomeDoPar);
 
 } // namespace

@@ -25,11 +25,13 @@ protected:
         ASSERT_NO_FATAL_FAILURE(primeiraExportacao());
         alcancavel(1, false);
         // Changes of several logs while the second terminal is away.
-        central().executaSimples(QStringLiteral(
-            "update produto set preco = preco + 1;"
-            "update cliente set razaosocialnome = razaosocialnome || ' X' where codcliente in (select codcliente from cliente order by 1 limit 5);"
-            "update setor set descricao = descricao || ' X';"
-            "delete from codigobarra where codcodigobarra in (select codcodigobarra from codigobarra order by 1 limit 2);"));
+        central().executaSimples(
+            QStringLiteral("update produto set preco = preco + 1;"
+                           "update cliente set razaosocialnome = razaosocialnome || ' X' where "
+                           "codcliente in (select codcliente from cliente order by 1 limit 5);"
+                           "update setor set descricao = descricao || ' X';"
+                           "delete from codigobarra where codcodigobarra in (select codcodigobarra "
+                           "from codigobarra order by 1 limit 2);"));
         exporta();
         apagaLog();
     }
@@ -41,12 +43,16 @@ protected:
     }
     // When the central database last recorded the terminal's versions.
     void registradoHa(size_t i, int dias) {
-        central().executa(QStringLiteral("update caixa set ultimaatualizacao = localtimestamp - make_interval(days => :d) "
-                                         "where codcaixa = :c"),
-                          {{QStringLiteral("d"), dias}, {QStringLiteral("c"), caixa(i).codcaixa}});
+        central().executa(
+            QStringLiteral(
+                "update caixa set ultimaatualizacao = localtimestamp - make_interval(days => :d) "
+                "where codcaixa = :c"),
+            {{QStringLiteral("d"), dias}, {QStringLiteral("c"), caixa(i).codcaixa}});
     }
     long long conta(const QString& changeLog, const QString& condicao) {
-        return valor(central(), QStringLiteral("select count(*) from %1 where %2").arg(changeLog, condicao)).toLongLong();
+        return valor(central(),
+                     QStringLiteral("select count(*) from %1 where %2").arg(changeLog, condicao))
+            .toLongLong();
     }
     // The lowest version over the terminals that hold entries back, read from
     // the terminals' own databases.
@@ -70,7 +76,7 @@ protected:
 TEST_F(ExportPurgaTest, PurgeRemovesExactlyTheEntriesEveryCountingTerminalHolds) {
     struct Caso {
         const char* descricao;
-        int diasSegundo;  // since the second terminal's versions were recorded
+        int diasSegundo; // since the second terminal's versions were recorded
         bool segundoConta;
         const char* noLog; // expected in the program's log, or null
     };
@@ -99,12 +105,14 @@ TEST_F(ExportPurgaTest, PurgeRemovesExactlyTheEntriesEveryCountingTerminalHolds)
             SCOPED_TRACE(c.changeLog);
             const QString log = QLatin1String(c.changeLog);
             EXPECT_EQ(conta(log, QStringLiteral("true")), mantidas[c.changeLog]);
-            EXPECT_EQ(conta(log, QStringLiteral("id < %1").arg(horizonte(c, caso.segundoConta))), 0);
+            EXPECT_EQ(conta(log, QStringLiteral("id < %1").arg(horizonte(c, caso.segundoConta))),
+                      0);
         }
         // A log no terminal counts for is left alone.
         EXPECT_GT(conta(QStringLiteral("offline_regimetributario"), QStringLiteral("true")), 0);
         QFile f(ProgramPaths(pastaLog_.path()).arquivoLog());
-        const QString texto = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        const QString texto =
+            f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         if (caso.noLog)
             EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.noLog))) << texto.toStdString();
         else
@@ -122,23 +130,29 @@ TEST_F(ExportPurgaTest, TerminalBackAfterTheRetentionGetsAFullReloadOfEachPurged
     const ResultadoPurga r = purga({30, 7, 60000, 5000});
     ASSERT_GT(r.removidas, 0);
     const long long produtoAntes = versao(1, QStringLiteral("versao_produto"));
-    ASSERT_LT(produtoAntes, valor(central(), QStringLiteral("select min(id) from offline_produto")).toLongLong() - 1);
+    ASSERT_LT(produtoAntes,
+              valor(central(), QStringLiteral("select min(id) from offline_produto")).toLongLong() -
+                  1);
 
     alcancavel(1, true);
     exporta();
     const QString log = textoLog();
-    for (const char* exportador : {"ExportaProduto", "ExportaCliente", "ExportaSetor", "ExportaCodigobarra"}) {
+    for (const char* exportador :
+         {"ExportaProduto", "ExportaCliente", "ExportaSetor", "ExportaCodigobarra"}) {
         SCOPED_TRACE(exportador);
-        EXPECT_TRUE(log.contains(QStringLiteral("%1 ").arg(QLatin1String(exportador)))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("%1 ").arg(QLatin1String(exportador))))
+            << log.toStdString();
     }
     EXPECT_GE(log.count(QStringLiteral("abaixo das entradas mantidas")), 4) << log.toStdString();
     // The first terminal was current: nothing reloaded there.
-    EXPECT_FALSE(log.contains(QStringLiteral("Caixa %1 na versão").arg(caixa(0).numerocaixa))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Caixa %1 na versão").arg(caixa(0).numerocaixa)))
+        << log.toStdString();
 
-    const QString produto =
-        QStringLiteral("select %1 from produto").arg(colunasProdutoExportadas().join(QLatin1Char(',')));
+    const QString produto = QStringLiteral("select %1 from produto")
+                                .arg(colunasProdutoExportadas().join(QLatin1Char(',')));
     const QString cliente = parametrosDe(Versao::Cliente).sqlCentral;
-    EXPECT_EQ(impressao(terminal(1), produto).toStdString(), impressao(central(), produto).toStdString());
+    EXPECT_EQ(impressao(terminal(1), produto).toStdString(),
+              impressao(central(), produto).toStdString());
     EXPECT_EQ(impressao(terminal(1), parametrosDe(Versao::Cliente).sqlTerminal).toStdString(),
               impressao(central(), cliente).toStdString());
     EXPECT_EQ(impressao(terminal(1), QStringLiteral("select * from setor")).toStdString(),
@@ -148,12 +162,15 @@ TEST_F(ExportPurgaTest, TerminalBackAfterTheRetentionGetsAFullReloadOfEachPurged
               impressao(central(), QStringLiteral("select * from codigobarra")).toStdString());
     for (const ColunaVersao& c : colunasVersao()) {
         if (c.versao < 0) continue;
-        EXPECT_EQ(versao(1, QString::fromLatin1(c.coluna)), maximoCentral(QString::fromLatin1(c.changeLog)))
+        EXPECT_EQ(versao(1, QString::fromLatin1(c.coluna)),
+                  maximoCentral(QString::fromLatin1(c.changeLog)))
             << c.coluna;
     }
     // Its versions are recorded again: it holds the purge once more.
-    EXPECT_EQ(valor(central(), QStringLiteral("select versao_produto from caixa where codcaixa = %1").arg(caixa(1).codcaixa)),
-              QString::number(versao(1, QStringLiteral("versao_produto"))));
+    EXPECT_EQ(
+        valor(central(), QStringLiteral("select versao_produto from caixa where codcaixa = %1")
+                             .arg(caixa(1).codcaixa)),
+        QString::number(versao(1, QStringLiteral("versao_produto"))));
 }
 
 // With a limit of no time, each run removes one batch and says work is left;
@@ -161,8 +178,9 @@ TEST_F(ExportPurgaTest, TerminalBackAfterTheRetentionGetsAFullReloadOfEachPurged
 TEST_F(ExportPurgaTest, EachRunRemovesBoundedBatchesAndLaterRunsFinishTheBacklog) {
     registradoHa(1, 31);
     const long long total = conta(QStringLiteral("offline_produto"), QStringLiteral("true"));
-    const long long alvo = total - conta(QStringLiteral("offline_produto"),
-                                         QStringLiteral("id >= %1").arg(versao(0, QStringLiteral("versao_produto"))));
+    const long long alvo =
+        total - conta(QStringLiteral("offline_produto"),
+                      QStringLiteral("id >= %1").arg(versao(0, QStringLiteral("versao_produto"))));
     ASSERT_GT(alvo, 10);
     long long removidas = 0;
     int execucoes = 0;

@@ -23,7 +23,8 @@ protected:
         aberta_.conecta();
         aberta_.executaSimples(
             QStringLiteral("begin; update produto set preco = 55 where codproduto = %1").arg(a_));
-        central().executaSimples(QStringLiteral("update produto set preco = 66 where codproduto = %1").arg(b_));
+        central().executaSimples(
+            QStringLiteral("update produto set preco = 66 where codproduto = %1").arg(b_));
     }
     void confirmaAberta() {
         if (!confirmada_) aberta_.executaSimples(QStringLiteral("commit"));
@@ -34,7 +35,8 @@ protected:
     void produtoAtual(const QString& codproduto, const QString& precoEsperado) {
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(preco(i, codproduto), precoEsperado) << "terminal " << i;
-            EXPECT_EQ(versao(i, QStringLiteral("versao_produto")), maximoCentral(QStringLiteral("offline_produto")));
+            EXPECT_EQ(versao(i, QStringLiteral("versao_produto")),
+                      maximoCentral(QStringLiteral("offline_produto")));
         }
         EXPECT_EQ(textoLog(), QString());
     }
@@ -70,11 +72,14 @@ TEST_F(ExportTransacoesTest, AtTheBoundThePassesRunButTheWrittenTablesVersionWai
     EXPECT_NE(preco(0, a_), QStringLiteral("55"));
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(versao(i, QStringLiteral("versao_produto")), antes);
-        EXPECT_EQ(versao(i, QStringLiteral("versao_grupo")), maximoCentral(QStringLiteral("offline_grupo")));
+        EXPECT_EQ(versao(i, QStringLiteral("versao_grupo")),
+                  maximoCentral(QStringLiteral("offline_grupo")));
     }
     EXPECT_TRUE(textoLog().startsWith(QStringLiteral("ExecutaExportacao ")));
-    EXPECT_TRUE(textoLog().contains(QStringLiteral(":Transação aberta há "))) << textoLog().toStdString();
-    EXPECT_TRUE(textoLog().contains(QStringLiteral(" gravando em offline_produto "))) << textoLog().toStdString();
+    EXPECT_TRUE(textoLog().contains(QStringLiteral(":Transação aberta há ")))
+        << textoLog().toStdString();
+    EXPECT_TRUE(textoLog().contains(QStringLiteral(" gravando em offline_produto ")))
+        << textoLog().toStdString();
 
     apagaLog();
     exporta();
@@ -87,9 +92,11 @@ TEST_F(ExportTransacoesTest, AtTheBoundThePassesRunButTheWrittenTablesVersionWai
 TEST_F(ExportTransacoesTest, ATransactionThatWroteNoChangeLogHoldsNoVersionBack) {
     confirmaAberta();
     central().executaSimples(QStringLiteral("create table lote_noturno (n integer)"));
-    aberta_.executaSimples(QStringLiteral("begin; insert into lote_noturno values (1); "
-                                          "create temp table relatorio as select codproduto, preco from produto"));
-    central().executaSimples(QStringLiteral("update produto set preco = 77 where codproduto = %1").arg(b_));
+    aberta_.executaSimples(
+        QStringLiteral("begin; insert into lote_noturno values (1); "
+                       "create temp table relatorio as select codproduto, preco from produto"));
+    central().executaSimples(
+        QStringLiteral("update produto set preco = 77 where codproduto = %1").arg(b_));
     ajustes_.limiteTransacoesAbertasMs = 5000;
     QElapsedTimer relogio;
     relogio.start();
@@ -105,11 +112,14 @@ TEST_F(ExportTransacoesTest, ATransactionThatWroteNoChangeLogHoldsNoVersionBack)
 TEST_F(ExportTransacoesTest, TheMaximaNeedNoFunctionNewerThanTheOldestServer) {
     central().executaSimples(QStringLiteral(
         "do $$ declare f regprocedure; begin "
-        "for f in select p.oid from pg_proc p where p.pronamespace = 'pg_catalog'::regnamespace and p.proname in "
+        "for f in select p.oid from pg_proc p where p.pronamespace = 'pg_catalog'::regnamespace "
+        "and p.proname in "
         "('pg_current_snapshot', 'pg_snapshot_xip', 'pg_snapshot_xmin', 'pg_snapshot_xmax', "
-        "'pg_visible_in_snapshot', 'pg_xact_status', 'pg_current_xact_id', 'pg_current_xact_id_if_assigned', "
+        "'pg_visible_in_snapshot', 'pg_xact_status', 'pg_current_xact_id', "
+        "'pg_current_xact_id_if_assigned', "
         "'pg_xact_commit_timestamp_origin', 'txid_status', 'txid_current_if_assigned') loop "
-        "execute format('alter function %s rename to %I', f, 'ausente_' || (select proname from pg_proc where oid = f)); "
+        "execute format('alter function %s rename to %I', f, 'ausente_' || (select proname from "
+        "pg_proc where oid = f)); "
         "end loop; "
         "alter type pg_catalog.pg_snapshot rename to ausente_pg_snapshot; end $$"));
     ASSERT_THROW(central().executa(QStringLiteral("select pg_current_snapshot()")), db::DbError);
@@ -137,9 +147,11 @@ TEST_F(ExportRecargaTest, AFailedReloadOfAReferenceTableKeepsTheTerminalsRows) {
     exporta();
     ASSERT_EQ(textoLog(), QString());
     const CasoReferencia casos[] = {
-        {"rt_cst", "update rt_cst set descricaocst = 'REVISTA' where id = (select min(id) from rt_cst)",
+        {"rt_cst",
+         "update rt_cst set descricaocst = 'REVISTA' where id = (select min(id) from rt_cst)",
          "versao_rt_cst", "ExportaRT_CST"},
-        {"ncm", "update ncm set cest = '1234567' where codncm = (select min(codncm) from ncm)", nullptr, "ExportaNCM"},
+        {"ncm", "update ncm set cest = '1234567' where codncm = (select min(codncm) from ncm)",
+         nullptr, "ExportaNCM"},
     };
     for (const CasoReferencia& caso : casos) {
         SCOPED_TRACE(caso.tabela);
@@ -148,18 +160,22 @@ TEST_F(ExportRecargaTest, AFailedReloadOfAReferenceTableKeepsTheTerminalsRows) {
         const QString antes = impressao(terminal(0), conteudo);
         apagaLog();
         // A column the central table lacks and the load cannot fill.
-        terminal(0).executaSimples(QStringLiteral("alter table %1 add column obrigatoria integer not null default 0;"
-                                                  "alter table %1 alter column obrigatoria drop default").arg(tabela));
+        terminal(0).executaSimples(
+            QStringLiteral("alter table %1 add column obrigatoria integer not null default 0;"
+                           "alter table %1 alter column obrigatoria drop default")
+                .arg(tabela));
         central().executaSimples(QString::fromLatin1(caso.mudanca));
         exporta();
         EXPECT_EQ(impressao(terminal(0), conteudo, {QStringLiteral("obrigatoria")}), antes);
         EXPECT_EQ(impressao(terminal(1), conteudo), impressao(central(), conteudo));
         const QString log = textoLog();
-        EXPECT_TRUE(log.contains(QStringLiteral("CopiaTabela ")) && log.contains(QStringLiteral(":%1 - ").arg(tabela)))
+        EXPECT_TRUE(log.contains(QStringLiteral("CopiaTabela ")) &&
+                    log.contains(QStringLiteral(":%1 - ").arg(tabela)))
             << log.toStdString();
         EXPECT_TRUE(log.contains(QString::fromLatin1(caso.exportador) + QLatin1Char(' ')));
         if (caso.versao) {
-            EXPECT_LT(versao(0, QString::fromLatin1(caso.versao)), versao(1, QString::fromLatin1(caso.versao)));
+            EXPECT_LT(versao(0, QString::fromLatin1(caso.versao)),
+                      versao(1, QString::fromLatin1(caso.versao)));
         }
     }
 }
@@ -178,11 +194,14 @@ TEST_F(ExportRecargaTest, AParentsFullReloadLeavesItsChildTableWhole) {
         const QString filha = QStringLiteral("select * from ") + QLatin1String(caso.filha);
         ASSERT_FALSE(impressao(central(), filha).startsWith(QLatin1String("0:")));
         terminal(0).executaSimples(
-            QStringLiteral("update caixa set versao_%1 = -1 where codcaixa = %2").arg(QLatin1String(caso.pai)).arg(caixa(0).codcaixa));
+            QStringLiteral("update caixa set versao_%1 = -1 where codcaixa = %2")
+                .arg(QLatin1String(caso.pai))
+                .arg(caixa(0).codcaixa));
         exporta();
         EXPECT_EQ(impressao(terminal(0), filha), impressao(central(), filha));
-        EXPECT_EQ(impressao(terminal(0), QStringLiteral("select * from ") + QLatin1String(caso.pai)),
-                  impressao(central(), QStringLiteral("select * from ") + QLatin1String(caso.pai)));
+        EXPECT_EQ(
+            impressao(terminal(0), QStringLiteral("select * from ") + QLatin1String(caso.pai)),
+            impressao(central(), QStringLiteral("select * from ") + QLatin1String(caso.pai)));
         EXPECT_EQ(versao(0, QStringLiteral("versao_") + QLatin1String(caso.filha)),
                   versao(1, QStringLiteral("versao_") + QLatin1String(caso.filha)));
         EXPECT_EQ(textoLog(), QString());
@@ -205,33 +224,43 @@ TEST_F(ExportRecargaTest, AFullReloadThatBreaksOffKeepsTheTerminalsOwnRows) {
                  {"modeloserie", "codmodeloserie", Falha::Recusa},
                  {"modeloserie", "codmodeloserie", Falha::Parada}};
     const QString proprio = QString::number(caixa(0).codcaixa);
-    terminal(0).executaSimples(QStringLiteral("create function recusa_recarga() returns trigger language plpgsql as "
-                                              "$$ begin raise exception 'linha recusada'; end $$"));
-    const QString ajustes = QStringLiteral("select portapinpad, largura_item from caixa where codcaixa = ") + proprio;
+    terminal(0).executaSimples(
+        QStringLiteral("create function recusa_recarga() returns trigger language plpgsql as "
+                       "$$ begin raise exception 'linha recusada'; end $$"));
+    const QString ajustes =
+        QStringLiteral("select portapinpad, largura_item from caixa where codcaixa = ") + proprio;
     std::atomic<bool> parar{false};
     ajustes_.interrompe = &parar;
     for (const auto& caso : casos) {
         const QString tabela = QString::fromLatin1(caso.tabela);
-        SCOPED_TRACE(caso.tabela + std::string(caso.falha == Falha::Parada ? " parada" : " recusa"));
+        SCOPED_TRACE(caso.tabela +
+                     std::string(caso.falha == Falha::Parada ? " parada" : " recusa"));
         const QString conteudo = QStringLiteral("select * from ") + tabela;
-        const QStringList versoes{QStringLiteral("ultimaatualizacao"), QStringLiteral("versao_") + tabela};
+        const QStringList versoes{QStringLiteral("ultimaatualizacao"),
+                                  QStringLiteral("versao_") + tabela};
         // A reload that completes puts these back to the defaults; one that breaks off must not.
         terminal(0).executaSimples(
-            QStringLiteral("update caixa set portapinpad = 'COM7', largura_item = 42 where codcaixa = ") + proprio);
+            QStringLiteral(
+                "update caixa set portapinpad = 'COM7', largura_item = 42 where codcaixa = ") +
+            proprio);
         const QString ajustesAntes = impressao(terminal(0), ajustes);
         ASSERT_GE(valor(terminal(0), QStringLiteral("select count(*) from ") + tabela).toInt(), 1);
         const QString antes = impressao(terminal(0), conteudo, versoes);
         apagaLog();
         terminal(0).executaSimples(
-            QStringLiteral("update caixa set versao_%1 = -1 where codcaixa = %2").arg(tabela, proprio));
+            QStringLiteral("update caixa set versao_%1 = -1 where codcaixa = %2")
+                .arg(tabela, proprio));
         if (caso.falha == Falha::Recusa) {
             // The last row the reload writes is refused.
-            const QString ultima = tabela == QLatin1String("caixa")
-                                       ? proprio
-                                       : valor(central(), QStringLiteral("select max(codmodeloserie) from modeloserie"));
-            terminal(0).executaSimples(QStringLiteral("create trigger recusa before insert on %1 for each row "
-                                                      "when (new.%2 = %3) execute procedure recusa_recarga()")
-                                           .arg(tabela, QLatin1String(caso.chave), ultima));
+            const QString ultima =
+                tabela == QLatin1String("caixa")
+                    ? proprio
+                    : valor(central(),
+                            QStringLiteral("select max(codmodeloserie) from modeloserie"));
+            terminal(0).executaSimples(
+                QStringLiteral("create trigger recusa before insert on %1 for each row "
+                               "when (new.%2 = %3) execute procedure recusa_recarga()")
+                    .arg(tabela, QLatin1String(caso.chave), ultima));
         } else {
             ui_.aoAvancarProgresso = [&] { parar = true; };
         }
@@ -242,18 +271,23 @@ TEST_F(ExportRecargaTest, AFullReloadThatBreaksOffKeepsTheTerminalsOwnRows) {
         EXPECT_EQ(impressao(terminal(0), conteudo, versoes), antes);
         EXPECT_EQ(impressao(terminal(0), ajustes), ajustesAntes);
         if (caso.falha == Falha::Recusa) {
-            EXPECT_TRUE(textoLog().contains(QStringLiteral("linha recusada"))) << textoLog().toStdString();
+            EXPECT_TRUE(textoLog().contains(QStringLiteral("linha recusada")))
+                << textoLog().toStdString();
         }
         // Once the terminal takes the rows again, the next cycle loads them.
         apagaLog();
         exporta();
         EXPECT_EQ(textoLog(), QString());
-        EXPECT_EQ(versao(0, QStringLiteral("versao_") + tabela), versao(1, QStringLiteral("versao_") + tabela));
-        EXPECT_EQ(impressao(terminal(0), QStringLiteral("select %1 from %2").arg(QLatin1String(caso.chave), tabela)),
-                  impressao(central(), QStringLiteral("select %1 from %2%3")
-                                           .arg(QLatin1String(caso.chave), tabela,
-                                                tabela == QLatin1String("caixa") ? QStringLiteral(" where codcaixa = ") + proprio
-                                                                                 : QString())));
+        EXPECT_EQ(versao(0, QStringLiteral("versao_") + tabela),
+                  versao(1, QStringLiteral("versao_") + tabela));
+        EXPECT_EQ(
+            impressao(terminal(0),
+                      QStringLiteral("select %1 from %2").arg(QLatin1String(caso.chave), tabela)),
+            impressao(central(), QStringLiteral("select %1 from %2%3")
+                                     .arg(QLatin1String(caso.chave), tabela,
+                                          tabela == QLatin1String("caixa")
+                                              ? QStringLiteral(" where codcaixa = ") + proprio
+                                              : QString())));
     }
 }
 

@@ -13,29 +13,39 @@ TEST_F(ImportMovimentoTest, SessionCopiedOpenAndAgainClosedKeepsOneCentralRowWit
     venda(terminal(), 1, 1, s);
     importaTerminal(ambiente());
     ASSERT_EQ(contagem(QStringLiteral("movimentoacumulado")), 1);
-    EXPECT_TRUE(valor(central(), QStringLiteral("select datafinal from movimentoacumulado")).isNull());
+    EXPECT_TRUE(
+        valor(central(), QStringLiteral("select datafinal from movimentoacumulado")).isNull());
     // The central system reported the closing to the promotion service.
     executa(central(), QStringLiteral("update movimentoacumulado set scanntech_enviado = true"));
 
-    executa(terminal(), QStringLiteral("update movimentoacumulado set datafinal = :f, saldofinal = 250"),
+    executa(terminal(),
+            QStringLiteral("update movimentoacumulado set datafinal = :f, saldofinal = 250"),
             {{QStringLiteral("f"), momento(18, 0, 0, 12, 500)}});
     insere(terminal(), QStringLiteral("operadordecaixa"),
-           {{QStringLiteral("codmovimentoacumulado"), s}, {QStringLiteral("datahoraaberutra"), momento(17, 59)},
-            {QStringLiteral("tipo"), QStringLiteral("Sangria")}, {QStringLiteral("valoroperacao"), 250.0},
+           {{QStringLiteral("codmovimentoacumulado"), s},
+            {QStringLiteral("datahoraaberutra"), momento(17, 59)},
+            {QStringLiteral("tipo"), QStringLiteral("Sangria")},
+            {QStringLiteral("valoroperacao"), 250.0},
             {QStringLiteral("codvenda"), 77}},
            QStringLiteral("codoperadordecaixa"));
     importaTerminal(ambiente());
 
     EXPECT_EQ(contextosLog(), QStringList());
     EXPECT_EQ(contagem(QStringLiteral("movimentoacumulado")), 1);
-    EXPECT_EQ(valor(central(), QStringLiteral("select datafinal::text from movimentoacumulado")).toString(),
+    EXPECT_EQ(valor(central(), QStringLiteral("select datafinal::text from movimentoacumulado"))
+                  .toString(),
               QStringLiteral("2026-12-12 18:00:00.0005"));
-    EXPECT_DOUBLE_EQ(real(central(), QStringLiteral("select saldofinal from movimentoacumulado")), 250);
-    EXPECT_TRUE(valor(central(), QStringLiteral("select scanntech_enviado from movimentoacumulado")).toBool());
-    EXPECT_TRUE(valor(terminal(), QStringLiteral("select exportado from movimentoacumulado")).toBool());
+    EXPECT_DOUBLE_EQ(real(central(), QStringLiteral("select saldofinal from movimentoacumulado")),
+                     250);
+    EXPECT_TRUE(valor(central(), QStringLiteral("select scanntech_enviado from movimentoacumulado"))
+                    .toBool());
+    EXPECT_TRUE(
+        valor(terminal(), QStringLiteral("select exportado from movimentoacumulado")).toBool());
     // The supply hangs on the central session; the terminal's sale code is not its.
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from operadordecaixa o join movimentoacumulado m using "
-                                               "(codmovimentoacumulado) where o.codvenda is null")),
+    EXPECT_EQ(numero(central(),
+                     QStringLiteral(
+                         "select count(*) from operadordecaixa o join movimentoacumulado m using "
+                         "(codmovimentoacumulado) where o.codvenda is null")),
               1);
 }
 
@@ -53,16 +63,20 @@ TEST_F(ImportMovimentoTest, ClosingLogThatFailsHoldsBackTheSessionAloneUntilItCo
     logFechamento(terminal(), momento(18, 1), 1);
     const std::vector<long long> vendas{venda(terminal(), 1, 1, s), venda(terminal(), 1, 2, s)};
     const auto exportada = [&] {
-        return valor(terminal(), QStringLiteral("select exportado from movimentoacumulado")).toBool();
+        return valor(terminal(), QStringLiteral("select exportado from movimentoacumulado"))
+            .toBool();
     };
     falhaEm(QStringLiteral("logst"));
     for (int ciclo = 1; ciclo <= 2; ++ciclo) {
         SCOPED_TRACE(ciclo);
         importaTerminal(ambiente());
-        for (long long v : vendas) EXPECT_TRUE(sincronizada(v));
-        EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from venda v join movimentoacumulado m using "
-                                                   "(codmovimentoacumulado)")),
-                  2);
+        for (long long v : vendas)
+            EXPECT_TRUE(sincronizada(v));
+        EXPECT_EQ(
+            numero(central(),
+                   QStringLiteral("select count(*) from venda v join movimentoacumulado m using "
+                                  "(codmovimentoacumulado)")),
+            2);
         EXPECT_FALSE(exportada());
         EXPECT_EQ(contagem(QStringLiteral("logst")), 0);
         EXPECT_TRUE(contextosLog().contains(QStringLiteral("RecebeLogSTMovimento")));
@@ -86,14 +100,20 @@ class ImportUuidTest : public ImportacaoTeste, public ::testing::WithParamInterf
 
 TEST_P(ImportUuidTest, BlankTerminalDashboardUuidNeverClearsTheCentralOne) {
     const CasoUuid c = GetParam();
-    const auto texto = [](const char* t) { return t ? QVariant(QString::fromLatin1(t)) : QVariant(); };
+    const auto texto = [](const char* t) {
+        return t ? QVariant(QString::fromLatin1(t)) : QVariant();
+    };
     const long long s = sessao(terminal(), 1, momento(8, 0), QVariant());
-    const long long v = venda(terminal(), 1, 1, s, {{QStringLiteral("dashboard_uuid"), texto(c.terminal)}});
+    const long long v =
+        venda(terminal(), 1, 1, s, {{QStringLiteral("dashboard_uuid"), texto(c.terminal)}});
     importaTerminal(ambiente());
-    executa(central(), QStringLiteral("update venda set dashboard_uuid = :u"), {{QStringLiteral("u"), texto(c.centralAntes)}});
-    executa(terminal(), QStringLiteral("update venda set sincronizado = false where codvenda = :v"), {{QStringLiteral("v"), v}});
+    executa(central(), QStringLiteral("update venda set dashboard_uuid = :u"),
+            {{QStringLiteral("u"), texto(c.centralAntes)}});
+    executa(terminal(), QStringLiteral("update venda set sincronizado = false where codvenda = :v"),
+            {{QStringLiteral("v"), v}});
     importaTerminal(ambiente());
-    EXPECT_EQ(valor(central(), QStringLiteral("select dashboard_uuid from venda")), texto(c.centralDepois));
+    EXPECT_EQ(valor(central(), QStringLiteral("select dashboard_uuid from venda")),
+              texto(c.centralDepois));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ImportUuidTest,

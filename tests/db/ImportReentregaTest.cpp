@@ -16,8 +16,10 @@ protected:
     VendaCompleta registraTudo(long long codproduto) {
         const long long s = sessao(terminal(), 1, momento(8, 0), momento(18, 0));
         insere(terminal(), QStringLiteral("operadordecaixa"),
-               {{QStringLiteral("codmovimentoacumulado"), s}, {QStringLiteral("datahoraaberutra"), momento(8, 5)},
-                {QStringLiteral("tipo"), QStringLiteral("Suprimento")}, {QStringLiteral("valoroperacao"), 50.0}},
+               {{QStringLiteral("codmovimentoacumulado"), s},
+                {QStringLiteral("datahoraaberutra"), momento(8, 5)},
+                {QStringLiteral("tipo"), QStringLiteral("Suprimento")},
+                {QStringLiteral("valoroperacao"), 50.0}},
                QStringLiteral("codoperadordecaixa"));
         logFechamento(terminal(), momento(18, 1));
         return registraVendaCompleta(codproduto, 100, s);
@@ -29,9 +31,12 @@ protected:
     // Rows of every imported table, as one line.
     QString contagens() {
         QStringList l;
-        for (const char* t : {"movimentoacumulado", "operadordecaixa", "venda", "nfce", "xmlvenda", "pgtomovimentoecf",
-                              "contasareceber", "cheque", "livrocaixa", "produtovenda", "logst"})
-            l << QStringLiteral("%1=%2").arg(QLatin1String(t)).arg(contagem(QString::fromLatin1(t)));
+        for (const char* t : {"movimentoacumulado", "operadordecaixa", "venda", "nfce", "xmlvenda",
+                              "pgtomovimentoecf", "contasareceber", "cheque", "livrocaixa",
+                              "produtovenda", "logst"})
+            l << QStringLiteral("%1=%2")
+                     .arg(QLatin1String(t))
+                     .arg(contagem(QString::fromLatin1(t)));
         return l.join(QLatin1Char(' '));
     }
 };
@@ -41,9 +46,12 @@ struct CasoNulo {
     const char* nulo; // the terminal statement that empties a match-key column
 };
 
-std::ostream& operator<<(std::ostream& o, const CasoNulo& c) { return o << c.nome; }
+std::ostream& operator<<(std::ostream& o, const CasoNulo& c) {
+    return o << c.nome;
+}
 
-class ImportChaveNulaTest : public ImportReentregaTest, public ::testing::WithParamInterface<CasoNulo> {};
+class ImportChaveNulaTest : public ImportReentregaTest,
+                            public ::testing::WithParamInterface<CasoNulo> {};
 
 // Compared with =, a NULL finds no central row, so each delivery appended
 // another copy (and debited the stock again).
@@ -54,9 +62,11 @@ TEST_P(ImportChaveNulaTest, RowWithANullMatchKeyDeliveredTwiceStaysOneCentralRow
     importaTerminal(ambiente());
     ASSERT_EQ(contextosLog(), QStringList());
     const QString umaEntrega = contagens();
-    ASSERT_EQ(umaEntrega, QStringLiteral("movimentoacumulado=1 operadordecaixa=1 venda=1 nfce=1 xmlvenda=1 "
-                                         "pgtomovimentoecf=1 contasareceber=2 cheque=1 livrocaixa=1 produtovenda=1 "
-                                         "logst=2"));
+    ASSERT_EQ(
+        umaEntrega,
+        QStringLiteral("movimentoacumulado=1 operadordecaixa=1 venda=1 nfce=1 xmlvenda=1 "
+                       "pgtomovimentoecf=1 contasareceber=2 cheque=1 livrocaixa=1 produtovenda=1 "
+                       "logst=2"));
     for (int entrega = 2; entrega <= 3; ++entrega) {
         SCOPED_TRACE(entrega);
         entregaTudoDeNovo();
@@ -70,22 +80,23 @@ TEST_P(ImportChaveNulaTest, RowWithANullMatchKeyDeliveredTwiceStaysOneCentralRow
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ImportChaveNulaTest,
-    ::testing::Values(CasoNulo{"VendaSemNumeronf", "update venda set numeronf = null"},
-                      CasoNulo{"PagamentoSemDatahora", "update pgtomovimentoecf set datahora = null"},
-                      CasoNulo{"ContasSemDocumento", "update contasareceber set documento = null"},
-                      CasoNulo{"XmlSemData", "update xmlvenda set data = null"},
-                      CasoNulo{"LogDaVendaSemSolicitacao",
-                               "update logst set datahorasolicitacao = null where codvenda is not null"},
-                      CasoNulo{"LogDoFechamentoSemSolicitacao",
-                               "update logst set datahorasolicitacao = null where codvenda is null"},
-                      CasoNulo{"ItemSemNumero", "update produtovenda set codprodutovenda = null"},
-                      CasoNulo{"SuprimentoSemAbertura", "update operadordecaixa set datahoraaberutra = null"},
-                      CasoNulo{"SessaoSemInicio", "update movimentoacumulado set datainicial = null"},
-                      CasoNulo{"TudoNulo",
-                               "update venda set numeronf = null; update pgtomovimentoecf set datahora = null; "
-                               "update contasareceber set documento = null; update xmlvenda set data = null; "
-                               "update logst set datahorasolicitacao = null; "
-                               "update produtovenda set codprodutovenda = null"}),
+    ::testing::Values(
+        CasoNulo{"VendaSemNumeronf", "update venda set numeronf = null"},
+        CasoNulo{"PagamentoSemDatahora", "update pgtomovimentoecf set datahora = null"},
+        CasoNulo{"ContasSemDocumento", "update contasareceber set documento = null"},
+        CasoNulo{"XmlSemData", "update xmlvenda set data = null"},
+        CasoNulo{"LogDaVendaSemSolicitacao",
+                 "update logst set datahorasolicitacao = null where codvenda is not null"},
+        CasoNulo{"LogDoFechamentoSemSolicitacao",
+                 "update logst set datahorasolicitacao = null where codvenda is null"},
+        CasoNulo{"ItemSemNumero", "update produtovenda set codprodutovenda = null"},
+        CasoNulo{"SuprimentoSemAbertura", "update operadordecaixa set datahoraaberutra = null"},
+        CasoNulo{"SessaoSemInicio", "update movimentoacumulado set datainicial = null"},
+        CasoNulo{"TudoNulo",
+                 "update venda set numeronf = null; update pgtomovimentoecf set datahora = null; "
+                 "update contasareceber set documento = null; update xmlvenda set data = null; "
+                 "update logst set datahorasolicitacao = null; "
+                 "update produtovenda set codprodutovenda = null"}),
     [](const ::testing::TestParamInfo<CasoNulo>& caso) { return std::string(caso.param.nome); });
 
 // The match key changed on the terminal between two deliveries (a receipt
@@ -97,13 +108,16 @@ TEST_F(ImportReentregaTest, RowWhoseMatchKeyChangedOnTheTerminalIsFoundByItsOrig
     importaTerminal(ambiente());
     const long long vc = numero(central(), QStringLiteral("select codvenda from venda"));
     executa(terminal(), QStringLiteral("update venda set numeronf = 101"));
-    executa(terminal(), QStringLiteral("update pgtomovimentoecf set datahora = :d"), {{QStringLiteral("d"), momento(9, 30)}});
+    executa(terminal(), QStringLiteral("update pgtomovimentoecf set datahora = :d"),
+            {{QStringLiteral("d"), momento(9, 30)}});
     entregaTudoDeNovo();
     importaTerminal(ambiente());
     EXPECT_EQ(contextosLog(), QStringList());
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from venda where codvenda = :v and numeronf = 101"),
-                     {{QStringLiteral("v"), vc}}),
-              1);
+    EXPECT_EQ(
+        numero(central(),
+               QStringLiteral("select count(*) from venda where codvenda = :v and numeronf = 101"),
+               {{QStringLiteral("v"), vc}}),
+        1);
     EXPECT_EQ(contagem(QStringLiteral("venda")), 1);
     EXPECT_EQ(contagem(QStringLiteral("pgtomovimentoecf")), 1);
     EXPECT_EQ(contagem(QStringLiteral("contasareceber")), 2);
@@ -117,13 +131,17 @@ TEST_F(ImportReentregaTest, RowImportedBeforeTheOriginColumnsIsFoundWithANullInI
     const long long s = sessao(terminal(), 1, momento(8, 0), QVariant());
     const long long v = venda(terminal(), 1, 0, s, {{QStringLiteral("numeronf"), QVariant()}});
     const long long antiga = insere(central(), QStringLiteral("venda"),
-                                    {{QStringLiteral("codmodeloserie"), 1}, {QStringLiteral("numeronf"), QVariant()},
-                                     {QStringLiteral("codcaixa"), 1}, {QStringLiteral("valortotal"), 3.0}},
+                                    {{QStringLiteral("codmodeloserie"), 1},
+                                     {QStringLiteral("numeronf"), QVariant()},
+                                     {QStringLiteral("codcaixa"), 1},
+                                     {QStringLiteral("valortotal"), 3.0}},
                                     QStringLiteral("codvenda"));
     importaTerminal(ambiente());
     EXPECT_EQ(contextosLog(), QStringList());
     EXPECT_EQ(contagem(QStringLiteral("venda")), 1);
-    EXPECT_EQ(numero(central(), QStringLiteral("select codvenda from venda where pdv_codcaixa = 1 and pdv_codigo = :v"),
+    EXPECT_EQ(numero(central(),
+                     QStringLiteral(
+                         "select codvenda from venda where pdv_codcaixa = 1 and pdv_codigo = :v"),
                      {{QStringLiteral("v"), v}}),
               antiga);
 }
@@ -137,14 +155,16 @@ TEST_F(ImportReentregaTest, ReceiptTheTerminalIssuedAgainReplacesTheSalesCentral
     const long long nfce = numero(central(), QStringLiteral("select codnfce from nfce"));
     executa(terminal(), QStringLiteral("delete from nfce"));
     const long long nova = insere(terminal(), QStringLiteral("nfce"),
-                                  {{QStringLiteral("codvenda"), v.venda}, {QStringLiteral("numero"), 100},
+                                  {{QStringLiteral("codvenda"), v.venda},
+                                   {QStringLiteral("numero"), 100},
                                    {QStringLiteral("status"), QStringLiteral("Autorizada")},
                                    {QStringLiteral("chave"), QStringLiteral("reemitida")}},
                                   QStringLiteral("codnfce"));
     entregaTudoDeNovo();
     importaTerminal(ambiente());
     EXPECT_EQ(contextosLog(), QStringList());
-    const db::Result r = executa(central(), QStringLiteral("select codnfce, pdv_codigo, chave from nfce"));
+    const db::Result r =
+        executa(central(), QStringLiteral("select codnfce, pdv_codigo, chave from nfce"));
     ASSERT_EQ(r.linhas(), 1);
     EXPECT_EQ(r.valor(0, 0).toLongLong(), nfce);
     EXPECT_EQ(r.valor(0, 1).toLongLong(), nova);
@@ -158,13 +178,17 @@ TEST_F(ImportReentregaTest, SecondCentralCopyOfATerminalRowIsRefusedAndLoggedAsA
     const long long p = produto(QStringLiteral("Normal"), 10);
     const VendaCompleta v = registraTudo(p);
     insere(central(), QStringLiteral("pgtomovimentoecf"),
-           {{QStringLiteral("pdv_codcaixa"), 1}, {QStringLiteral("pdv_codigo"), v.pagamento}, {QStringLiteral("valor"), 1.0}},
+           {{QStringLiteral("pdv_codcaixa"), 1},
+            {QStringLiteral("pdv_codigo"), v.pagamento},
+            {QStringLiteral("valor"), 1.0}},
            QStringLiteral("codpgtomovimentoecf"));
     importaTerminal(ambiente());
-    EXPECT_EQ(contextosLog(), (QStringList{QStringLiteral("RegistroDuplicado"), QStringLiteral("RecebePgto")}));
+    EXPECT_EQ(contextosLog(),
+              (QStringList{QStringLiteral("RegistroDuplicado"), QStringLiteral("RecebePgto")}));
     EXPECT_TRUE(textoLog().contains(QStringLiteral("ERRO DO PROGRAMA")));
     EXPECT_TRUE(textoLog().contains(QStringLiteral("uk_pgtomovimentoecf_origem_pdv")));
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from pgtomovimentoecf where pdv_codigo = :p"),
+    EXPECT_EQ(numero(central(),
+                     QStringLiteral("select count(*) from pgtomovimentoecf where pdv_codigo = :p"),
                      {{QStringLiteral("p"), v.pagamento}}),
               1);
     EXPECT_FALSE(sincronizada(v.venda));
@@ -180,10 +204,17 @@ TEST_F(EsquemaOrigemUnicaTest, UpdateOverDoubledCopiesKeepsTheFirstAsTheTerminal
         const char* tabela;
         const char* chave;
     } tabelas[] = {
-        {"movimentoacumulado", "codmovimentoacumulado"}, {"operadordecaixa", "codoperadordecaixa"},
-        {"venda", "codvenda"}, {"produtovenda", "sequencia"}, {"nfce", "codnfce"}, {"xmlvenda", "codxmlvenda"},
-        {"pgtomovimentoecf", "codpgtomovimentoecf"}, {"contasareceber", "codcontasareceber"}, {"cheque", "codcheque"},
-        {"livrocaixa", "codlivrocaixa"}, {"logst", "id"},
+        {"movimentoacumulado", "codmovimentoacumulado"},
+        {"operadordecaixa", "codoperadordecaixa"},
+        {"venda", "codvenda"},
+        {"produtovenda", "sequencia"},
+        {"nfce", "codnfce"},
+        {"xmlvenda", "codxmlvenda"},
+        {"pgtomovimentoecf", "codpgtomovimentoecf"},
+        {"contasareceber", "codcontasareceber"},
+        {"cheque", "codcheque"},
+        {"livrocaixa", "codlivrocaixa"},
+        {"logst", "id"},
     };
     db::Connection& c = conexao();
     for (const auto& t : tabelas) {
@@ -191,24 +222,29 @@ TEST_F(EsquemaOrigemUnicaTest, UpdateOverDoubledCopiesKeepsTheFirstAsTheTerminal
         c.executaSimples(QStringLiteral("drop index uk_%1_origem_pdv").arg(tabela));
         // Three copies of terminal row 7 of terminal 1, one of row 8, one of
         // row 7 of terminal 2, and one imported before the columns existed.
-        c.executaSimples(QStringLiteral("insert into %1 (pdv_codcaixa, pdv_codigo) values (1, 7), (1, 8), (1, 7), "
-                                        "(2, 7), (1, 7), (null, null)")
-                             .arg(tabela));
+        c.executaSimples(
+            QStringLiteral(
+                "insert into %1 (pdv_codcaixa, pdv_codigo) values (1, 7), (1, 8), (1, 7), "
+                "(2, 7), (1, 7), (null, null)")
+                .arg(tabela));
     }
     c.executaSimples(QStringLiteral("update configuracao set versaobanco = '45'"));
     RecordingUserInterface ui;
     ASSERT_TRUE(AtualizaBanco(c, ui).completo());
     for (const auto& t : tabelas) {
         SCOPED_TRACE(t.tabela);
-        const db::Result r = c.executaSimples(
-            QStringLiteral("select coalesce(pdv_codcaixa::text, '-') || ':' || coalesce(pdv_codigo::text, '-') from %1 "
-                           "order by %2")
-                .arg(QLatin1String(t.tabela), QLatin1String(t.chave)));
+        const db::Result r =
+            c.executaSimples(QStringLiteral("select coalesce(pdv_codcaixa::text, '-') || ':' || "
+                                            "coalesce(pdv_codigo::text, '-') from %1 "
+                                            "order by %2")
+                                 .arg(QLatin1String(t.tabela), QLatin1String(t.chave)));
         QStringList linhas;
-        for (int i = 0; i < r.linhas(); ++i) linhas << r.texto(i, 0);
+        for (int i = 0; i < r.linhas(); ++i)
+            linhas << r.texto(i, 0);
         EXPECT_EQ(linhas.join(QLatin1Char(' ')), QStringLiteral("1:7 1:8 -:7 2:7 -:7 -:-"));
-        EXPECT_THROW(c.executaSimples(QStringLiteral("insert into %1 (pdv_codcaixa, pdv_codigo) values (1, 8)")
-                                          .arg(QLatin1String(t.tabela))),
+        EXPECT_THROW(c.executaSimples(
+                         QStringLiteral("insert into %1 (pdv_codcaixa, pdv_codigo) values (1, 8)")
+                             .arg(QLatin1String(t.tabela))),
                      db::SqlError);
     }
 }

@@ -21,7 +21,8 @@ protected:
     // The server process whose session holds the cycles' lock, or 0.
     long long processoDetentor() {
         return conexao()
-            .executa(QStringLiteral("select coalesce(max(pid), 0) from pg_locks where locktype = 'advisory' and granted "
+            .executa(QStringLiteral("select coalesce(max(pid), 0) from pg_locks where locktype = "
+                                    "'advisory' and granted "
                                     "and classid = :c::int::oid and objid = 1 and objsubid = 2"),
                      {{QStringLiteral("c"), TravaCentral::kClasse}})
             .valor(0, 0)
@@ -47,7 +48,8 @@ TEST_F(TravaCentralTest, SecondHolderWaitsItsLimitThenGivesUpAndGetsItOnceTheFir
     EXPECT_FALSE(segunda->obtida());
     // Told once that it waits, and whom for: the first holder's session.
     ASSERT_EQ(avisos.size(), 1);
-    EXPECT_TRUE(avisos[0].startsWith(TravaCentral::nomeSessao() + QStringLiteral(", "))) << avisos[0].toStdString();
+    EXPECT_TRUE(avisos[0].startsWith(TravaCentral::nomeSessao() + QStringLiteral(", ")))
+        << avisos[0].toStdString();
     EXPECT_EQ(segunda->detentor(), avisos[0]);
 
     // Without a wait it gives up at once and announces nothing.

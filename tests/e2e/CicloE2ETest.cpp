@@ -12,17 +12,21 @@ class CicloE2ETest : public LojaE2E {
 protected:
     // The rows of a select as text, one a line, sorted.
     static QString linhas(db::Connection& c, const QString& select) {
-        const db::Result r = c.executaSimples(QStringLiteral("select x::text from (%1) x order by 1").arg(select));
+        const db::Result r =
+            c.executaSimples(QStringLiteral("select x::text from (%1) x order by 1").arg(select));
         QStringList l;
-        for (int i = 0; i < r.linhas(); ++i) l << r.texto(i, 0);
+        for (int i = 0; i < r.linhas(); ++i)
+            l << r.texto(i, 0);
         return l.join(QLatin1Char('\n'));
     }
     // The customer's available credit as the export computes it centrally.
     static QString creditoCentral(db::Connection& c, long long codcliente) {
-        return texto(c, QStringLiteral("select c.limite - sum(coalesce(cr.valor, 0)) from cliente c left join "
-                                       "contasareceber cr on cr.codcliente = c.codcliente and cr.valorrecebido = 0 "
-                                       "where c.codcliente = %1 group by c.limite")
-                            .arg(codcliente));
+        return texto(
+            c, QStringLiteral(
+                   "select c.limite - sum(coalesce(cr.valor, 0)) from cliente c left join "
+                   "contasareceber cr on cr.codcliente = c.codcliente and cr.valorrecebido = 0 "
+                   "where c.codcliente = %1 group by c.limite")
+                   .arg(codcliente));
     }
 };
 
@@ -34,7 +38,8 @@ struct TabelaCopiada {
 };
 
 const TabelaCopiada kTabelasCopiadas[] = {
-    {"produto", "codproduto, codgrupo, descricao, unidademedida, preco, inativo, tipo, ncm, precorevenda"},
+    {"produto",
+     "codproduto, codgrupo, descricao, unidademedida, preco, inativo, tipo, ncm, precorevenda"},
     {"codigobarra", "*"},
     {"produtoorigemfinal", "*"},
     {"grupo", "*"},
@@ -61,41 +66,56 @@ TEST_F(CicloE2ETest, EmptyTerminalsReceiveTheWholeStore) {
     for (int i = 0; i < kAlcancaveis; ++i) {
         SCOPED_TRACE(caixas_[size_t(i)].banco.toStdString());
         for (const TabelaCopiada& t : kTabelasCopiadas) {
-            const QString select = QStringLiteral("select %1 from %2").arg(QLatin1String(t.colunas), QLatin1String(t.tabela));
+            const QString select = QStringLiteral("select %1 from %2")
+                                       .arg(QLatin1String(t.colunas), QLatin1String(t.tabela));
             const QString central = linhas(conexao(), select);
             EXPECT_FALSE(central.isEmpty()) << t.tabela;
             EXPECT_EQ(linhas(terminal(i), select), central) << t.tabela;
         }
         // Its own register row only, and every customer's available credit.
-        EXPECT_EQ(linhas(terminal(i), QStringLiteral("select codcaixa, numerocaixa, nomedb from caixa")),
-                  linhas(conexao(), QStringLiteral("select codcaixa, numerocaixa, nomedb from caixa where codcaixa = %1")
-                                        .arg(caixas_[size_t(i)].codcaixa)));
-        EXPECT_EQ(linhas(terminal(i), QStringLiteral("select codcliente, limitecalculado from cliente")),
-                  linhas(conexao(), QStringLiteral("select c.codcliente, c.limite - sum(coalesce(cr.valor, 0)) from "
-                                                   "cliente c left join contasareceber cr on cr.codcliente = "
-                                                   "c.codcliente and cr.valorrecebido = 0 group by c.codcliente")));
+        EXPECT_EQ(
+            linhas(terminal(i), QStringLiteral("select codcaixa, numerocaixa, nomedb from caixa")),
+            linhas(conexao(),
+                   QStringLiteral(
+                       "select codcaixa, numerocaixa, nomedb from caixa where codcaixa = %1")
+                       .arg(caixas_[size_t(i)].codcaixa)));
+        EXPECT_EQ(
+            linhas(terminal(i), QStringLiteral("select codcliente, limitecalculado from cliente")),
+            linhas(conexao(),
+                   QStringLiteral("select c.codcliente, c.limite - sum(coalesce(cr.valor, 0)) from "
+                                  "cliente c left join contasareceber cr on cr.codcliente = "
+                                  "c.codcliente and cr.valorrecebido = 0 group by c.codcliente")));
     }
 }
 
 TEST_F(CicloE2ETest, CentralChangesReachEveryReachableTerminalOnTheNextCycle) {
     rodaComSucesso({QStringLiteral("--exportar")});
 
-    const long long comPreco = numero(conexao(), QStringLiteral(
-        "update produto set preco = preco + 1.23 where codproduto = (select min(codproduto) from produto "
-        "where not inativo) returning codproduto"));
-    const long long novoCliente = numero(conexao(), QStringLiteral(
-        "insert into cliente (cnpjcpf, razaosocialnome, limite, inativo, verificalimitepdv) "
-        "values ('52998224725', 'CLIENTE NOVO DO TESTE', 750.00, false, true) returning codcliente"));
-    const long long apagado = numero(conexao(), QStringLiteral(
-        "select max(p.codproduto) from produto p where not exists (select 1 from produtoorigemfinal o where "
-        "p.codproduto in (o.codprodutofinal, o.codprodutoorigem)) and not exists (select 1 from promocaoproduto pp "
-        "where pp.codproduto = p.codproduto)"));
+    const long long comPreco =
+        numero(conexao(), QStringLiteral("update produto set preco = preco + 1.23 where codproduto "
+                                         "= (select min(codproduto) from produto "
+                                         "where not inativo) returning codproduto"));
+    const long long novoCliente = numero(
+        conexao(),
+        QStringLiteral(
+            "insert into cliente (cnpjcpf, razaosocialnome, limite, inativo, verificalimitepdv) "
+            "values ('52998224725', 'CLIENTE NOVO DO TESTE', 750.00, false, true) returning "
+            "codcliente"));
+    const long long apagado =
+        numero(conexao(), QStringLiteral("select max(p.codproduto) from produto p where not exists "
+                                         "(select 1 from produtoorigemfinal o where "
+                                         "p.codproduto in (o.codprodutofinal, o.codprodutoorigem)) "
+                                         "and not exists (select 1 from promocaoproduto pp "
+                                         "where pp.codproduto = p.codproduto)"));
     conexao().executaSimples(QStringLiteral("delete from codigobarra where codproduto = %1; "
-                                            "delete from produto where codproduto = %1").arg(apagado));
-    const long long pagante = numero(conexao(), QStringLiteral(
-        "update contasareceber set valorrecebido = valor, datarecebimento = current_date where codcontasareceber = "
-        "(select min(codcontasareceber) from contasareceber where valorrecebido = 0 and codcliente is not null) "
-        "returning codcliente"));
+                                            "delete from produto where codproduto = %1")
+                                 .arg(apagado));
+    const long long pagante =
+        numero(conexao(), QStringLiteral("update contasareceber set valorrecebido = valor, "
+                                         "datarecebimento = current_date where codcontasareceber = "
+                                         "(select min(codcontasareceber) from contasareceber where "
+                                         "valorrecebido = 0 and codcliente is not null) "
+                                         "returning codcliente"));
 
     // Each change, as the central database now has it and as a terminal must.
     struct Mudanca {
@@ -104,10 +124,13 @@ TEST_F(CicloE2ETest, CentralChangesReachEveryReachableTerminalOnTheNextCycle) {
         QString terminal;
     };
     const Mudanca mudancas[] = {
-        {"preço", texto(conexao(), QStringLiteral("select preco from produto where codproduto = %1").arg(comPreco)),
+        {"preço",
+         texto(conexao(),
+               QStringLiteral("select preco from produto where codproduto = %1").arg(comPreco)),
          QStringLiteral("select preco from produto where codproduto = %1").arg(comPreco)},
         {"cliente novo", QStringLiteral("CLIENTE NOVO DO TESTE|750"),
-         QStringLiteral("select razaosocialnome || '|' || limitecalculado from cliente where codcliente = %1")
+         QStringLiteral(
+             "select razaosocialnome || '|' || limitecalculado from cliente where codcliente = %1")
              .arg(novoCliente)},
         {"produto apagado", QStringLiteral("0"),
          QStringLiteral("select (select count(*) from produto where codproduto = %1) + "
@@ -120,7 +143,8 @@ TEST_F(CicloE2ETest, CentralChangesReachEveryReachableTerminalOnTheNextCycle) {
     rodaComSucesso({QStringLiteral("--sincronizar")});
     for (int i = 0; i < kAlcancaveis; ++i)
         for (const Mudanca& m : mudancas)
-            EXPECT_EQ(texto(terminal(i), m.terminal), m.central) << m.nome << " em " << caixas_[size_t(i)].banco.toStdString();
+            EXPECT_EQ(texto(terminal(i), m.terminal), m.central)
+                << m.nome << " em " << caixas_[size_t(i)].banco.toStdString();
 }
 
 TEST_F(CicloE2ETest, SalesOfTwoTerminalsArriveUnderCentralKeysWithStockPostedOnce) {
@@ -130,29 +154,43 @@ TEST_F(CicloE2ETest, SalesOfTwoTerminalsArriveUnderCentralKeysWithStockPostedOnc
     // Plain products sold from their main stock and no other product's origin.
     const QString simples = QStringLiteral(
         "select codproduto, quantidade from produto p where tipo in ('Normal', 'Grade') and "
-        "not coalesce(venderestoquesecundario, false) and not exists (select 1 from produtoorigemfinal o where "
+        "not coalesce(venderestoquesecundario, false) and not exists (select 1 from "
+        "produtoorigemfinal o where "
         "p.codproduto in (o.codprodutoorigem, o.codprodutofinal))");
     std::map<long long, double> antes;
     const db::Result estoque = conexao().executaSimples(simples);
-    for (int i = 0; i < estoque.linhas(); ++i) antes[estoque.valor(i, 0).toLongLong()] = estoque.valor(i, 1).toDouble();
+    for (int i = 0; i < estoque.linhas(); ++i)
+        antes[estoque.valor(i, 0).toLongLong()] = estoque.valor(i, 1).toDouble();
 
     rodaComSucesso({QStringLiteral("--sincronizar")});
 
     for (int i = 0; i < kAlcancaveis; ++i) {
         const Caixa& cx = caixas_[size_t(i)];
         SCOPED_TRACE(cx.banco.toStdString());
-        EXPECT_EQ(numero(terminal(i), QStringLiteral("select count(*) from venda where not sincronizado")), 0);
+        EXPECT_EQ(numero(terminal(i),
+                         QStringLiteral("select count(*) from venda where not sincronizado")),
+                  0);
         // Every terminal sale once, found again by its terminal key.
-        EXPECT_EQ(linhas(conexao(), QStringLiteral("select pdv_codigo, numeronf, valortotal from venda where "
-                                                   "pdv_codcaixa = %1").arg(cx.codcaixa)),
-                  linhas(terminal(i), QStringLiteral("select codvenda, numeronf, valortotal from venda")));
-        EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from venda where pdv_codcaixa = %1 and "
-                                                   "codcaixa <> %1").arg(cx.codcaixa)), 0);
+        EXPECT_EQ(linhas(conexao(),
+                         QStringLiteral("select pdv_codigo, numeronf, valortotal from venda where "
+                                        "pdv_codcaixa = %1")
+                             .arg(cx.codcaixa)),
+                  linhas(terminal(i),
+                         QStringLiteral("select codvenda, numeronf, valortotal from venda")));
+        EXPECT_EQ(numero(conexao(),
+                         QStringLiteral("select count(*) from venda where pdv_codcaixa = %1 and "
+                                        "codcaixa <> %1")
+                             .arg(cx.codcaixa)),
+                  0);
         // Items hang on the central copy of their own sale.
-        EXPECT_EQ(linhas(conexao(), QStringLiteral("select v.pdv_codigo, pv.codproduto, pv.quantidade from produtovenda "
-                                                   "pv join venda v on v.codvenda = pv.codvenda where v.pdv_codcaixa = %1")
-                                        .arg(cx.codcaixa)),
-                  linhas(terminal(i), QStringLiteral("select codvenda, codproduto, quantidade from produtovenda")));
+        EXPECT_EQ(
+            linhas(conexao(),
+                   QStringLiteral(
+                       "select v.pdv_codigo, pv.codproduto, pv.quantidade from produtovenda "
+                       "pv join venda v on v.codvenda = pv.codvenda where v.pdv_codcaixa = %1")
+                       .arg(cx.codcaixa)),
+            linhas(terminal(i),
+                   QStringLiteral("select codvenda, codproduto, quantidade from produtovenda")));
     }
     // Both terminals number their sales from the same sequence; centrally
     // they are distinct rows.
@@ -162,15 +200,18 @@ TEST_F(CicloE2ETest, SalesOfTwoTerminalsArriveUnderCentralKeysWithStockPostedOnc
 
     // Each plain product went down by what its posted items sold, once.
     std::map<long long, double> vendido;
-    const db::Result postados = conexao().executaSimples(QStringLiteral(
-        "select codproduto, sum(quantidade) from produtovenda where baixouestoque and not coalesce(voltouestoque, "
-        "false) group by codproduto"));
-    for (int i = 0; i < postados.linhas(); ++i) vendido[postados.valor(i, 0).toLongLong()] = postados.valor(i, 1).toDouble();
+    const db::Result postados = conexao().executaSimples(
+        QStringLiteral("select codproduto, sum(quantidade) from produtovenda where baixouestoque "
+                       "and not coalesce(voltouestoque, "
+                       "false) group by codproduto"));
+    for (int i = 0; i < postados.linhas(); ++i)
+        vendido[postados.valor(i, 0).toLongLong()] = postados.valor(i, 1).toDouble();
     const db::Result depois = conexao().executaSimples(simples);
     double total = 0;
     for (int i = 0; i < depois.linhas(); ++i) {
         const long long cod = depois.valor(i, 0).toLongLong();
-        EXPECT_NEAR(antes[cod] - depois.valor(i, 1).toDouble(), vendido[cod], 1e-6) << "produto " << cod;
+        EXPECT_NEAR(antes[cod] - depois.valor(i, 1).toDouble(), vendido[cod], 1e-6)
+            << "produto " << cod;
         total += vendido[cod];
     }
     EXPECT_GT(total, 0);
@@ -185,7 +226,8 @@ TEST_F(CicloE2ETest, RunningTheCycleAgainChangesNothing) {
     // The cycle stamps each reachable terminal's central row with its times,
     // and with when that terminal last saved its versions (the purge reads it).
     OpcoesRetrato central;
-    central.ignoradas = {QStringLiteral("caixa.datahoraexportacao"), QStringLiteral("caixa.datahoraimportacao"),
+    central.ignoradas = {QStringLiteral("caixa.datahoraexportacao"),
+                         QStringLiteral("caixa.datahoraimportacao"),
                          QStringLiteral("caixa.ultimaatualizacao")};
     const RetratoBanco centralAntes = retrataBanco(conexao(), central);
     // A terminal's own row notes when the export last saved its versions.
@@ -197,9 +239,13 @@ TEST_F(CicloE2ETest, RunningTheCycleAgainChangesNothing) {
     rodaComSucesso({QStringLiteral("--sincronizar")});
 
     const QString nada;
-    EXPECT_EQ(diferencasEntre(centralAntes, retrataBanco(conexao(), central)).join(QLatin1Char('\n')), nada);
-    EXPECT_EQ(diferencasEntre(t1Antes, retrataBanco(terminal(0), pdv)).join(QLatin1Char('\n')), nada);
-    EXPECT_EQ(diferencasEntre(t2Antes, retrataBanco(terminal(1), pdv)).join(QLatin1Char('\n')), nada);
+    EXPECT_EQ(
+        diferencasEntre(centralAntes, retrataBanco(conexao(), central)).join(QLatin1Char('\n')),
+        nada);
+    EXPECT_EQ(diferencasEntre(t1Antes, retrataBanco(terminal(0), pdv)).join(QLatin1Char('\n')),
+              nada);
+    EXPECT_EQ(diferencasEntre(t2Antes, retrataBanco(terminal(1), pdv)).join(QLatin1Char('\n')),
+              nada);
 }
 
 TEST_F(CicloE2ETest, UnreachableTerminalIsSkippedWithItsLogLineAndItsTimeStampsUntouched) {
@@ -208,14 +254,17 @@ TEST_F(CicloE2ETest, UnreachableTerminalIsSkippedWithItsLogLineAndItsTimeStampsU
     EXPECT_TRUE(programa().textoLog().contains(
         QStringLiteral("ConectaBancoPDV IP: %1 NOMEDB: %2 ").arg(ipSemResposta(), longe.banco)))
         << programa().textoLog().toStdString();
-    const QString carimbos = QStringLiteral(
-        "select datahoraexportacao::text || '|' || datahoraimportacao::text from caixa where codcaixa = %1");
-    EXPECT_EQ(texto(conexao(), carimbos.arg(longe.codcaixa)), carimboAntigo() + QLatin1Char('|') + carimboAntigo());
+    const QString carimbos =
+        QStringLiteral("select datahoraexportacao::text || '|' || datahoraimportacao::text from "
+                       "caixa where codcaixa = %1");
+    EXPECT_EQ(texto(conexao(), carimbos.arg(longe.codcaixa)),
+              carimboAntigo() + QLatin1Char('|') + carimboAntigo());
     for (int i = 0; i < kAlcancaveis; ++i)
-        EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from caixa where codcaixa = %1 and "
-                                                   "datahoraexportacao > now() - interval '10 minutes' and "
-                                                   "datahoraimportacao > now() - interval '10 minutes'")
-                                        .arg(caixas_[size_t(i)].codcaixa)),
+        EXPECT_EQ(numero(conexao(),
+                         QStringLiteral("select count(*) from caixa where codcaixa = %1 and "
+                                        "datahoraexportacao > now() - interval '10 minutes' and "
+                                        "datahoraimportacao > now() - interval '10 minutes'")
+                             .arg(caixas_[size_t(i)].codcaixa)),
                   1);
 }
 

@@ -18,8 +18,9 @@ protected:
         LojaE2E::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         // One reachable terminal: the twin databases must not share the second one.
-        conexao().executaSimples(QStringLiteral("update caixa set pdvoffline = false where codcaixa = %1")
-                                     .arg(caixas_[1].codcaixa));
+        conexao().executaSimples(
+            QStringLiteral("update caixa set pdvoffline = false where codcaixa = %1")
+                .arg(caixas_[1].codcaixa));
         rodaComSucesso({QStringLiteral("--exportar")});
         ASSERT_TRUE(outraPasta_.isValid());
         escreveIni(outraPasta_.path(), banco());
@@ -59,7 +60,8 @@ TEST_F(DuasCopiasE2ETest, TwoImportsStartedTogetherEndAsOneUninterruptedImport) 
             continue;
         }
         EXPECT_EQ(r.codigo, 1) << r.erros.toStdString();
-        EXPECT_TRUE(r.erros.contains(QStringLiteral("Outra cópia do programa está com um ciclo em andamento")))
+        EXPECT_TRUE(r.erros.contains(
+            QStringLiteral("Outra cópia do programa está com um ciclo em andamento")))
             << r.erros.toStdString();
     }
     EXPECT_GE(concluidas, 1);
@@ -72,7 +74,8 @@ TEST_F(DuasCopiasE2ETest, TwoImportsStartedTogetherEndAsOneUninterruptedImport) 
 
     db::Connection centralGemea(QStringLiteral("e2e-gemeo"));
     centralGemea.defineParametros(parametrosServidor(gemeos.central()));
-    const QString importadas = QStringLiteral("select count(*) from venda where pdv_codcaixa = %1").arg(cx.codcaixa);
+    const QString importadas =
+        QStringLiteral("select count(*) from venda where pdv_codcaixa = %1").arg(cx.codcaixa);
     EXPECT_EQ(numero(centralGemea, importadas), kVendas);
     EXPECT_EQ(numero(conexao(), importadas), kVendas);
     const OpcoesRetrato opcoes = GemeosE2E::opcoesCentral();
@@ -92,7 +95,8 @@ TEST_F(DuasCopiasE2ETest, CycleRunThatFindsTheLockHeldPastItsWaitEndsWithOneAndD
     TravaCentral outraCopia(parametrosServidor(banco()), TravaCentral::Recurso::Ciclos);
     ASSERT_EQ(outraCopia.adquire({}), TravaCentral::Resultado::Obtida);
     const QString carimbos =
-        QStringLiteral("select datahoraexportacao::text || ' ' || datahoraimportacao::text from caixa where codcaixa = %1")
+        QStringLiteral("select datahoraexportacao::text || ' ' || datahoraimportacao::text from "
+                       "caixa where codcaixa = %1")
             .arg(cx.codcaixa);
     const QString antes = texto(conexao(), carimbos);
 
@@ -101,15 +105,20 @@ TEST_F(DuasCopiasE2ETest, CycleRunThatFindsTheLockHeldPastItsWaitEndsWithOneAndD
         const ExecucaoPrograma r = outra_->roda({QString::fromLatin1(modo)});
         EXPECT_EQ(r.codigo, 1);
         // Both texts name the copy that holds the lock.
-        const QString quem = QStringLiteral(" no banco central (") + TravaCentral::nomeSessao() + QStringLiteral(", ");
-        EXPECT_TRUE(r.erros.contains(QStringLiteral("Aguardando o fim do ciclo de outra cópia do programa") + quem))
+        const QString quem = QStringLiteral(" no banco central (") + TravaCentral::nomeSessao() +
+                             QStringLiteral(", ");
+        EXPECT_TRUE(r.erros.contains(
+            QStringLiteral("Aguardando o fim do ciclo de outra cópia do programa") + quem))
             << r.erros.toStdString();
-        EXPECT_TRUE(r.erros.contains(QStringLiteral("Outra cópia do programa está com um ciclo em andamento") + quem))
+        EXPECT_TRUE(r.erros.contains(
+            QStringLiteral("Outra cópia do programa está com um ciclo em andamento") + quem))
             << r.erros.toStdString();
         // The refusal is logged under the cycle that did not run.
         EXPECT_TRUE(outra_->textoLog().contains(QStringLiteral("Outra cópia do programa")));
     }
-    EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from venda where pdv_codcaixa = %1").arg(cx.codcaixa)), 0);
+    EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from venda where pdv_codcaixa = %1")
+                                    .arg(cx.codcaixa)),
+              0);
     EXPECT_EQ(texto(conexao(), carimbos), antes);
 }
 

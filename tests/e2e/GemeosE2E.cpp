@@ -11,9 +11,11 @@ GemeosE2E::GemeosE2E(const QString& central, const QString& terminal, qint64 cod
     : central_(central + QStringLiteral("_gemeo")), terminal_(terminal + QStringLiteral("_gemeo")) {
     db::Connection admin(QStringLiteral("e2e-admin"));
     admin.defineParametros(parametrosServidor());
-    for (const auto& [copia, original] : {std::pair{central_, central}, std::pair{terminal_, terminal}})
-        admin.executaSimples(QStringLiteral("create database %1 template %2")
-                                 .arg(db::citaIdentificador(copia), db::citaIdentificador(original)));
+    for (const auto& [copia, original] :
+         {std::pair{central_, central}, std::pair{terminal_, terminal}})
+        admin.executaSimples(
+            QStringLiteral("create database %1 template %2")
+                .arg(db::citaIdentificador(copia), db::citaIdentificador(original)));
     db::Connection c(QStringLiteral("e2e-gemeo"));
     c.defineParametros(parametrosServidor(central_));
     // Without the change-log trigger: the copy must hold what the original holds.
@@ -30,8 +32,9 @@ GemeosE2E::~GemeosE2E() {
 OpcoesRetrato GemeosE2E::opcoesCentral() {
     OpcoesRetrato o;
     o.chaves = OpcoesRetrato::Chaves::Traduzir;
-    o.ignoradas = {QStringLiteral("caixa.datahoraexportacao"), QStringLiteral("caixa.datahoraimportacao"),
-                   QStringLiteral("caixa.nomedb"), QStringLiteral("offline_produto.datahorainsercao")};
+    o.ignoradas = {QStringLiteral("caixa.datahoraexportacao"),
+                   QStringLiteral("caixa.datahoraimportacao"), QStringLiteral("caixa.nomedb"),
+                   QStringLiteral("offline_produto.datahorainsercao")};
     return o;
 }
 

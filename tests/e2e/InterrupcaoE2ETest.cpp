@@ -13,8 +13,9 @@ class InterrupcaoE2ETest : public LojaE2E {};
 TEST_F(InterrupcaoE2ETest, KilledImportRunAgainEndsAsAnUninterruptedRun) {
     const Caixa& cx = caixas_.front();
     // One reachable terminal: the copies must not share the second one.
-    conexao().executaSimples(QStringLiteral("update caixa set pdvoffline = false where codcaixa = %1")
-                                 .arg(caixas_[1].codcaixa));
+    conexao().executaSimples(
+        QStringLiteral("update caixa set pdvoffline = false where codcaixa = %1")
+            .arg(caixas_[1].codcaixa));
     rodaComSucesso({QStringLiteral("--exportar")});
     constexpr int kVendas = 1200;
     registraVendas(0, kVendas, 6, 41);
@@ -23,13 +24,15 @@ TEST_F(InterrupcaoE2ETest, KilledImportRunAgainEndsAsAnUninterruptedRun) {
 
     QProcess interrompido;
     programa().inicia(interrompido, {QStringLiteral("--importar")});
-    const QString importadas = QStringLiteral("select count(*) from venda where pdv_codcaixa = %1").arg(cx.codcaixa);
+    const QString importadas =
+        QStringLiteral("select count(*) from venda where pdv_codcaixa = %1").arg(cx.codcaixa);
     long long noCorte = 0;
     while (interrompido.state() != QProcess::NotRunning && noCorte < kVendas / 3) {
         QThread::msleep(20);
         noCorte = numero(conexao(), importadas);
     }
-    ASSERT_NE(interrompido.state(), QProcess::NotRunning) << "the import ended before it could be interrupted";
+    ASSERT_NE(interrompido.state(), QProcess::NotRunning)
+        << "the import ended before it could be interrupted";
     interrompido.kill();
     interrompido.waitForFinished();
     ASSERT_GT(noCorte, 0);
@@ -53,7 +56,8 @@ TEST_F(InterrupcaoE2ETest, KilledImportRunAgainEndsAsAnUninterruptedRun) {
     const OpcoesRetrato pdv = GemeosE2E::opcoesTerminal();
     db::Connection terminalGemeo(QStringLiteral("e2e-gemeo"));
     terminalGemeo.defineParametros(parametrosServidor(gemeos.terminal()));
-    EXPECT_EQ(diferencasEntre(retrataBanco(terminalGemeo, pdv), retrataBanco(terminal(0), pdv)).join(QLatin1Char('\n')),
+    EXPECT_EQ(diferencasEntre(retrataBanco(terminalGemeo, pdv), retrataBanco(terminal(0), pdv))
+                  .join(QLatin1Char('\n')),
               QString());
     centralGemea.desconecta();
     terminalGemeo.desconecta();

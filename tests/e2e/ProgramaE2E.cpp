@@ -11,7 +11,8 @@ void ProgramaE2E::inicia(QProcess& processo, const QStringList& opcoes) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert(QStringLiteral("TMPDIR"), temporaria_.path());
     processo.setProcessEnvironment(ambiente);
-    processo.start(QStringLiteral(QV_EXECUTAVEL), opcoes + QStringList{QStringLiteral("--pasta"), pasta_});
+    processo.start(QStringLiteral(QV_EXECUTAVEL),
+                   opcoes + QStringList{QStringLiteral("--pasta"), pasta_});
 }
 
 ExecucaoPrograma ProgramaE2E::roda(const QStringList& opcoes, int limiteMs) {

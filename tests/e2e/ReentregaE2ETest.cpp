@@ -22,24 +22,30 @@ TEST_F(ReentregaE2ETest, SalesWithNullMatchKeysImportedTwiceLeaveTheCentralDatab
         "update contasareceber set documento = null where codcontasareceber % 2 = 0;"
         "update xmlvenda set data = null where codxmlvenda % 2 = 0;"
         "update produtovenda set codprodutovenda = null where sequencia % 2 = 0"));
-    ASSERT_GT(numero(t, QStringLiteral("select count(*) from contasareceber where documento is null")), 0);
+    ASSERT_GT(
+        numero(t, QStringLiteral("select count(*) from contasareceber where documento is null")),
+        0);
 
     rodaComSucesso({QStringLiteral("--importar")});
     const long long vendas = numero(t, QStringLiteral("select count(*) from venda"));
-    const QString importadas =
-        QStringLiteral("select count(*) from venda where pdv_codcaixa = %1").arg(caixas_.front().codcaixa);
+    const QString importadas = QStringLiteral("select count(*) from venda where pdv_codcaixa = %1")
+                                   .arg(caixas_.front().codcaixa);
     ASSERT_EQ(numero(conexao(), importadas), vendas);
     // Keys kept: no row may be deleted and written again either.
     OpcoesRetrato opcoes;
-    opcoes.ignoradas = {QStringLiteral("caixa.datahoraimportacao"), QStringLiteral("caixa.datahoraexportacao")};
+    opcoes.ignoradas = {QStringLiteral("caixa.datahoraimportacao"),
+                        QStringLiteral("caixa.datahoraexportacao")};
     const RetratoBanco umaImportacao = retrataBanco(conexao(), opcoes);
 
-    t.executaSimples(QStringLiteral("update venda set sincronizado = false; update movimentoacumulado set exportado = "
-                                    "false"));
+    t.executaSimples(QStringLiteral(
+        "update venda set sincronizado = false; update movimentoacumulado set exportado = "
+        "false"));
     rodaComSucesso({QStringLiteral("--importar")});
     EXPECT_EQ(numero(t, QStringLiteral("select count(*) from venda where not sincronizado")), 0);
     EXPECT_EQ(numero(conexao(), importadas), vendas);
-    EXPECT_EQ(diferencasEntre(umaImportacao, retrataBanco(conexao(), opcoes)).join(QLatin1Char('\n')), QString());
+    EXPECT_EQ(
+        diferencasEntre(umaImportacao, retrataBanco(conexao(), opcoes)).join(QLatin1Char('\n')),
+        QString());
 }
 
 } // namespace

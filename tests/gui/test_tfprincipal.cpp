@@ -40,7 +40,8 @@ const QString kLegenda = QStringLiteral("Quorvante Importador / Exportador PDV O
 // The real window and its cycles' thread over a folder of settings, with the
 // person's answers recorded.
 struct JanelaDeTeste {
-    explicit JanelaDeTeste(const QString& pasta) : controle(ProgramPaths(pasta), ui), janela(controle, ui) {}
+    explicit JanelaDeTeste(const QString& pasta)
+        : controle(ProgramPaths(pasta), ui), janela(controle, ui) {}
     // Shows the window and waits for its start-up to end.
     bool inicia() {
         janela.show();
@@ -72,7 +73,8 @@ struct FimDeSessaoDeTeste {
         if (!arquivo.open(QIODevice::ReadOnly)) return {};
         QStringList linhas;
         for (const QString& linha : QString::fromLocal8Bit(arquivo.readAll()).split(u'\n'))
-            if (linha.startsWith(QStringLiteral("FimDeSessao "))) linhas << linha.mid(linha.indexOf(u':', 31) + 1).trimmed();
+            if (linha.startsWith(QStringLiteral("FimDeSessao ")))
+                linhas << linha.mid(linha.indexOf(u':', 31) + 1).trimmed();
         return linhas;
     }
     QTemporaryDir pasta;
@@ -112,11 +114,13 @@ private:
     // Another copy of the program (another account, another PC) in the
     // middle of its own cycle on the same central database.
     std::unique_ptr<TravaCentral> outraCopiaEmCiclo() {
-        auto trava = std::make_unique<TravaCentral>(test::parametrosServidor(banco_), TravaCentral::Recurso::Ciclos);
+        auto trava = std::make_unique<TravaCentral>(test::parametrosServidor(banco_),
+                                                    TravaCentral::Recurso::Ciclos);
         return trava->adquire({}) == TravaCentral::Resultado::Obtida ? std::move(trava) : nullptr;
     }
     static bool alguemEspera(db::Connection& trava) {
-        const QString sql = QStringLiteral("select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
+        const QString sql = QStringLiteral(
+            "select count(*) from pg_locks where not granted and relation = 'caixa'::regclass");
         return trava.executaSimples(sql).valor(0, 0).toInt() == 1;
     }
 
@@ -144,16 +148,19 @@ private Q_SLOTS:
         }
         db::Connection c;
         c.defineParametros(test::parametrosServidor(banco_));
-        c.executaSimples(QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
+        c.executaSimples(
+            QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
         // Terminals nobody answers for: each is skipped at once.
         for (int i = 1; i <= 8; ++i)
-            c.executa(QStringLiteral("insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb)"
+            c.executa(QStringLiteral("insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, "
+                                     "codmodeloserie, nomedb)"
                                      " values (:c, :n, '127.0.0.9', true, 1, 'pdv')"),
                       {{QStringLiteral("c"), i}, {QStringLiteral("n"), QString::number(i)}});
         QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
         const auto p = test::parametrosServidor(banco_);
-        ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nsenha=%3\nporta=%4\n[conexao]\ntempolimite=2\n")
+        ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nsenha=%3\nporta=%4\n["
+                                 "conexao]\ntempolimite=2\n")
                       .arg(banco_, p.servidor, p.senha)
                       .arg(p.porta)
                       .toUtf8());
@@ -181,7 +188,8 @@ private Q_SLOTS:
         QFETCH(QString, sufixo);
         JanelaSemBanco j;
         j.janela.armaAutomatico(periodo);
-        QCOMPARE(j.janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada ") + sufixo);
+        QCOMPARE(j.janela.cbAutomatico()->text(),
+                 QStringLiteral("Envio / Recebimento Automático a cada ") + sufixo);
         QVERIFY(j.janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
         QVERIFY(j.janela.Timer().isActive());
         QCOMPARE(j.janela.Timer().interval(), periodo);
@@ -194,7 +202,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("periodo");
         QTest::addColumn<QStringList>("esperado");
         QStringList cincoMinutos;
-        for (int s = 300; s >= 2; --s) cincoMinutos << QString::number(s);
+        for (int s = 300; s >= 2; --s)
+            cincoMinutos << QString::number(s);
         cincoMinutos << QStringLiteral("300") << QStringLiteral("299");
         QTest::newRow("300000") << 300000 << cincoMinutos;
         // 1.5 is still above 1, so it shows before the value starts again.
@@ -214,7 +223,8 @@ private Q_SLOTS:
         QStringList visto;
         for (qsizetype i = 0; i < esperado.size(); ++i) {
             j.janela.aoTempo();
-            visto << j.janela.lbTempo()->text().remove(QStringLiteral("Envio / Recebimento Automático "));
+            visto << j.janela.lbTempo()->text().remove(
+                QStringLiteral("Envio / Recebimento Automático "));
         }
         QCOMPARE(visto, esperado);
     }
@@ -223,7 +233,8 @@ private Q_SLOTS:
         JanelaSemBanco j;
         TFPrincipal& w = j.janela;
         w.armaAutomatico(300000);
-        for (int i = 0; i < 3; ++i) w.aoTempo();
+        for (int i = 0; i < 3; ++i)
+            w.aoTempo();
         QCOMPARE(w.lbTempo()->text(), QStringLiteral("Envio / Recebimento Automático 298"));
 
         w.cbAutomatico()->click();
@@ -249,7 +260,8 @@ private Q_SLOTS:
         QCOMPARE(w.lbTempo()->text(), QStringLiteral("Envio / Recebimento Automático 300"));
         // The cycle timer kept its own phase.
         QVERIFY(w.Timer().isActive());
-        QVERIFY2(w.Timer().remainingTime() < restante, qPrintable(QString::number(w.Timer().remainingTime())));
+        QVERIFY2(w.Timer().remainingTime() < restante,
+                 qPrintable(QString::number(w.Timer().remainingTime())));
     }
 
     void portoesDeFechamento_data() {
@@ -280,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(j.ui.alertas[0].tipo, TTipoAlerta::TASimNao);
         if (perguntas > 1) {
             QCOMPARE(j.ui.alertas[1].texto,
-                     QStringLiteral("ATENÇÃO - FECHANDO ESSE PROGRAMA OS CAIXAS NÃO RECEBERÃO ATUALIZAÇÕES DE PRODUTOS, "
+                     QStringLiteral("ATENÇÃO - FECHANDO ESSE PROGRAMA OS CAIXAS NÃO RECEBERÃO "
+                                    "ATUALIZAÇÕES DE PRODUTOS, "
                                     "DESEJA REALMENTE FECHAR?"));
             QCOMPARE(j.ui.alertas[1].tipo, TTipoAlerta::TASimNao);
         }
@@ -330,7 +343,8 @@ private Q_SLOTS:
 
     void segundaInstanciaRecusada() {
         QTemporaryDir trava;
-        const SingleInstanceGuard primeira(QString::fromLatin1(SingleInstanceGuard::kNomePadrao), trava.path());
+        const SingleInstanceGuard primeira(QString::fromLatin1(SingleInstanceGuard::kNomePadrao),
+                                           trava.path());
         QVERIFY(!primeira.jaExiste());
         // Settings that point at a listener: any database step would knock.
         QTcpServer servidor;
@@ -338,7 +352,9 @@ private Q_SLOTS:
         QTemporaryDir pasta;
         QFile ini(pasta.filePath(QStringLiteral("arquivo.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[bd]\nnome=x\nhost=127.0.0.1\n[dadosbanco]\nporta=%1\n").arg(servidor.serverPort()).toUtf8());
+        ini.write(QStringLiteral("[bd]\nnome=x\nhost=127.0.0.1\n[dadosbanco]\nporta=%1\n")
+                      .arg(servidor.serverPort())
+                      .toUtf8());
         ini.close();
 
         QString mensagem;
@@ -355,7 +371,8 @@ private Q_SLOTS:
         });
         responde.start(20);
         const int saida = executaJanelaPrincipal(
-            {QStringLiteral("QuorvanteRevezezidiDAR"), QStringLiteral("--pasta"), pasta.path()}, trava.path());
+            {QStringLiteral("QuorvanteRevezezidiDAR"), QStringLiteral("--pasta"), pasta.path()},
+            trava.path());
         responde.stop();
         QCOMPARE(saida, 1);
         QCOMPARE(mensagem, QStringLiteral("QuorvanteRevezezidiDAR Já Está Sendo Executado!"));
@@ -373,15 +390,18 @@ private Q_SLOTS:
         QVERIFY(!t.controle.ocupado());
         QVERIFY(t.janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
         // The schema's default period.
-        QCOMPARE(t.janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
+        QCOMPARE(t.janela.cbAutomatico()->text(),
+                 QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
         QVERIFY(t.janela.Timer().isActive());
         QVERIFY(t.janela.tmTempo().isActive());
         QVERIFY(!t.janela.btnExportacao()->isEnabled());
         const QStringList paineis = t.janela.painel()->textos();
         QCOMPARE(paineis.size(), PainelCaixas::kPaineisVisiveis);
         // The start-up walk leaves the grid on the last six of the eight terminals.
-        QVERIFY2(paineis[0].startsWith(QStringLiteral("Nº Caixa : 3  IP:127.0.0.9")), qPrintable(paineis[0]));
-        QVERIFY2(paineis[5].startsWith(QStringLiteral("Nº Caixa : 8  IP:")), qPrintable(paineis[5]));
+        QVERIFY2(paineis[0].startsWith(QStringLiteral("Nº Caixa : 3  IP:127.0.0.9")),
+                 qPrintable(paineis[0]));
+        QVERIFY2(paineis[5].startsWith(QStringLiteral("Nº Caixa : 8  IP:")),
+                 qPrintable(paineis[5]));
         QVERIFY(paineis[0].contains(QStringLiteral("Última Exportação:")));
         QVERIFY(t.janela.lbStatus()->text().isEmpty());
         QVERIFY(!t.janela.painel()->isEnabled());
@@ -390,16 +410,17 @@ private Q_SLOTS:
     void tentaDeNovoAteOServidorResponder() {
         // Settings naming a central database that does not exist yet, as on a
         // machine that boots before its server.
-        const QString nome = QStringLiteral("qvgui_tardio_%1").arg(QCoreApplication::applicationPid());
+        const QString nome =
+            QStringLiteral("qvgui_tardio_%1").arg(QCoreApplication::applicationPid());
         // Dropped after the window and its connections are gone.
-        const std::unique_ptr<const QString, void (*)(const QString*)> apaga(&nome, [](const QString* n) {
-            test::apagaBanco(*n);
-        });
+        const std::unique_ptr<const QString, void (*)(const QString*)> apaga(
+            &nome, [](const QString* n) { test::apagaBanco(*n); });
         QTemporaryDir pasta;
         const auto p = test::parametrosServidor();
         QFile ini(pasta.filePath(QStringLiteral("arquivo.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nsenha=%3\nporta=%4\n[conexao]\ntempolimite=2\n")
+        ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nsenha=%3\nporta=%4\n["
+                                 "conexao]\ntempolimite=2\n")
                       .arg(nome, p.servidor, p.senha)
                       .arg(p.porta)
                       .toUtf8());
@@ -407,7 +428,9 @@ private Q_SLOTS:
         const QString log = ProgramPaths(pasta.path()).arquivoLog();
         const auto entradas = [&log] {
             QFile f(log);
-            return f.open(QIODevice::ReadOnly) ? f.readAll().count(LogArquivo::separador().toLatin1()) : 0;
+            return f.open(QIODevice::ReadOnly)
+                       ? f.readAll().count(LogArquivo::separador().toLatin1())
+                       : 0;
         };
 
         JanelaDeTeste t(pasta.path());
@@ -435,12 +458,14 @@ private Q_SLOTS:
 
         db::Connection admin;
         admin.defineParametros(p);
-        admin.executaSimples(QStringLiteral("create database %1 template %2").arg(nome, test::bancoModelo()));
+        admin.executaSimples(
+            QStringLiteral("create database %1 template %2").arg(nome, test::bancoModelo()));
         t.janela.aoTimer();
         QVERIFY(t.ciclos.wait(60000));
         // The server answered: the start-up finished and a cycle ran to its end.
         QCOMPARE(t.ciclos.last().at(0).toBool(), true);
-        QCOMPARE(t.janela.cbAutomatico()->text(), QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
+        QCOMPARE(t.janela.cbAutomatico()->text(),
+                 QStringLiteral("Envio / Recebimento Automático a cada 00:01:00"));
         QVERIFY(t.janela.windowTitle().startsWith(kLegenda + QStringLiteral(" - Início: ")));
         QVERIFY(t.janela.tmTempo().isActive());
         QVERIFY(!t.janela.btnExportacao()->isEnabled());
@@ -497,7 +522,8 @@ private Q_SLOTS:
         // Closing waits for the cycle's safe point with the window alive.
         QVERIFY(!t.janela.close());
         QVERIFY(t.janela.isVisible());
-        QCOMPARE(t.janela.lbStatus()->text(), QStringLiteral("Encerrando: aguardando o fim do ciclo..."));
+        QCOMPARE(t.janela.lbStatus()->text(),
+                 QStringLiteral("Encerrando: aguardando o fim do ciclo..."));
         QCOMPARE(t.ciclos.count(), 0);
         trava.confirmaTransacao();
         QVERIFY(QTest::qWaitFor([&] { return !t.janela.isVisible(); }, 30000));
@@ -524,7 +550,8 @@ private Q_SLOTS:
 
     void cicloPuladoEnquantoOutraCopiaTemATrava() {
         QTemporaryDir pasta;
-        QVERIFY(QFile::copy(pasta_.filePath(QStringLiteral("arquivo.ini")), pasta.filePath(QStringLiteral("arquivo.ini"))));
+        QVERIFY(QFile::copy(pasta_.filePath(QStringLiteral("arquivo.ini")),
+                            pasta.filePath(QStringLiteral("arquivo.ini"))));
         QFile ini(pasta.filePath(QStringLiteral("arquivo.ini")));
         QVERIFY(ini.open(QIODevice::Append));
         ini.write("[ciclo]\nesperaTravaMs=300\n");
@@ -538,9 +565,12 @@ private Q_SLOTS:
         QVERIFY(t.ciclos.wait(30000));
         QCOMPARE(t.ciclos.last().at(0).toBool(), false);
         // The status line says why, and the automatic mode goes on as after any cycle.
-        const QString esperado = QStringLiteral("Outra cópia do programa está com um ciclo em andamento no banco central (")
-            + TravaCentral::nomeSessao() + QStringLiteral(", ");
-        QVERIFY2(t.janela.lbStatus()->text().startsWith(esperado), qPrintable(t.janela.lbStatus()->text()));
+        const QString esperado =
+            QStringLiteral(
+                "Outra cópia do programa está com um ciclo em andamento no banco central (") +
+            TravaCentral::nomeSessao() + QStringLiteral(", ");
+        QVERIFY2(t.janela.lbStatus()->text().startsWith(esperado),
+                 qPrintable(t.janela.lbStatus()->text()));
         QVERIFY(t.janela.Timer().isActive());
         QVERIFY(t.janela.tmTempo().isActive());
         QVERIFY(!t.controle.ocupado());
@@ -554,7 +584,10 @@ private Q_SLOTS:
         QVERIFY(outra);
         t.janela.aoTimer();
         QVERIFY(QTest::qWaitFor(
-            [&] { return t.janela.lbStatus()->text().startsWith(QStringLiteral("Aguardando o fim do ciclo de outra cópia")); },
+            [&] {
+                return t.janela.lbStatus()->text().startsWith(
+                    QStringLiteral("Aguardando o fim do ciclo de outra cópia"));
+            },
             20000));
         QElapsedTimer relogio;
         relogio.start();
@@ -590,11 +623,14 @@ private Q_SLOTS:
         QVERIFY(!t.controle.ocupado());
 
         sessao.fim.trata(EventoSessao::Termina, QStringLiteral("saída do usuário do Windows"));
-        QCOMPARE(sessao.linhas(),
-                 (QStringList{QStringLiteral("Sessão do Windows encerrando (saída do usuário do Windows); o ciclo em "
-                                             "andamento para no próximo ponto seguro."),
-                              QStringLiteral("O ciclo parou antes do fim da sessão."),
-                              QStringLiteral("Sessão do Windows encerrada (saída do usuário do Windows).")}));
+        QCOMPARE(
+            sessao.linhas(),
+            (QStringList{
+                QStringLiteral(
+                    "Sessão do Windows encerrando (saída do usuário do Windows); o ciclo em "
+                    "andamento para no próximo ponto seguro."),
+                QStringLiteral("O ciclo parou antes do fim da sessão."),
+                QStringLiteral("Sessão do Windows encerrada (saída do usuário do Windows).")}));
         // The window closes without its questions: nobody is there to answer.
         const auto alertas = t.ui.alertas.size();
         QVERIFY(t.janela.close());
@@ -609,16 +645,21 @@ private Q_SLOTS:
         FimDeSessaoDeTeste sessao(t, 500);
         QElapsedTimer espera;
         espera.start();
-        sessao.fim.trata(EventoSessao::Terminando, QStringLiteral("desligamento ou reinício do Windows"));
+        sessao.fim.trata(EventoSessao::Terminando,
+                         QStringLiteral("desligamento ou reinício do Windows"));
         // The statement still waits; the session's end is not held past the bound.
-        QVERIFY2(espera.elapsed() >= 450 && espera.elapsed() < 3000, qPrintable(QString::number(espera.elapsed())));
+        QVERIFY2(espera.elapsed() >= 450 && espera.elapsed() < 3000,
+                 qPrintable(QString::number(espera.elapsed())));
         QVERIFY(t.controle.ocupado());
-        QCOMPARE(sessao.linhas().value(1), QStringLiteral("O ciclo não parou em 0,5 s; a sessão não foi retida por mais tempo."));
+        QCOMPARE(
+            sessao.linhas().value(1),
+            QStringLiteral("O ciclo não parou em 0,5 s; a sessão não foi retida por mais tempo."));
 
         // Someone cancelled the end: the cycle's end re-arms the automatic mode.
         sessao.fim.trata(EventoSessao::Continua, QString());
         QCOMPARE(sessao.linhas().value(2),
-                 QStringLiteral("O encerramento da sessão do Windows foi cancelado; o programa continua."));
+                 QStringLiteral(
+                     "O encerramento da sessão do Windows foi cancelado; o programa continua."));
         trava.confirmaTransacao();
         QVERIFY(t.ciclos.wait(30000));
         QVERIFY(t.janela.Timer().isActive());

@@ -13,14 +13,12 @@
 namespace qv::test {
 
 ProgramaIniciado IniciadorGravado::executa(const QString& arquivo, const QString& parametros,
-                                           bool espera, ModoJanela modo)
-{
+                                           bool espera, ModoJanela modo) {
     chamadas.push_back({arquivo, parametros, espera, modo});
     return recusa.isEmpty() ? ProgramaIniciado{true, {}} : ProgramaIniciado{false, recusa};
 }
 
-bool esperaAte(const std::function<bool()>& condicao, int tempoMs)
-{
+bool esperaAte(const std::function<bool()>& condicao, int tempoMs) {
     QElapsedTimer relogio;
     relogio.start();
     while (!condicao() && relogio.elapsed() < tempoMs)
@@ -28,17 +26,15 @@ bool esperaAte(const std::function<bool()>& condicao, int tempoMs)
     return condicao();
 }
 
-void AtualizacaoTeste::SetUp()
-{
+void AtualizacaoTeste::SetUp() {
     ASSERT_TRUE(raiz.isValid());
     pasta.setPath(raiz.filePath(QStringLiteral("programa")));
     ASSERT_TRUE(QDir().mkpath(pasta.path()));
     servidor.responde = [this](const ServidorHttpTeste::Pedido& pedido) {
         if (pedido.caminho == QLatin1String("/getversao")) {
-            const auto v = versoes.find(pedido.consulta.queryItemValue(
-                QStringLiteral("projeto"), QUrl::FullyDecoded));
-            if (v != versoes.end())
-                return v->second;
+            const auto v = versoes.find(
+                pedido.consulta.queryItemValue(QStringLiteral("projeto"), QUrl::FullyDecoded));
+            if (v != versoes.end()) return v->second;
         } else if (const auto a = arquivos.find(pedido.caminho); a != arquivos.end()) {
             return a->second;
         }
@@ -52,25 +48,23 @@ void AtualizacaoTeste::SetUp()
     log_ = std::make_unique<LogArquivo>(ProgramPaths(pasta.path()), relogio_, nullptr);
 }
 
-void AtualizacaoTeste::respondeVersao(const QString& projeto, int versao, const QString& url)
-{
-    versoes[projeto] = resposta(QStringLiteral(R"({"codprogramas":7,"projeto":"%1","versao":%2,"url":"%3"})")
-                                    .arg(projeto)
-                                    .arg(versao)
-                                    .arg(url)
-                                    .toUtf8());
+void AtualizacaoTeste::respondeVersao(const QString& projeto, int versao, const QString& url) {
+    versoes[projeto] =
+        resposta(QStringLiteral(R"({"codprogramas":7,"projeto":"%1","versao":%2,"url":"%3"})")
+                     .arg(projeto)
+                     .arg(versao)
+                     .arg(url)
+                     .toUtf8());
 }
 
-ServidorHttpTeste::Resposta AtualizacaoTeste::resposta(const QByteArray& corpo, int status)
-{
+ServidorHttpTeste::Resposta AtualizacaoTeste::resposta(const QByteArray& corpo, int status) {
     ServidorHttpTeste::Resposta r;
     r.status = status;
     r.corpo = corpo;
     return r;
 }
 
-int AtualizacaoTeste::pedidos(const QByteArray& metodo, const QString& caminho) const
-{
+int AtualizacaoTeste::pedidos(const QByteArray& metodo, const QString& caminho) const {
     int n = 0;
     for (const ServidorHttpTeste::Pedido& p : servidor.pedidos)
         n += p.metodo == metodo && p.caminho == caminho ? 1 : 0;
@@ -78,20 +72,17 @@ int AtualizacaoTeste::pedidos(const QByteArray& metodo, const QString& caminho) 
 }
 
 QString AtualizacaoTeste::gravaAtualizador(const QString& nome, const QString& versaoArquivo,
-                                           const QString& produto)
-{
+                                           const QString& produto) {
     const QString destino = caminho(nome);
     gravaArquivo(destino, geraPe(blocoVersao(produto, versaoArquivo)));
     return destino;
 }
 
-QStringList AtualizacaoTeste::arquivosNaPasta() const
-{
+QStringList AtualizacaoTeste::arquivosNaPasta() const {
     return pasta.entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-AutoAtualizacao& AtualizacaoTeste::autoAtualizacao(const QString& executavel)
-{
+AutoAtualizacao& AtualizacaoTeste::autoAtualizacao(const QString& executavel) {
     if (!autoAtualizacao_) {
         autoAtualizacao_ = std::make_unique<AutoAtualizacao>(
             pasta.path(), executavel, configuracao, iniciador, log_.get(), [this] {
@@ -103,23 +94,19 @@ AutoAtualizacao& AtualizacaoTeste::autoAtualizacao(const QString& executavel)
     return *autoAtualizacao_;
 }
 
-void AtualizacaoTeste::esperaDownload()
-{
+void AtualizacaoTeste::esperaDownload() {
     TDMAtualizacaoAPI* dm = autoAtualizacao_ ? autoAtualizacao_->DMAtualizacaoAPI() : nullptr;
     ASSERT_NE(dm, nullptr);
     ASSERT_TRUE(esperaAte([dm] { return !dm->CDownload1.emAndamento(); }));
 }
 
-QStringList AtualizacaoTeste::linhasDoLog() const
-{
+QStringList AtualizacaoTeste::linhasDoLog() const {
     QFile arquivo(ProgramPaths(pasta.path()).arquivoLog());
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return {};
+    if (!arquivo.open(QIODevice::ReadOnly)) return {};
     QStringList linhas;
     for (const QByteArray& linha : arquivo.readAll().split('\n')) {
         const QString texto = QString::fromLocal8Bit(linha).trimmed();
-        if (!texto.isEmpty() && !texto.startsWith(u'-'))
-            linhas.append(texto);
+        if (!texto.isEmpty() && !texto.startsWith(u'-')) linhas.append(texto);
     }
     return linhas;
 }

@@ -18,7 +18,9 @@
 #include <vector>
 
 // Readable QString values in assertion messages.
-inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
+inline void PrintTo(const QString& texto, std::ostream* saida) {
+    *saida << '"' << texto.toStdString() << '"';
+}
 
 namespace qv::test {
 
@@ -54,7 +56,8 @@ protected:
     long long numero(db::Connection& c, const QString& sql, const db::Params& p = {});
     double real(db::Connection& c, const QString& sql, const db::Params& p = {});
     // Inserts one row and returns the named key of the inserted row.
-    long long insere(db::Connection& c, const QString& tabela, const Colunas& colunas, const QString& chave);
+    long long insere(db::Connection& c, const QString& tabela, const Colunas& colunas,
+                     const QString& chave);
 
     // Rows of a central table; a central product's stock; a terminal sale's flag.
     long long contagem(const QString& tabela);
@@ -71,11 +74,12 @@ protected:
     void configuracao(const Colunas& flags);
 
     // Terminal rows, keys from the terminal's own sequences.
-    long long sessao(db::Connection& t, long long codcaixa, const QVariant& inicio, const QVariant& fim);
+    long long sessao(db::Connection& t, long long codcaixa, const QVariant& inicio,
+                     const QVariant& fim);
     long long venda(db::Connection& t, long long codcaixa, int numeronf, const QVariant& sessao,
                     const Colunas& extra = {});
-    long long item(db::Connection& t, long long venda, int numero, long long produto, double quantidade,
-                   bool baixou, bool voltou = false);
+    long long item(db::Connection& t, long long venda, int numero, long long produto,
+                   double quantidade, bool baixou, bool voltou = false);
     long long pagamento(db::Connection& t, long long venda, const QVariant& sessao, long long forma,
                         const QVariant& quando, double valor);
     // A request-log row of the closing, on 12 December, of a session of terminal `codcaixa`.
@@ -96,7 +100,8 @@ protected:
         long long livro = 0;
     };
     // A session key of 0 opens a new session for it.
-    VendaCompleta registraVendaCompleta(long long codproduto, int numeronf = 100, long long sessao = 0,
+    VendaCompleta registraVendaCompleta(long long codproduto, int numeronf = 100,
+                                        long long sessao = 0,
                                         const QString& status = QStringLiteral("Autorizada"));
 
     QTemporaryDir pasta_;

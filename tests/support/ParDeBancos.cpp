@@ -6,15 +6,20 @@
 
 namespace qv::test {
 
-bool codificacaoLegada(const char* codificacao) { return qstrcmp(codificacao, "SQL_ASCII") == 0; }
+bool codificacaoLegada(const char* codificacao) {
+    return qstrcmp(codificacao, "SQL_ASCII") == 0;
+}
 
 QString literalDeBytes(const QByteArray& bytes) {
     QString s = QStringLiteral("E'");
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80) s += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
-        else if (c == '\'' || c == '\\') s += QString(2, QLatin1Char(c));
-        else s += QLatin1Char(c);
+        if (b >= 0x80)
+            s += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
+        else if (c == '\'' || c == '\\')
+            s += QString(2, QLatin1Char(c));
+        else
+            s += QLatin1Char(c);
     }
     return s + QLatin1Char('\'');
 }
@@ -27,8 +32,10 @@ std::string nomeDoPar(const ::testing::TestParamInfo<ParCodificacoes>& caso) {
 
 void ParDeBancosTest::SetUp() {
     try {
-        bancoOrigem_ = criaBancoComCodificacao(QStringLiteral("qvorig"), QString::fromLatin1(GetParam().origem));
-        bancoDestino_ = criaBancoComCodificacao(QStringLiteral("qvdest"), QString::fromLatin1(GetParam().destino));
+        bancoOrigem_ = criaBancoComCodificacao(QStringLiteral("qvorig"),
+                                               QString::fromLatin1(GetParam().origem));
+        bancoDestino_ = criaBancoComCodificacao(QStringLiteral("qvdest"),
+                                                QString::fromLatin1(GetParam().destino));
     } catch (const db::DbError& e) {
         if (qgetenv("CI") == "true") FAIL() << e.mensagem().toStdString();
         GTEST_SKIP() << "PostgreSQL de testes indisponível: " << e.mensagem().toStdString();

@@ -12,21 +12,24 @@ namespace qv::test {
 
 namespace {
 
-QByteArray textoStatus(int status)
-{
+QByteArray textoStatus(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
 } // namespace
 
-ServidorHttpTeste::ServidorHttpTeste(const QSslConfiguration* tls) : tls_(tls != nullptr)
-{
+ServidorHttpTeste::ServidorHttpTeste(const QSslConfiguration* tls) : tls_(tls != nullptr) {
     if (tls) {
         auto servidor = std::make_unique<QSslServer>();
         servidor->setSslConfiguration(*tls);
@@ -41,28 +44,23 @@ ServidorHttpTeste::ServidorHttpTeste(const QSslConfiguration* tls) : tls_(tls !=
 
 ServidorHttpTeste::~ServidorHttpTeste() = default;
 
-bool ServidorHttpTeste::inicia()
-{
+bool ServidorHttpTeste::inicia() {
     return servidor_->listen(QHostAddress::LocalHost, 0);
 }
 
-void ServidorHttpTeste::para()
-{
+void ServidorHttpTeste::para() {
     servidor_->close();
 }
 
-quint16 ServidorHttpTeste::porta() const
-{
+quint16 ServidorHttpTeste::porta() const {
     return servidor_->serverPort();
 }
 
-QString ServidorHttpTeste::endereco() const
-{
+QString ServidorHttpTeste::endereco() const {
     return QStringLiteral("%1://127.0.0.1:%2").arg(tls_ ? "https" : "http").arg(porta());
 }
 
-void ServidorHttpTeste::novaConexao()
-{
+void ServidorHttpTeste::novaConexao() {
     while (QTcpSocket* socket = servidor_->nextPendingConnection()) {
         socket->setParent(this);
         buffers_.insert(socket, {});
@@ -74,13 +72,11 @@ void ServidorHttpTeste::novaConexao()
     }
 }
 
-void ServidorHttpTeste::le(QTcpSocket* socket)
-{
+void ServidorHttpTeste::le(QTcpSocket* socket) {
     QByteArray& buffer = buffers_[socket];
     buffer += socket->readAll();
     const qsizetype fim = buffer.indexOf("\r\n\r\n");
-    if (fim < 0)
-        return;
+    if (fim < 0) return;
     const QList<QByteArray> linhas = buffer.left(fim).split('\n');
     buffer.clear();
     const QList<QByteArray> inicio = linhas.value(0).trimmed().split(' ');
@@ -97,14 +93,12 @@ void ServidorHttpTeste::le(QTcpSocket* socket)
     }
     pedidos.push_back(pedido);
     const Resposta resposta = responde(pedido);
-    if (!resposta.semResposta)
-        envia(socket, pedido, resposta);
+    if (!resposta.semResposta) envia(socket, pedido, resposta);
 }
 
-void ServidorHttpTeste::envia(QTcpSocket* socket, const Pedido& pedido, const Resposta& resposta)
-{
-    QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' '
-                           + textoStatus(resposta.status) + "\r\n";
+void ServidorHttpTeste::envia(QTcpSocket* socket, const Pedido& pedido, const Resposta& resposta) {
+    QByteArray cabecalho = "HTTP/1.1 " + QByteArray::number(resposta.status) + ' ' +
+                           textoStatus(resposta.status) + "\r\n";
     if (!resposta.semTamanho)
         cabecalho += "Content-Length: " + QByteArray::number(resposta.corpo.size()) + "\r\n";
     cabecalho += "Connection: close\r\n";
@@ -126,11 +120,9 @@ void ServidorHttpTeste::envia(QTcpSocket* socket, const Pedido& pedido, const Re
         const bool ultimo = i == pedacos - 1;
         QTimer::singleShot(i * resposta.intervaloMs, this, [alvo, pedaco, ultimo] {
             QTcpSocket* aberto = alvo.data();
-            if (aberto == nullptr)
-                return;
+            if (aberto == nullptr) return;
             aberto->write(pedaco);
-            if (ultimo)
-                aberto->disconnectFromHost();
+            if (ultimo) aberto->disconnectFromHost();
         });
     }
 }

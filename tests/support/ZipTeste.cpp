@@ -8,12 +8,10 @@
 
 namespace qv::test {
 
-void gravaZip(const QString& caminho, const std::vector<EntradaZip>& entradas)
-{
+void gravaZip(const QString& caminho, const std::vector<EntradaZip>& entradas) {
     int erro = 0;
     zip_t* zip = zip_open(QFile::encodeName(caminho).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    if (!zip)
-        throw std::runtime_error("zip_open");
+    if (!zip) throw std::runtime_error("zip_open");
     // libzip reads the data when the archive is written: it lives until then.
     std::vector<QByteArray> dados;
     dados.reserve(entradas.size());
@@ -27,8 +25,7 @@ void gravaZip(const QString& caminho, const std::vector<EntradaZip>& entradas)
             zip_source_t* fonte = zip_source_buffer(zip, copia.constData(),
                                                     static_cast<zip_uint64_t>(copia.size()), 0);
             indice = fonte ? zip_file_add(zip, nome.constData(), fonte, ZIP_FL_ENC_UTF_8) : -1;
-            if (indice < 0 && fonte)
-                zip_source_free(fonte);
+            if (indice < 0 && fonte) zip_source_free(fonte);
         }
         if (indice < 0) {
             zip_discard(zip);
@@ -37,19 +34,17 @@ void gravaZip(const QString& caminho, const std::vector<EntradaZip>& entradas)
         if (e.corrompida)
             zip_set_file_compression(zip, static_cast<zip_uint64_t>(indice), ZIP_CM_STORE, 0);
         if (e.link)
-            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(indice), 0, ZIP_OPSYS_UNIX,
-                                             (0120777u) << 16);
+            zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(indice), 0,
+                                             ZIP_OPSYS_UNIX, (0120777u) << 16);
     }
     if (zip_close(zip) != 0) {
         zip_discard(zip);
         throw std::runtime_error("zip_close");
     }
     for (const EntradaZip& e : entradas) {
-        if (!e.corrompida)
-            continue;
+        if (!e.corrompida) continue;
         QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadWrite))
-            throw std::runtime_error("corrompe");
+        if (!arquivo.open(QIODevice::ReadWrite)) throw std::runtime_error("corrompe");
         QByteArray bytes = arquivo.readAll();
         const qsizetype onde = bytes.indexOf(e.conteudo);
         if (onde < 0 || e.conteudo.isEmpty())

@@ -1,5 +1,5 @@
-#include "connections/ArquivoIni.h"
 #include "connections/Configuracoes.h"
+#include "connections/ArquivoIni.h"
 #include "export/AjustesExportacao.h"
 #include "platform/ProgramPaths.h"
 
@@ -15,13 +15,11 @@
 namespace qv {
 namespace {
 
-std::string s(const QString& texto)
-{
+std::string s(const QString& texto) {
     return texto.toStdString();
 }
 
-TEST(ArquivoIni, RegrasDeLeitura)
-{
+TEST(ArquivoIni, RegrasDeLeitura) {
     const struct {
         const char* descricao;
         QByteArray conteudo;
@@ -38,17 +36,21 @@ TEST(ArquivoIni, RegrasDeLeitura)
         {"valor com brancos internos", "[bd]\nnome=loja  central\n", "bd", "nome", "loja  central"},
         {"aspas duplas saem", "[bd]\nnome=\"x\"\n", "bd", "nome", "x"},
         {"aspas simples saem", "[bd]\nnome='x'\n", "bd", "nome", "x"},
-        {"brancos dentro das aspas ficam", "[dadosbanco]\nsenha = \" a b \" \n", "dadosbanco", "senha", " a b "},
+        {"brancos dentro das aspas ficam", "[dadosbanco]\nsenha = \" a b \" \n", "dadosbanco",
+         "senha", " a b "},
         {"so o par de fora sai", "[bd]\nnome=\"\"x\"\"\n", "bd", "nome", "\"x\""},
         {"aspas vazias", "[bd]\nhost=\"\"\n", "bd", "host", ""},
         {"aspas diferentes ficam", "[bd]\nnome=\"x'\n", "bd", "nome", "\"x'"},
         {"aspa sozinha fica", "[bd]\nnome=\"\n", "bd", "nome", "\""},
         {"aspa so no inicio fica", "[bd]\nnome=\"x y\n", "bd", "nome", "\"x y"},
         {"aspas no meio ficam", "[bd]\nnome=a \"b\" c\n", "bd", "nome", "a \"b\" c"},
-        {"; no valor nao e comentario", "[bd]\nnome=loja ; central\n", "bd", "nome", "loja ; central"},
+        {"; no valor nao e comentario", "[bd]\nnome=loja ; central\n", "bd", "nome",
+         "loja ; central"},
         {"tab e tab vertical saem", "[bd]\nhost=\t\v10.0.0.5\v\t\n", "bd", "host", "10.0.0.5"},
-        {"espaco inseparavel fica", "[dadosbanco]\nsenha=x\xC2\xA0\n", "dadosbanco", "senha", "x\xC2\xA0"},
-        {"comentarios", "; c\n# c\n[bd]\n;host=errado\n#host=errado\nhost=certo\n", "bd", "host", "certo"},
+        {"espaco inseparavel fica", "[dadosbanco]\nsenha=x\xC2\xA0\n", "dadosbanco", "senha",
+         "x\xC2\xA0"},
+        {"comentarios", "; c\n# c\n[bd]\n;host=errado\n#host=errado\nhost=certo\n", "bd", "host",
+         "certo"},
         {"valor vazio", "[bd]\nhost=\n", "bd", "host", ""},
         {"chave ausente", "[bd]\nnome=x\n", "bd", "host", "padrao"},
         {"secao ausente", "[outra]\nhost=x\n", "bd", "host", "padrao"},
@@ -73,11 +75,11 @@ TEST(ArquivoIni, RegrasDeLeitura)
 }
 
 // What Notepad saves, by encoding: the same settings must read the same.
-TEST(ArquivoIni, CodificacoesDoBlocoDeNotas)
-{
+TEST(ArquivoIni, CodificacoesDoBlocoDeNotas) {
     // senha=São€“x” and a second key after it, in each encoding.
     const QString senha = QStringLiteral("S\u00E3o\u20AC\u201Cx\u201D");
-    const QString texto = QStringLiteral("[dadosbanco]\r\nsenha=") + senha + QStringLiteral("\r\nlogin=caixa\r\n");
+    const QString texto =
+        QStringLiteral("[dadosbanco]\r\nsenha=") + senha + QStringLiteral("\r\nlogin=caixa\r\n");
     const auto utf16 = [&](QStringConverter::Encoding codificacao, const QByteArray& bom) {
         return bom + QStringEncoder(codificacao).encode(texto);
     };
@@ -88,16 +90,19 @@ TEST(ArquivoIni, CodificacoesDoBlocoDeNotas)
     } casos[] = {
         {"UTF-8", texto.toUtf8(), senha},
         {"UTF-8 com BOM", "\xEF\xBB\xBF" + texto.toUtf8(), senha},
-        {"UTF-16 LE com BOM (Unicode do Bloco de Notas)", utf16(QStringConverter::Utf16LE, "\xFF\xFE"), senha},
+        {"UTF-16 LE com BOM (Unicode do Bloco de Notas)",
+         utf16(QStringConverter::Utf16LE, "\xFF\xFE"), senha},
         {"UTF-16 BE com BOM", utf16(QStringConverter::Utf16BE, "\xFE\xFF"), senha},
-        {"ANSI (Windows-1252)", "[dadosbanco]\r\nsenha=S\xE3o\x80\x93x\x94\r\nlogin=caixa\r\n", senha},
+        {"ANSI (Windows-1252)", "[dadosbanco]\r\nsenha=S\xE3o\x80\x93x\x94\r\nlogin=caixa\r\n",
+         senha},
         // Every byte Windows-1252 places apart from Latin-1, and the five it leaves undefined.
         {"Windows-1252 de 0x80 a 0x9F",
          "[dadosbanco]\nsenha=\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F"
          "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F\nlogin=caixa\n",
-         QStringLiteral("\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D"
-                        "\u017D\u008F\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A"
-                        "\u0153\u009D\u017E\u0178")},
+         QStringLiteral(
+             "\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u008D"
+             "\u017D\u008F\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A"
+             "\u0153\u009D\u017E\u0178")},
         {"Latin-1 acima de 0x9F", "[dadosbanco]\nsenha=\xA0\xC7\xE3\xFF\nlogin=caixa\n",
          QStringLiteral("\u00A0\u00C7\u00E3\u00FF")},
         {"aspas curvas em ANSI ficam", "[dadosbanco]\nsenha=\x93x\x94\nlogin=caixa\n",
@@ -106,7 +111,8 @@ TEST(ArquivoIni, CodificacoesDoBlocoDeNotas)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descricao);
         const ArquivoIni ini = ArquivoIni::doConteudo(c.conteudo);
-        EXPECT_EQ(s(ini.ler(QStringLiteral("dadosbanco"), QStringLiteral("senha"), {})), s(c.esperado));
+        EXPECT_EQ(s(ini.ler(QStringLiteral("dadosbanco"), QStringLiteral("senha"), {})),
+                  s(c.esperado));
         EXPECT_EQ(s(ini.ler(QStringLiteral("dadosbanco"), QStringLiteral("login"), {})), "caixa");
     }
 }
@@ -114,8 +120,7 @@ TEST(ArquivoIni, CodificacoesDoBlocoDeNotas)
 // The sample the package ships: every key it names, commented out or not, is
 // one the program reads (a typo would be ignored silently), and what it sets
 // are the defaults, so an untouched copy behaves as no file at all.
-TEST(ArquivoIni, ExemploDoPacote)
-{
+TEST(ArquivoIni, ExemploDoPacote) {
     QFile arquivo(QStringLiteral(QV_SOURCE_DIR "/pacote/arquivo.ini.exemplo"));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QByteArray conteudo = arquivo.readAll();
@@ -131,8 +136,7 @@ TEST(ArquivoIni, ExemploDoPacote)
         if (linha.startsWith(QLatin1Char(';')) && !linha.startsWith(QStringLiteral("; ")))
             linha.remove(0, 1); // a setting left commented out
         const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (linha.startsWith(QLatin1Char(';')) || igual <= 0)
-            continue;
+        if (linha.startsWith(QLatin1Char(';')) || igual <= 0) continue;
         const QString chave = linha.left(igual);
         SCOPED_TRACE(s(secao + QLatin1Char('/') + chave));
         const auto& tabela = tabelaAjustes();
@@ -155,16 +159,14 @@ protected:
     QTemporaryDir pasta;
     ProgramPaths caminhos{pasta.path()};
 
-    void escreveIni(const QByteArray& conteudo)
-    {
+    void escreveIni(const QByteArray& conteudo) {
         QFile ini(caminhos.arquivoIni());
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ASSERT_EQ(ini.write(conteudo), conteudo.size());
     }
 };
 
-TEST_F(ConfiguracoesTest, SemArquivoValemOsPadroes)
-{
+TEST_F(ConfiguracoesTest, SemArquivoValemOsPadroes) {
     ASSERT_TRUE(pasta.isValid());
     const Configuracoes c = lerConfiguracoes(caminhos);
     EXPECT_EQ(s(c.host), "127.0.0.1");
@@ -177,8 +179,7 @@ TEST_F(ConfiguracoesTest, SemArquivoValemOsPadroes)
     EXPECT_EQ(c.tempoLimite, 10);
 }
 
-TEST_F(ConfiguracoesTest, CadaChaveVaiParaOSeuCampo)
-{
+TEST_F(ConfiguracoesTest, CadaChaveVaiParaOSeuCampo) {
     ASSERT_TRUE(pasta.isValid());
     escreveIni("[BD]\r\nHost=servidor\r\nNome=loja\r\n"
                "[DadosBanco]\r\nLogin=central\r\nSenha=s1\r\nPorta=5433\r\n"
@@ -199,28 +200,22 @@ TEST_F(ConfiguracoesTest, CadaChaveVaiParaOSeuCampo)
     EXPECT_EQ(c.tempoLimite, 25);
 }
 
-TEST(Configuracoes, SoSIMExatoDesembaralhaASenha)
-{
+TEST(Configuracoes, SoSIMExatoDesembaralhaASenha) {
     // "926825%" is the scrambled form of "segredo" with the key JWQ.
     const struct {
         const char* criptografada;
         std::string esperada;
     } casos[] = {
-        {"SIM", "segredo"},
-        {"  SIM  ", "segredo"}, // the file's blanks around a value never count
-        {"sim", "926825%"},
-        {"Sim", "926825%"},
-        {"S", "926825%"},
-        {"NAO", "926825%"},
-        {"", "926825%"},
+        {"SIM", "segredo"}, {"  SIM  ", "segredo"}, // the file's blanks around a value never count
+        {"sim", "926825%"}, {"Sim", "926825%"},     {"S", "926825%"},
+        {"NAO", "926825%"}, {"", "926825%"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.criptografada);
         const QByteArray valor(c.criptografada);
         // Each section follows its own flag: only one of them is marked each time.
         const Configuracoes central = lerConfiguracoes(ArquivoIni::doConteudo(
-            "[dadosbanco]\nsenha=926825%\ncriptografada=" + valor
-            + "\n[pdv]\nsenha=926825%\n"));
+            "[dadosbanco]\nsenha=926825%\ncriptografada=" + valor + "\n[pdv]\nsenha=926825%\n"));
         EXPECT_EQ(s(central.central.senha), c.esperada);
         EXPECT_EQ(s(central.pdv.senha), "926825%");
 
@@ -231,8 +226,7 @@ TEST(Configuracoes, SoSIMExatoDesembaralhaASenha)
     }
 }
 
-TEST(Configuracoes, TempoLimiteSoAceitaNumeroPositivo)
-{
+TEST(Configuracoes, TempoLimiteSoAceitaNumeroPositivo) {
     const struct {
         QByteArray conteudo;
         int esperado;
@@ -254,8 +248,7 @@ TEST(Configuracoes, TempoLimiteSoAceitaNumeroPositivo)
     }
 }
 
-TEST(Configuracoes, EsperasDaExportacaoComOsPadroesDoCiclo)
-{
+TEST(Configuracoes, EsperasDaExportacaoComOsPadroesDoCiclo) {
     // Without the section the cycle keeps its own timing.
     const AjustesExportacao ciclo;
     const EsperasExportacao padrao = lerConfiguracoes(ArquivoIni::doConteudo("")).exportacao;
@@ -276,15 +269,15 @@ TEST(Configuracoes, EsperasDaExportacaoComOsPadroesDoCiclo)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.secao.toStdString());
-        const EsperasExportacao e = lerConfiguracoes(ArquivoIni::doConteudo("[exportacao]\n" + c.secao)).exportacao;
+        const EsperasExportacao e =
+            lerConfiguracoes(ArquivoIni::doConteudo("[exportacao]\n" + c.secao)).exportacao;
         EXPECT_EQ(e.esperaInicialMs, c.inicial);
         EXPECT_EQ(e.esperaVersoesMs, c.versoes);
         EXPECT_EQ(e.limiteTransacoesAbertasMs, c.limite);
     }
 }
 
-TEST(Configuracoes, ConversaoDePortaAceitaSoInteiroDecimal)
-{
+TEST(Configuracoes, ConversaoDePortaAceitaSoInteiroDecimal) {
     const struct {
         QString texto;
         int valor;
@@ -301,11 +294,20 @@ TEST(Configuracoes, ConversaoDePortaAceitaSoInteiroDecimal)
         EXPECT_EQ(converteInteiro(c.texto), c.valor) << s(c.texto);
 
     const QString invalidos[] = {
-        QStringLiteral("54x2"), QString(), QStringLiteral("+"), QStringLiteral("-"),
-        QStringLiteral(" 5432"), QStringLiteral("5432 "), QStringLiteral("2147483648"),
-        QStringLiteral("-2147483649"), QStringLiteral("99999999999999999999"),
-        QStringLiteral("0x10"), QStringLiteral("$10"), QStringLiteral("5.0"),
-        QStringLiteral("+-5"), QString(QChar(0x0665)), // an Arabic-Indic digit
+        QStringLiteral("54x2"),
+        QString(),
+        QStringLiteral("+"),
+        QStringLiteral("-"),
+        QStringLiteral(" 5432"),
+        QStringLiteral("5432 "),
+        QStringLiteral("2147483648"),
+        QStringLiteral("-2147483649"),
+        QStringLiteral("99999999999999999999"),
+        QStringLiteral("0x10"),
+        QStringLiteral("$10"),
+        QStringLiteral("5.0"),
+        QStringLiteral("+-5"),
+        QString(QChar(0x0665)), // an Arabic-Indic digit
     };
     for (const QString& texto : invalidos) {
         SCOPED_TRACE(s(texto));

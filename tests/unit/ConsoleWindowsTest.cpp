@@ -5,8 +5,7 @@
 namespace qv {
 namespace {
 
-TEST(ConsoleWindows, QuemAnexaQuemEntregaAJanela)
-{
+TEST(ConsoleWindows, QuemAnexaQuemEntregaAJanela) {
     using P = PapelExecutavel;
     using A = AcaoConsole;
     const struct {
@@ -33,8 +32,7 @@ TEST(ConsoleWindows, QuemAnexaQuemEntregaAJanela)
     }
 }
 
-TEST(ConsoleWindows, ExecutavelDaJanelaAoLadoDoGemeo)
-{
+TEST(ConsoleWindows, ExecutavelDaJanelaAoLadoDoGemeo) {
     const struct {
         const char* gemeo;
         const char* janela;

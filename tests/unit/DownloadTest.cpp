@@ -27,19 +27,16 @@ namespace {
 using test::AtualizacaoTeste;
 using test::ServidorHttpTeste;
 
-std::string s(const QString& texto)
-{
+std::string s(const QString& texto) {
     return texto.toStdString();
 }
 
-QByteArray le(const QString& caminho)
-{
+QByteArray le(const QString& caminho) {
     QFile arquivo(caminho);
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("<ausente>");
 }
 
-TEST(CalculaVelocidade, NadaNoMesmoTiqueDoInicio)
-{
+TEST(CalculaVelocidade, NadaNoMesmoTiqueDoInicio) {
     const struct {
         qint64 bytes;
         quint32 inicio, agora;
@@ -49,11 +46,12 @@ TEST(CalculaVelocidade, NadaNoMesmoTiqueDoInicio)
         {0, 500, 500, std::nullopt},
         {1000, 500, 501, 1000000},
         {3000, 1000, 3000, 1500},
-        {10, 0xFFFFFFFFu, 4, 2000},        // the tick count wrapped
+        {10, 0xFFFFFFFFu, 4, 2000}, // the tick count wrapped
         {qint64(1) << 40, 0, 1000, qint64(1) << 40},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(calculaVelocidade(c.bytes, c.inicio, c.agora), c.esperada) << c.bytes << " " << c.agora;
+        EXPECT_EQ(calculaVelocidade(c.bytes, c.inicio, c.agora), c.esperada)
+            << c.bytes << " " << c.agora;
 }
 
 // --- The downloader ---------------------------------------------------------------------
@@ -65,8 +63,7 @@ protected:
         QString arquivo;
     };
 
-    void SetUp() override
-    {
+    void SetUp() override {
         AtualizacaoTeste::SetUp();
         download.SetPastaPrograma(pasta.path());
         download.SetPastaDownload("atualizacao");
@@ -82,8 +79,7 @@ protected:
         };
     }
 
-    void baixaEEspera(const QString& caminhoUrl)
-    {
+    void baixaEEspera(const QString& caminhoUrl) {
         download.Baixar(servidor.endereco() + caminhoUrl);
         ASSERT_TRUE(test::esperaAte([this] { return !download.emAndamento(); }));
     }
@@ -97,8 +93,7 @@ protected:
     std::vector<Fim> fins;
 };
 
-TEST_F(DownloadTest, ProgressoEConclusao)
-{
+TEST_F(DownloadTest, ProgressoEConclusao) {
     QByteArray corpo(256 * 1024, '\0');
     for (qsizetype i = 0; i < corpo.size(); ++i)
         corpo[i] = static_cast<char>(i * 7);
@@ -128,8 +123,7 @@ TEST_F(DownloadTest, ProgressoEConclusao)
         EXPECT_EQ(p.cabecalhos.value("cache-control"), "no-cache");
 }
 
-TEST_F(DownloadTest, RelogioParadoNoInicioNaoDaProgresso)
-{
+TEST_F(DownloadTest, RelogioParadoNoInicioNaoDaProgresso) {
     download.SetRelogio([] { return quint32(1234); });
     arquivos["/a.zip"] = resposta(QByteArray(64 * 1024, 'x'));
     arquivos["/a.zip"].pedacos = 4;
@@ -140,8 +134,7 @@ TEST_F(DownloadTest, RelogioParadoNoInicioNaoDaProgresso)
     EXPECT_TRUE(fins[0].sucesso);
 }
 
-TEST_F(DownloadTest, Status404FalhaEMantemOArquivo)
-{
+TEST_F(DownloadTest, Status404FalhaEMantemOArquivo) {
     baixaEEspera("/nao/existe.zip");
     ASSERT_EQ(fins.size(), 1u);
     EXPECT_FALSE(fins[0].cancelado);
@@ -150,8 +143,7 @@ TEST_F(DownloadTest, Status404FalhaEMantemOArquivo)
     EXPECT_EQ(le(arquivoLocal()), "nada aqui");
 }
 
-TEST_F(DownloadTest, SemServidorTerminaNaHora)
-{
+TEST_F(DownloadTest, SemServidorTerminaNaHora) {
     ASSERT_TRUE(QDir().mkpath(caminho("atualizacao")));
     test::gravaArquivo(arquivoLocal(), "antigo");
     const QString url = servidor.endereco() + "/a.zip";
@@ -167,8 +159,7 @@ TEST_F(DownloadTest, SemServidorTerminaNaHora)
     EXPECT_FALSE(QFile::exists(arquivoLocal())); // the old file went first
 }
 
-TEST_F(DownloadTest, StopCancela)
-{
+TEST_F(DownloadTest, StopCancela) {
     arquivos["/lento.zip"] = resposta(QByteArray(200 * 1024, 'x'));
     arquivos["/lento.zip"].pedacos = 20;
     arquivos["/lento.zip"].intervaloMs = 50;
@@ -180,8 +171,7 @@ TEST_F(DownloadTest, StopCancela)
     EXPECT_EQ(s(fins[0].arquivo), "");
 }
 
-TEST(TDMAtualizacaoAPI, EventosChegamAJanelaEAInstalacao)
-{
+TEST(TDMAtualizacaoAPI, EventosChegamAJanelaEAInstalacao) {
     test::garanteAplicacaoQt();
     test::JanelaGravada janela;
     QStringList instalados;
@@ -189,9 +179,9 @@ TEST(TDMAtualizacaoAPI, EventosChegamAJanelaEAInstalacao)
     dm.CDownload1IniciaDownload("a.zip", 5000);
     dm.CDownload1RecebeDados("a.zip", 42, 1200);
     dm.CDownload1TerminarDownload(true, true, "/p/a.zip");  // cancelled
-    dm.CDownload1TerminarDownload(false, false, "");         // failed
-    dm.CDownload1TerminarDownload(false, true, "");          // no file
-    dm.CDownload1TerminarDownload(false, true, "/p/a.zip");  // arrived
+    dm.CDownload1TerminarDownload(false, false, "");        // failed
+    dm.CDownload1TerminarDownload(false, true, "");         // no file
+    dm.CDownload1TerminarDownload(false, true, "/p/a.zip"); // arrived
     EXPECT_EQ(janela.maximos, std::vector<int>{5000});
     EXPECT_EQ(janela.posicoes, std::vector<qint64>{1200});
     const QString falha = QStringLiteral("Falha ao baixar a atualização.");
@@ -199,7 +189,8 @@ TEST(TDMAtualizacaoAPI, EventosChegamAJanelaEAInstalacao)
     EXPECT_EQ(instalados, QStringList{"/p/a.zip"});
 
     // Without a window nothing is shown, and a package is still installed.
-    TDMAtualizacaoAPI semJanela(nullptr, [&](const QString& arquivo) { instalados.append(arquivo); });
+    TDMAtualizacaoAPI semJanela(nullptr,
+                                [&](const QString& arquivo) { instalados.append(arquivo); });
     semJanela.CDownload1IniciaDownload("a.zip", 1);
     semJanela.CDownload1RecebeDados("a.zip", 1, 1);
     semJanela.CDownload1TerminarDownload(false, false, "");
@@ -212,29 +203,25 @@ TEST(TDMAtualizacaoAPI, EventosChegamAJanelaEAInstalacao)
 class PacoteTest : public AtualizacaoTeste {
 protected:
     // An updater at major 12 in the folder: the first check renews it.
-    void SetUp() override
-    {
+    void SetUp() override {
         AtualizacaoTeste::SetUp();
         atualizador = gravaAtualizador("QuorvanteAtualizacao.exe", "12.0.0.0");
         conteudoOriginal = le(atualizador);
     }
 
-    void serve(const QString& caminhoUrl, const ServidorHttpTeste::Resposta& r)
-    {
+    void serve(const QString& caminhoUrl, const ServidorHttpTeste::Resposta& r) {
         arquivos[caminhoUrl] = r;
         respondeVersao("QuorvanteAtualizacao", 12, servidor.endereco() + caminhoUrl);
     }
 
-    QByteArray zip(const std::vector<test::EntradaZip>& entradas)
-    {
+    QByteArray zip(const std::vector<test::EntradaZip>& entradas) {
         const QString arquivo = fora.filePath("servido.zip");
         test::gravaZip(arquivo, entradas);
         return le(arquivo);
     }
 
     // The updater is back under its name, unchanged, nothing else of it around.
-    void esperaAtualizadorRestaurado()
-    {
+    void esperaAtualizadorRestaurado() {
         EXPECT_EQ(le(atualizador), conteudoOriginal);
         for (const QString& nome : arquivosNaPasta())
             EXPECT_FALSE(nome.contains("_QuorvanteAtualizacao_")) << s(nome);
@@ -246,8 +233,7 @@ protected:
     QTemporaryDir fora;
 };
 
-TEST_F(PacoteTest, Status404MostraFalhaENaoIniciaNada)
-{
+TEST_F(PacoteTest, Status404MostraFalhaENaoIniciaNada) {
     respondeVersao("QuorvanteAtualizacao", 12, servidor.endereco() + "/sumiu.zip");
     autoAtualizacao().ExecutaAtualizador("");
     esperaDownload();
@@ -258,8 +244,7 @@ TEST_F(PacoteTest, Status404MostraFalhaENaoIniciaNada)
     esperaAtualizadorRestaurado();
 }
 
-TEST_F(PacoteTest, PacoteQueNaoEZipDevolveOAtualizador)
-{
+TEST_F(PacoteTest, PacoteQueNaoEZipDevolveOAtualizador) {
     serve("/pacotes/a.zip", resposta("isto nao e um zip"));
     autoAtualizacao().ExecutaAtualizador("");
     esperaDownload();
@@ -269,8 +254,7 @@ TEST_F(PacoteTest, PacoteQueNaoEZipDevolveOAtualizador)
     EXPECT_EQ(janela->maximos, std::vector<int>{17});
 }
 
-TEST_F(PacoteTest, EntradaQueSobeDePastaRecusaOPacoteInteiro)
-{
+TEST_F(PacoteTest, EntradaQueSobeDePastaRecusaOPacoteInteiro) {
     serve("/pacotes/a.zip", resposta(zip({{"QuorvanteAtualizacao.exe", "novo"},
                                           {"../fora.txt", "escapou"},
                                           {"sub/../../fora2.txt", "escapou"}})));
@@ -281,8 +265,7 @@ TEST_F(PacoteTest, EntradaQueSobeDePastaRecusaOPacoteInteiro)
     EXPECT_FALSE(QFile::exists(raiz.filePath("fora2.txt")));
 }
 
-TEST_F(PacoteTest, HostForaDaListaERecusadoComUmaLinhaDeLog)
-{
+TEST_F(PacoteTest, HostForaDaListaERecusadoComUmaLinhaDeLog) {
     // localhost is 127.0.0.1 too, but not the host the service is reached by.
     respondeVersao("QuorvanteAtualizacao", 12,
                    QStringLiteral("http://localhost:%1/pacotes/a.zip").arg(servidor.porta()));
@@ -300,8 +283,7 @@ TEST_F(PacoteTest, HostForaDaListaERecusadoComUmaLinhaDeLog)
     EXPECT_EQ(le(atualizador), conteudoOriginal);
 }
 
-TEST_F(PacoteTest, PacoteEmHttpSimplesSoComAjusteExplicito)
-{
+TEST_F(PacoteTest, PacoteEmHttpSimplesSoComAjusteExplicito) {
     configuracao.pacoteHttp = false;
     serve("/pacotes/a.zip", resposta(zip({{"QuorvanteAtualizacao.exe", "novo"}})));
     autoAtualizacao().ExecutaAtualizador("");
@@ -314,8 +296,7 @@ TEST_F(PacoteTest, PacoteEmHttpSimplesSoComAjusteExplicito)
 
 // The name at the end of the address is only shown: a package called
 // arquivo.ini cannot replace the program's settings.
-TEST_F(PacoteTest, NomeDoEnderecoNaoTocaArquivosDoPrograma)
-{
+TEST_F(PacoteTest, NomeDoEnderecoNaoTocaArquivosDoPrograma) {
     test::gravaArquivo(caminho("arquivo.ini"), "[bd]\nhost=10.0.0.1\n");
     serve("/config/arquivo.ini", resposta("[bd]\nhost=invasor\n"));
     autoAtualizacao().ExecutaAtualizador("");
@@ -330,8 +311,7 @@ TEST_F(PacoteTest, NomeDoEnderecoNaoTocaArquivosDoPrograma)
 // A package above the limit never reaches the folder, whether its size is
 // announced (refused before the transfer) or not (cut at the limit, the part
 // received deleted); one log line says why.
-TEST_F(PacoteTest, PacoteAcimaDoLimiteNaoEBaixado)
-{
+TEST_F(PacoteTest, PacoteAcimaDoLimiteNaoEBaixado) {
     configuracao.limitePacoteBytes = 64 * 1024;
     // Bytes that do not compress.
     std::mt19937 gerador(17);
@@ -361,8 +341,7 @@ TEST_F(PacoteTest, PacoteAcimaDoLimiteNaoEBaixado)
     }
 }
 
-TEST_F(PacoteTest, SemEspacoNoDiscoNadaEBaixado)
-{
+TEST_F(PacoteTest, SemEspacoNoDiscoNadaEBaixado) {
     const QByteArray pacote = zip({{"QuorvanteAtualizacao.exe", "novo"}});
     serve("/pacotes/a.zip", resposta(pacote));
     QStringList pastas;
@@ -382,8 +361,7 @@ TEST_F(PacoteTest, SemEspacoNoDiscoNadaEBaixado)
 
 // Whoever closes the program is told before the first file is touched and
 // after the last one is in place.
-TEST_F(PacoteTest, InstalacaoAvisadaDoInicioAoFim)
-{
+TEST_F(PacoteTest, InstalacaoAvisadaDoInicioAoFim) {
     const QByteArray novo = test::geraPe(test::blocoVersao("QuorvanteAtualizacao", "12.1.0.0"));
     serve("/pacotes/a.zip", resposta(zip({{"QuorvanteAtualizacao.exe", novo}})));
     struct Aviso {
@@ -406,8 +384,7 @@ TEST_F(PacoteTest, InstalacaoAvisadaDoInicioAoFim)
 
 // --- Setting the updater aside and back ----------------------------------------------------
 
-TEST_F(AtualizacaoTeste, AfastaEscolheOAtualizadorPeloNomeEVersao)
-{
+TEST_F(AtualizacaoTeste, AfastaEscolheOAtualizadorPeloNomeEVersao) {
     gravaAtualizador("Copia.exe", "11.0.0.0");
     gravaAtualizador("QuorvanteAtualizacao.EXE", "12.0.0.0");
     gravaAtualizador("QuorvanteAtualizacao.dll", "12.0.0.0"); // not an .EXE
@@ -423,8 +400,7 @@ TEST_F(AtualizacaoTeste, AfastaEscolheOAtualizadorPeloNomeEVersao)
     EXPECT_EQ(s(AfastaAtualizador(pasta.path(), "QuorvanteAtualizacao")), "");
 }
 
-TEST_F(AtualizacaoTeste, AfastaUsaOPrimeiroSufixoLivreAte999)
-{
+TEST_F(AtualizacaoTeste, AfastaUsaOPrimeiroSufixoLivreAte999) {
     const QString atualizador = gravaAtualizador("QuorvanteAtualizacao.exe", "12.0.0.0");
     const QString base = atualizador + "_QuorvanteAtualizacao_12";
     test::gravaArquivo(base, "");
@@ -439,35 +415,36 @@ TEST_F(AtualizacaoTeste, AfastaUsaOPrimeiroSufixoLivreAte999)
     EXPECT_TRUE(QFile::exists(atualizador)); // every name taken: it stays
 }
 
-TEST_F(AtualizacaoTeste, AfastaReconheceOFabricanteOuOProduto)
-{
+TEST_F(AtualizacaoTeste, AfastaReconheceOFabricanteOuOProduto) {
     // Candidates by maker (any product starting elsewhere) or by product prefix;
     // only the updater's product is set aside.
-    test::gravaArquivo(caminho("A.exe"), test::geraPe(test::blocoVersao("QuorvanteAtualizacao", "3.0", "Outra")));
+    test::gravaArquivo(caminho("A.exe"),
+                       test::geraPe(test::blocoVersao("QuorvanteAtualizacao", "3.0", "Outra")));
     test::gravaArquivo(caminho("B.exe"), test::geraPe(test::blocoVersao("QuorvantePDV", "3.0")));
-    EXPECT_EQ(s(AfastaAtualizador(pasta.path(), "QuorvanteAtualizacao")), s(caminho("A.exe_QuorvanteAtualizacao_3")));
+    EXPECT_EQ(s(AfastaAtualizador(pasta.path(), "QuorvanteAtualizacao")),
+              s(caminho("A.exe_QuorvanteAtualizacao_3")));
 }
 
-TEST_F(AtualizacaoTeste, RestauraDevolveONomeAnterior)
-{
+TEST_F(AtualizacaoTeste, RestauraDevolveONomeAnterior) {
     const struct {
-        const char* afastado; // inside the folder; empty: the empty path
+        const char* afastado;  // inside the folder; empty: the empty path
         const char* existente; // a file already at the previous name
         bool esperado;
         const char* restaurado;
     } casos[] = {
-        {"QuorvanteAtualizacao.exe_QuorvanteAtualizacao_12", nullptr, true, "QuorvanteAtualizacao.exe"},
+        {"QuorvanteAtualizacao.exe_QuorvanteAtualizacao_12", nullptr, true,
+         "QuorvanteAtualizacao.exe"},
         {"Atualiza.EXE_QuorvanteAtualizacao_12_3", nullptr, true, "Atualiza.EXE"},
         {"a.exe_x.exe_y", nullptr, true, "a.exe"},
-        {"QuorvanteAtualizacao.exe_QuorvanteAtualizacao_9", "QuorvanteAtualizacao.exe", false, nullptr},
+        {"QuorvanteAtualizacao.exe_QuorvanteAtualizacao_9", "QuorvanteAtualizacao.exe", false,
+         nullptr},
         {"sem_marca_12", nullptr, false, nullptr},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.afastado);
         const QString afastado = caminho(c.afastado);
         test::gravaArquivo(afastado, "atualizador");
-        if (c.existente)
-            test::gravaArquivo(caminho(c.existente), "outro");
+        if (c.existente) test::gravaArquivo(caminho(c.existente), "outro");
         EXPECT_EQ(RestauraAtualizador(afastado), c.esperado);
         if (c.restaurado) {
             EXPECT_EQ(le(caminho(c.restaurado)), "atualizador");
@@ -482,8 +459,7 @@ TEST_F(AtualizacaoTeste, RestauraDevolveONomeAnterior)
 
 // --- Unpacking ---------------------------------------------------------------------------
 
-TEST(ExtraiPacote, NomesDeEntradaAceitosERecusados)
-{
+TEST(ExtraiPacote, NomesDeEntradaAceitosERecusados) {
     const struct {
         const char* nome;
         const char* caminho; // empty: refused
@@ -518,12 +494,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(QDir().mkpath(destino())); }
 };
 
-TEST_F(ExtraiPacoteTest, ExtraiSubpastasSubstituiEApagaOPacote)
-{
+TEST_F(ExtraiPacoteTest, ExtraiSubpastasSubstituiEApagaOPacote) {
     test::gravaArquivo(QDir(destino()).filePath("QuorvanteAtualizacao.exe"), "velho");
-    test::gravaZip(pacote(), {{"QuorvanteAtualizacao.exe", "novo"},
-                              {"vazia/", ""},
-                              {"lib/plugins/p.dll", "plugin"}});
+    test::gravaZip(
+        pacote(),
+        {{"QuorvanteAtualizacao.exe", "novo"}, {"vazia/", ""}, {"lib/plugins/p.dll", "plugin"}});
     EXPECT_TRUE(ExtraiPacote(pacote(), destino()));
     const QDir d(destino());
     EXPECT_EQ(le(d.filePath("QuorvanteAtualizacao.exe")), "novo");
@@ -532,8 +507,7 @@ TEST_F(ExtraiPacoteTest, ExtraiSubpastasSubstituiEApagaOPacote)
     EXPECT_FALSE(QFile::exists(pacote()));
 }
 
-TEST_F(ExtraiPacoteTest, PacoteRecusadoNaoEscreveNada)
-{
+TEST_F(ExtraiPacoteTest, PacoteRecusadoNaoEscreveNada) {
     const std::vector<std::vector<test::EntradaZip>> recusados = {
         {{"a.txt", "a"}, {"link", "/etc/passwd", true}},
         {{"a.txt", "a"}, {"/tmp/absoluto.txt", "x"}},
@@ -552,11 +526,9 @@ TEST_F(ExtraiPacoteTest, PacoteRecusadoNaoEscreveNada)
 
 // --- HTTPS with a throw-away authority ------------------------------------------------------
 
-TEST_F(DownloadTest, HttpsSoComCertificadoVerificado)
-{
+TEST_F(DownloadTest, HttpsSoComCertificadoVerificado) {
     std::optional<test::CertificadosTeste> certificados = test::CertificadosTeste::cria();
-    if (!certificados)
-        GTEST_SKIP() << "openssl tool not available";
+    if (!certificados) GTEST_SKIP() << "openssl tool not available";
     const std::optional<QSslConfiguration> certo = certificados->servidor("IP:127.0.0.1");
     const std::optional<QSslConfiguration> outroNome = certificados->servidor("DNS:outro.exemplo");
     ASSERT_TRUE(certo && outroNome);
@@ -577,7 +549,8 @@ TEST_F(DownloadTest, HttpsSoComCertificadoVerificado)
         SCOPED_TRACE(c.descricao);
         test::ServidorHttpTeste https(c.servidor);
         https.responde = [](const ServidorHttpTeste::Pedido& p) {
-            return p.caminho == "/getversao" ? resposta(R"({"versao":70})") : resposta("pacote https");
+            return p.caminho == "/getversao" ? resposta(R"({"versao":70})")
+                                             : resposta("pacote https");
         };
         ASSERT_TRUE(https.inicia());
         const ConfiguracaoAtualizacao& usada = c.confiaNaCa ? comCa : configuracao;

@@ -12,8 +12,7 @@
 namespace qv {
 namespace {
 
-TEST(EsperaSocket, LeituraEscritaEFimDoOutroLado)
-{
+TEST(EsperaSocket, LeituraEscritaEFimDoOutroLado) {
     test::garanteAplicacaoQt();
     QTcpServer servidor;
     ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));

@@ -17,8 +17,7 @@ namespace {
 // beside it.
 class InstalaPacoteTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(QDir().mkpath(destino()));
         for (const auto& [nome, conteudo] : antigos)
             test::gravaArquivo(QDir(destino()).filePath(nome), conteudo);
@@ -28,38 +27,41 @@ protected:
 
     // Everything in the folder, hidden entries included, as name -> content
     // ("<pasta>" for a folder).
-    std::map<QString, QByteArray> conteudo() const
-    {
+    std::map<QString, QByteArray> conteudo() const {
         std::map<QString, QByteArray> todos;
         const QDir d(destino());
-        for (const QFileInfo& info :
-             d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        for (const QFileInfo& info : d.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                     QDir::Hidden | QDir::System)) {
             QFile f(info.filePath());
-            todos[info.fileName()] = info.isDir() ? QByteArray("<pasta>")
-                                                  : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            todos[info.fileName()] =
+                info.isDir() ? QByteArray("<pasta>")
+                             : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
         }
         return todos;
     }
 
     QTemporaryDir fora;
-    const std::map<QString, QByteArray> antigos{
-        {"QuorvanteAtualizacao.exe", "atualizador antigo"}, {"b", "um arquivo chamado b"}, {"z.dll", "z antiga"}};
+    const std::map<QString, QByteArray> antigos{{"QuorvanteAtualizacao.exe", "atualizador antigo"},
+                                                {"b", "um arquivo chamado b"},
+                                                {"z.dll", "z antiga"}};
 };
 
 // A failure part of the way leaves the version in use whole: no file of it
 // replaced, none of the package's added, no working folder left behind, the
 // package kept.
-TEST_F(InstalaPacoteTest, FalhaNoCaminhoDeixaAVersaoAntigaInteira)
-{
+TEST_F(InstalaPacoteTest, FalhaNoCaminhoDeixaAVersaoAntigaInteira) {
     const struct {
         const char* descricao;
         std::vector<test::EntradaZip> entradas;
     } casos[] = {
         // The last entry's checksum fails while it is unpacked.
-        {"extracao", {{"QuorvanteAtualizacao.exe", "atualizador novo"}, {"novo/n.dll", "n"},
-                      {"z.dll", "z nova, corrompida no pacote", false, true}}},
+        {"extracao",
+         {{"QuorvanteAtualizacao.exe", "atualizador novo"},
+          {"novo/n.dll", "n"},
+          {"z.dll", "z nova, corrompida no pacote", false, true}}},
         // Everything unpacks, but the package needs a folder b where a file b is.
-        {"troca", {{"QuorvanteAtualizacao.exe", "atualizador novo"}, {"b/x.dll", "x"}, {"z.dll", "z nova"}}},
+        {"troca",
+         {{"QuorvanteAtualizacao.exe", "atualizador novo"}, {"b/x.dll", "x"}, {"z.dll", "z nova"}}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descricao);
@@ -71,8 +73,7 @@ TEST_F(InstalaPacoteTest, FalhaNoCaminhoDeixaAVersaoAntigaInteira)
     }
 }
 
-TEST_F(InstalaPacoteTest, PacoteCompletoEntraInteiroEOsAntigosSaem)
-{
+TEST_F(InstalaPacoteTest, PacoteCompletoEntraInteiroEOsAntigosSaem) {
     test::gravaZip(pacote(), {{"QuorvanteAtualizacao.exe", "atualizador novo"},
                               {"vazia/", ""},
                               {"lib/plugins/p.dll", "plugin"},
@@ -94,9 +95,9 @@ TEST_F(InstalaPacoteTest, PacoteCompletoEntraInteiroEOsAntigosSaem)
 // What a package unpacks to is bounded before anything is written: by the
 // limit (a small archive of zeros can declare gigabytes) and by the free
 // space of the folder's volume.
-TEST_F(InstalaPacoteTest, PacoteQueNaoCabeERecusadoAntesDeEscrever)
-{
-    test::gravaZip(pacote(), {{"QuorvanteAtualizacao.exe", "novo"}, {"zeros.bin", QByteArray(2 * 1024 * 1024, '\0')}});
+TEST_F(InstalaPacoteTest, PacoteQueNaoCabeERecusadoAntesDeEscrever) {
+    test::gravaZip(pacote(), {{"QuorvanteAtualizacao.exe", "novo"},
+                              {"zeros.bin", QByteArray(2 * 1024 * 1024, '\0')}});
     ASSERT_LT(QFileInfo(pacote()).size(), 1024 * 1024);
     const struct {
         const char* descricao;
@@ -104,7 +105,9 @@ TEST_F(InstalaPacoteTest, PacoteQueNaoCabeERecusadoAntesDeEscrever)
         const char* motivo;
     } casos[] = {
         {"limite", {1024 * 1024, {}}, "o limite é 1048576"},
-        {"disco", {-1, [](const QString&) { return kReservaDisco + 1024 * 1024; }}, "Espaço livre insuficiente"},
+        {"disco",
+         {-1, [](const QString&) { return kReservaDisco + 1024 * 1024; }},
+         "Espaço livre insuficiente"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.descricao);
@@ -114,7 +117,8 @@ TEST_F(InstalaPacoteTest, PacoteQueNaoCabeERecusadoAntesDeEscrever)
         EXPECT_EQ(conteudo(), antigos);
         EXPECT_TRUE(QFile::exists(pacote()));
     }
-    EXPECT_TRUE(ExtraiPacote(pacote(), destino(), {3 * 1024 * 1024, [](const QString&) { return qint64(-1); }}));
+    EXPECT_TRUE(ExtraiPacote(pacote(), destino(),
+                             {3 * 1024 * 1024, [](const QString&) { return qint64(-1); }}));
 }
 
 } // namespace

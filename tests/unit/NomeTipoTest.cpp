@@ -14,15 +14,16 @@ class Entidade {};
 template <class T> struct Caixa {};
 } // namespace nomes
 
-TEST(NomeTipo, FormaDoMsvcComoOCodigoEscreve)
-{
+TEST(NomeTipo, FormaDoMsvcComoOCodigoEscreve) {
     const struct {
         const char* bruto;
         const char* esperado;
     } casos[] = {
         {"class qv::TPrograma", "qv::TPrograma"},
-        {"struct qv::nomes::Caixa<class qv::nomes::Entidade>", "qv::nomes::Caixa<qv::nomes::Entidade>"},
-        {"class std::map<int,class qv::X,struct std::less<int>,class std::allocator<struct std::pair<int const ,"
+        {"struct qv::nomes::Caixa<class qv::nomes::Entidade>",
+         "qv::nomes::Caixa<qv::nomes::Entidade>"},
+        {"class std::map<int,class qv::X,struct std::less<int>,class std::allocator<struct "
+         "std::pair<int const ,"
          "class qv::X> > >",
          "std::map<int,qv::X,std::less<int>,std::allocator<std::pair<int const ,qv::X> > >"},
         {"enum qv::TTipoAlerta", "qv::TTipoAlerta"},
@@ -39,8 +40,7 @@ TEST(NomeTipo, FormaDoMsvcComoOCodigoEscreve)
     }
 }
 
-TEST(NomeTipo, NomeQualificadoDestaCompilacao)
-{
+TEST(NomeTipo, NomeQualificadoDestaCompilacao) {
     EXPECT_EQ(nomeTipo(typeid(nomes::Entidade)).toStdString(), "qv::nomes::Entidade");
     EXPECT_EQ(nomeTipo(typeid(nomes::Caixa<int>)).toStdString(), "qv::nomes::Caixa<int>");
     EXPECT_EQ(nomeTipo(typeid(Local)).toStdString(), "qv::(anonymous namespace)::Local");

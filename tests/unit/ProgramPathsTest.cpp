@@ -1,6 +1,6 @@
+#include "platform/ProgramPaths.h"
 #include "persistence/TPrograma.h"
 #include "platform/ArgumentosProcesso.h"
-#include "platform/ProgramPaths.h"
 #include "platform/SingleInstanceGuard.h"
 
 #include <QCoreApplication>
@@ -19,13 +19,11 @@
 namespace qv {
 namespace {
 
-std::string s(const QString& texto)
-{
+std::string s(const QString& texto) {
     return texto.toStdString();
 }
 
-TEST(ProgramPaths, CaminhosDerivadosDaPasta)
-{
+TEST(ProgramPaths, CaminhosDerivadosDaPasta) {
     for (const char* pasta : {"/loja/sync", "/loja/sync/", "/loja//sync/./"}) {
         SCOPED_TRACE(pasta);
         const ProgramPaths caminhos{QString::fromLatin1(pasta)};
@@ -38,14 +36,12 @@ TEST(ProgramPaths, CaminhosDerivadosDaPasta)
     }
 }
 
-TEST(ProgramPaths, PastaRelativaViraAbsoluta)
-{
+TEST(ProgramPaths, PastaRelativaViraAbsoluta) {
     const ProgramPaths caminhos{QStringLiteral("relativa/sub")};
     EXPECT_EQ(s(caminhos.pasta()), s(QDir::currentPath() + QStringLiteral("/relativa/sub/")));
 }
 
-TEST(ProgramPaths, OpcaoPastaNaLinhaDeComando)
-{
+TEST(ProgramPaths, OpcaoPastaNaLinhaDeComando) {
     const struct {
         QStringList argumentos;
         std::optional<std::string> esperada;
@@ -70,8 +66,7 @@ TEST(ProgramPaths, OpcaoPastaNaLinhaDeComando)
     }
 }
 
-TEST(ProgramPaths, LinhaDeComandoDoMain)
-{
+TEST(ProgramPaths, LinhaDeComandoDoMain) {
     const char* const argv[] = {"prog", "--pasta", "/dados/S\xC3\xA3o Jo\xC3\xA3o"};
     EXPECT_EQ(s(ProgramPaths::daLinhaDeComando(argumentosDoProcesso(3, argv)).pasta()),
               "/dados/S\xC3\xA3o Jo\xC3\xA3o/");
@@ -79,20 +74,21 @@ TEST(ProgramPaths, LinhaDeComandoDoMain)
     const char* const semOpcao[] = {"prog"};
     const ProgramPaths padrao = ProgramPaths::daLinhaDeComando(argumentosDoProcesso(1, semOpcao));
     // Without --pasta the files go beside the running executable.
-    EXPECT_TRUE(QFileInfo::exists(padrao.pasta() + QStringLiteral("unit_tests"))) << s(padrao.pasta());
+    EXPECT_TRUE(QFileInfo::exists(padrao.pasta() + QStringLiteral("unit_tests")))
+        << s(padrao.pasta());
 }
 
 // Windows hands the command line over as UTF-16; a folder outside the ANSI
 // code page must arrive whole.
-TEST(ArgumentosProcesso, ArgumentosLargosViramTexto)
-{
-    const wchar_t* const argv[] = {L"C:\\Program Files\\Loja\\prog.exe", L"--pasta",
-                                   L"C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC",
-                                   nullptr, L""};
+TEST(ArgumentosProcesso, ArgumentosLargosViramTexto) {
+    const wchar_t* const argv[] = {
+        L"C:\\Program Files\\Loja\\prog.exe", L"--pasta",
+        L"C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC", nullptr, L""};
     EXPECT_EQ(deArgumentosLargos(5, argv),
-              (QStringList{QStringLiteral("C:\\Program Files\\Loja\\prog.exe"), QStringLiteral("--pasta"),
-                           QStringLiteral("C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC"),
-                           QString()}));
+              (QStringList{
+                  QStringLiteral("C:\\Program Files\\Loja\\prog.exe"), QStringLiteral("--pasta"),
+                  QStringLiteral("C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC"),
+                  QString()}));
     EXPECT_TRUE(deArgumentosLargos(0, nullptr).isEmpty());
     EXPECT_EQ(ProgramPaths::pastaInformada(deArgumentosLargos(3, argv)),
               QStringLiteral("C:\\ProgramData\\S\u00E3o Jo\u00E3o \u0141\u00F3d\u017A \u20AC"));
@@ -100,8 +96,7 @@ TEST(ArgumentosProcesso, ArgumentosLargosViramTexto)
 
 // The log follows the program's own file name, so a renamed copy beside the
 // original logs apart from it.
-TEST(ProgramPaths, LogLevaONomeDoProgramaIniciado)
-{
+TEST(ProgramPaths, LogLevaONomeDoProgramaIniciado) {
     const struct {
         const char* programa;
         const char* log;
@@ -114,7 +109,8 @@ TEST(ProgramPaths, LogLevaONomeDoProgramaIniciado)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.programa);
         const ProgramPaths caminhos = ProgramPaths::daLinhaDeComando(
-            {QString::fromUtf8(c.programa), QStringLiteral("--pasta"), QStringLiteral("/dados/loja")});
+            {QString::fromUtf8(c.programa), QStringLiteral("--pasta"),
+             QStringLiteral("/dados/loja")});
         EXPECT_EQ(s(caminhos.arquivoLog()), "/dados/loja/" + std::string(c.log));
         EXPECT_EQ(s(caminhos.arquivoLogRotacionado()), "/dados/loja/" + std::string(c.log) + ".1");
     }
@@ -125,17 +121,17 @@ TEST(ProgramPaths, LogLevaONomeDoProgramaIniciado)
 // The single-instance lock: in the data folder named by --pasta, which the
 // window and the scheduled task share whatever account runs them; without
 // one, in the temporary folder, as the program's own may be read-only.
-TEST(ProgramPaths, PastaDaTrava)
-{
-    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--pasta", "/dados/loja"}).pastaTrava()), "/dados/loja/");
-    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--sincronizar"}).pastaTrava()), s(QDir::tempPath()));
+TEST(ProgramPaths, PastaDaTrava) {
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--pasta", "/dados/loja"}).pastaTrava()),
+              "/dados/loja/");
+    EXPECT_EQ(s(ProgramPaths::daLinhaDeComando({"prog", "--sincronizar"}).pastaTrava()),
+              s(QDir::tempPath()));
     EXPECT_EQ(s(ProgramPaths(QStringLiteral("/dados/loja")).pastaTrava()), s(QDir::tempPath()));
 }
 
 // An entity saved without a folder goes to the program's folder: the --pasta
 // one when the process was started with it, never beside the executable.
-TEST(ProgramPaths, EntidadeSemPastaVaiParaAPastaDoProcesso)
-{
+TEST(ProgramPaths, EntidadeSemPastaVaiParaAPastaDoProcesso) {
     if (QCoreApplication::instance() != nullptr)
         GTEST_SKIP() << "needs a process whose command line it makes (ctest runs each test alone)";
     QTemporaryDir pasta;
@@ -152,7 +148,8 @@ TEST(ProgramPaths, EntidadeSemPastaVaiParaAPastaDoProcesso)
     programa.SetProjeto(QStringLiteral("QuorvanteRevezezidiDAR"));
     const QString salvo = programa.SaveToFile(QStringLiteral("Programa"));
     EXPECT_TRUE(QFileInfo::exists(pasta.filePath(salvo))) << s(salvo);
-    EXPECT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + salvo));
+    EXPECT_FALSE(
+        QFileInfo::exists(QCoreApplication::applicationDirPath() + QLatin1Char('/') + salvo));
 }
 
 class SingleInstanceGuardTest : public ::testing::Test {
@@ -160,14 +157,12 @@ protected:
     QTemporaryDir pasta;
     const QString nome = QStringLiteral("GuardaDeTeste");
 
-    std::unique_ptr<SingleInstanceGuard> novaGuarda()
-    {
+    std::unique_ptr<SingleInstanceGuard> novaGuarda() {
         return std::make_unique<SingleInstanceGuard>(nome, pasta.path());
     }
 };
 
-TEST_F(SingleInstanceGuardTest, SegundaInstanciaVeAPrimeiraEnquantoElaVive)
-{
+TEST_F(SingleInstanceGuardTest, SegundaInstanciaVeAPrimeiraEnquantoElaVive) {
     ASSERT_TRUE(pasta.isValid());
     auto primeira = novaGuarda();
     EXPECT_FALSE(primeira->jaExiste());
@@ -177,8 +172,7 @@ TEST_F(SingleInstanceGuardTest, SegundaInstanciaVeAPrimeiraEnquantoElaVive)
     EXPECT_FALSE(novaGuarda()->jaExiste());
 }
 
-TEST_F(SingleInstanceGuardTest, TravaAntigaDeInstanciaVivaContinuaValendo)
-{
+TEST_F(SingleInstanceGuardTest, TravaAntigaDeInstanciaVivaContinuaValendo) {
     ASSERT_TRUE(pasta.isValid());
     auto primeira = novaGuarda();
     ASSERT_FALSE(primeira->jaExiste());
@@ -193,8 +187,7 @@ TEST_F(SingleInstanceGuardTest, TravaAntigaDeInstanciaVivaContinuaValendo)
     EXPECT_TRUE(novaGuarda()->jaExiste());
 }
 
-TEST_F(SingleInstanceGuardTest, TravaDeProcessoMortoNaoImpedeNovoInicio)
-{
+TEST_F(SingleInstanceGuardTest, TravaDeProcessoMortoNaoImpedeNovoInicio) {
     ASSERT_TRUE(pasta.isValid());
     // What a killed instance leaves behind: its process id no longer exists.
     QFile trava(QDir(pasta.path()).absoluteFilePath(nome + QStringLiteral(".lock")));

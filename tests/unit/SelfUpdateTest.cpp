@@ -25,15 +25,13 @@ namespace {
 using test::AtualizacaoTeste;
 using test::ServidorHttpTeste;
 
-std::string s(const QString& texto)
-{
+std::string s(const QString& texto) {
     return texto.toStdString();
 }
 
 // The running test executable carries the program's own version block
 // (InternalName QuorvanteRevezezidiDAR, FileVersion 62.0.0.0).
-QString esteExecutavel()
-{
+QString esteExecutavel() {
     return QCoreApplication::applicationFilePath();
 }
 
@@ -49,8 +47,7 @@ struct CasoVerificacao {
 class VerificaAtualizacaoTest : public AtualizacaoTeste,
                                 public ::testing::WithParamInterface<CasoVerificacao> {};
 
-TEST_P(VerificaAtualizacaoTest, RespostaDoServico)
-{
+TEST_P(VerificaAtualizacaoTest, RespostaDoServico) {
     const CasoVerificacao& c = GetParam();
     versoes[kProjeto] = resposta(c.corpo, c.status);
     EXPECT_EQ(autoAtualizacao(esteExecutavel()).VerificaAtualizacao(), c.esperado);
@@ -87,8 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         return nome;
     });
 
-TEST_F(AtualizacaoTeste, RedirecionamentoNaoESeguido)
-{
+TEST_F(AtualizacaoTeste, RedirecionamentoNaoESeguido) {
     versoes[kProjeto] = resposta("", 302);
     versoes[kProjeto].cabecalhos = {{"Location", "/outro"}};
     arquivos["/outro"] = resposta(R"({"versao":63})");
@@ -96,8 +92,7 @@ TEST_F(AtualizacaoTeste, RedirecionamentoNaoESeguido)
     EXPECT_EQ(pedidos("GET", "/outro"), 0);
 }
 
-TEST_F(AtualizacaoTeste, ServicoForaDoArOuMudoDaFalse)
-{
+TEST_F(AtualizacaoTeste, ServicoForaDoArOuMudoDaFalse) {
     // A service that takes the request and never answers: the time limit ends it.
     versoes[kProjeto].semResposta = true;
     configuracao.tempoLimiteMs = 300;
@@ -112,8 +107,7 @@ TEST_F(AtualizacaoTeste, ServicoForaDoArOuMudoDaFalse)
 
 // The start-up waits for this answer: it is bounded in time as a whole and
 // in size, however the service sends it.
-TEST_F(AtualizacaoTeste, RespostaLentaOuGrandeDemaisDaFalseNoPrazo)
-{
+TEST_F(AtualizacaoTeste, RespostaLentaOuGrandeDemaisDaFalseNoPrazo) {
     configuracao.tempoLimiteMs = 600;
     configuracao.limiteRespostaBytes = 1024;
     const QByteArray pequena = R"({"versao":63,"url":"x"})";
@@ -153,8 +147,7 @@ TEST_F(AtualizacaoTeste, RespostaLentaOuGrandeDemaisDaFalseNoPrazo)
     EXPECT_FALSE(autoAtualizacao(esteExecutavel()).VerificaAtualizacao());
 }
 
-TEST_F(AtualizacaoTeste, SemEnderecoOuSemNomeInternoNadaEPerguntado)
-{
+TEST_F(AtualizacaoTeste, SemEnderecoOuSemNomeInternoNadaEPerguntado) {
     respondeVersao(kProjeto, 63);
     respondeVersao(QString(), 63);
     QNetworkAccessManager rede;
@@ -172,8 +165,7 @@ TEST_F(AtualizacaoTeste, SemEnderecoOuSemNomeInternoNadaEPerguntado)
     EXPECT_TRUE(servidor.pedidos.empty());
 }
 
-TEST_F(AtualizacaoTeste, ConsultaPreencheORegistro)
-{
+TEST_F(AtualizacaoTeste, ConsultaPreencheORegistro) {
     versoes["Proj & Cia+1"] = resposta(
         R"({"CODPROGRAMAS":9,"nomeprograma":"Nome","obs":"o","versao":14,"projeto":"p","url":"https://h/a.zip","NomeExe":"a.exe","extra":1})");
     QNetworkAccessManager rede;
@@ -188,8 +180,7 @@ TEST_F(AtualizacaoTeste, ConsultaPreencheORegistro)
     EXPECT_EQ(s(programa->Nomeexe()), "a.exe");
 }
 
-TEST(ConfiguracaoAtualizacao, PadroesEChavesDoArquivo)
-{
+TEST(ConfiguracaoAtualizacao, PadroesEChavesDoArquivo) {
     const ConfiguracaoAtualizacao padrao = lerConfiguracaoAtualizacao(ArquivoIni());
     EXPECT_EQ(s(padrao.endereco), "");
     EXPECT_EQ(s(padrao.usuario), "norvalt");
@@ -233,11 +224,11 @@ TEST(ConfiguracaoAtualizacao, PadroesEChavesDoArquivo)
 class ExecutaAtualizadorTest : public AtualizacaoTeste {
 protected:
     // The package the service points at: a ZIP holding an updater of this version.
-    void oferecePacote(const QString& versaoArquivo)
-    {
+    void oferecePacote(const QString& versaoArquivo) {
         const QString zip = fora.filePath("pacote-servido.zip");
-        test::gravaZip(zip, {{"QuorvanteAtualizacao.exe",
-                              test::geraPe(test::blocoVersao("QuorvanteAtualizacao", versaoArquivo))}});
+        test::gravaZip(zip,
+                       {{"QuorvanteAtualizacao.exe",
+                         test::geraPe(test::blocoVersao("QuorvanteAtualizacao", versaoArquivo))}});
         QFile arquivo(zip);
         ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
         arquivos["/pacotes/atualizador.zip"] = resposta(arquivo.readAll());
@@ -247,8 +238,7 @@ protected:
     QTemporaryDir fora; // outside the program's folder
 };
 
-TEST_F(ExecutaAtualizadorTest, AtualizadorEmDiaEIniciadoSemParametros)
-{
+TEST_F(ExecutaAtualizadorTest, AtualizadorEmDiaEIniciadoSemParametros) {
     const QString atualizador = gravaAtualizador("QuorvanteAtualizacao.exe", "63.0.0.0");
     gravaAtualizador("OutroPrograma.exe", "63.0.0.0", "QuorvantePDV");
     respondeVersao("QuorvanteAtualizacao", 63, urlPacote());
@@ -262,8 +252,7 @@ TEST_F(ExecutaAtualizadorTest, AtualizadorEmDiaEIniciadoSemParametros)
     EXPECT_EQ(pedidos("GET", "/pacotes/atualizador.zip"), 0);
 }
 
-TEST_F(ExecutaAtualizadorTest, AlvoForcadoEntreAspasEGuardadoNaExecucao)
-{
+TEST_F(ExecutaAtualizadorTest, AlvoForcadoEntreAspasEGuardadoNaExecucao) {
     gravaAtualizador("QuorvanteAtualizacao.exe", "63.0.0.0");
     respondeVersao("QuorvanteAtualizacao", 63);
     autoAtualizacao().ExecutaAtualizador("  C:\\Quorvante PDV  ");
@@ -273,8 +262,7 @@ TEST_F(ExecutaAtualizadorTest, AlvoForcadoEntreAspasEGuardadoNaExecucao)
     EXPECT_EQ(s(iniciador.chamadas[1].parametros), "/FORCAR:\"C:\\Quorvante PDV\"");
 }
 
-TEST_F(ExecutaAtualizadorTest, ServicoComVersaoMaiorRenovaOAtualizador)
-{
+TEST_F(ExecutaAtualizadorTest, ServicoComVersaoMaiorRenovaOAtualizador) {
     gravaAtualizador("QuorvanteAtualizacao.exe", "63.0.0.0");
     respondeVersao("QuorvanteAtualizacao", 64, urlPacote());
     oferecePacote("64.0.0.0");
@@ -290,8 +278,7 @@ TEST_F(ExecutaAtualizadorTest, ServicoComVersaoMaiorRenovaOAtualizador)
     EXPECT_FALSE(QFile::exists(caminho("atualizacao/pacote.zip")));
 }
 
-TEST_F(ExecutaAtualizadorTest, SemAtualizadorBaixaOPacoteEDepoisIniciaONovo)
-{
+TEST_F(ExecutaAtualizadorTest, SemAtualizadorBaixaOPacoteEDepoisIniciaONovo) {
     respondeVersao("QuorvanteAtualizacao", 63, urlPacote());
     oferecePacote("63.0.0.0");
     autoAtualizacao().ExecutaAtualizador("");
@@ -305,8 +292,7 @@ TEST_F(ExecutaAtualizadorTest, SemAtualizadorBaixaOPacoteEDepoisIniciaONovo)
 
 // Below major 13 the updater is renewed once per run even when the service
 // offers nothing newer; after that it is started.
-TEST_F(ExecutaAtualizadorTest, AtualizadorAbaixoDe13RenovadoUmaVezPorExecucao)
-{
+TEST_F(ExecutaAtualizadorTest, AtualizadorAbaixoDe13RenovadoUmaVezPorExecucao) {
     gravaAtualizador("QuorvanteAtualizacao.exe", "12.0.0.0");
     respondeVersao("QuorvanteAtualizacao", 12, urlPacote());
     oferecePacote("12.5.0.0");
@@ -324,8 +310,7 @@ TEST_F(ExecutaAtualizadorTest, AtualizadorAbaixoDe13RenovadoUmaVezPorExecucao)
 // whatever its extension): a package is fetched without comparing versions.
 // The copy stays, so the folder still holds two afterwards: the one download
 // of the run is not repeated and nothing is started.
-TEST_F(ExecutaAtualizadorTest, DuasCopiasBaixamOPacoteUmaVezSo)
-{
+TEST_F(ExecutaAtualizadorTest, DuasCopiasBaixamOPacoteUmaVezSo) {
     gravaAtualizador("QuorvanteAtualizacao.exe", "63.0.0.0");
     gravaAtualizador("QuorvanteAtualizacao.exe_QuorvanteAtualizacao_12", "12.0.0.0");
     respondeVersao("QuorvanteAtualizacao", 63, urlPacote());
@@ -338,8 +323,7 @@ TEST_F(ExecutaAtualizadorTest, DuasCopiasBaixamOPacoteUmaVezSo)
     EXPECT_TRUE(arquivosNaPasta().contains("QuorvanteAtualizacao.exe_QuorvanteAtualizacao_12"));
 }
 
-TEST_F(ExecutaAtualizadorTest, SemRespostaDoServicoNadaEBaixado)
-{
+TEST_F(ExecutaAtualizadorTest, SemRespostaDoServicoNadaEBaixado) {
     // No updater and no answer: no address to download from.
     autoAtualizacao().ExecutaAtualizador("");
     EXPECT_TRUE(iniciador.chamadas.empty());
@@ -351,8 +335,7 @@ TEST_F(ExecutaAtualizadorTest, SemRespostaDoServicoNadaEBaixado)
     EXPECT_EQ(iniciador.chamadas.size(), 1u);
 }
 
-TEST_F(ExecutaAtualizadorTest, FalhaAoIniciarOAtualizadorFicaNoLog)
-{
+TEST_F(ExecutaAtualizadorTest, FalhaAoIniciarOAtualizadorFicaNoLog) {
     const QString atualizador = gravaAtualizador("QuorvanteAtualizacao.exe", "63.0.0.0");
     respondeVersao("QuorvanteAtualizacao", 63);
     // What the shell answers when the person declines the elevation prompt.
@@ -363,19 +346,17 @@ TEST_F(ExecutaAtualizadorTest, FalhaAoIniciarOAtualizadorFicaNoLog)
     const QStringList log = linhasDoLog();
     ASSERT_EQ(log.size(), 1) << s(log.join('\n'));
     EXPECT_TRUE(log[0].startsWith("ExecutaAtualizador ")) << s(log[0]);
-    EXPECT_TRUE(log[0].endsWith(":Não foi possível iniciar o atualizador " + atualizador
-                                + ": A operação foi cancelada pelo usuário."))
+    EXPECT_TRUE(log[0].endsWith(":Não foi possível iniciar o atualizador " + atualizador +
+                                ": A operação foi cancelada pelo usuário."))
         << s(log[0]);
 }
 
 // --- Starting another program for real ---------------------------------------------------
 
-TEST(ExecutaPrograma, IniciaSemEsperarOuEsperaOFim)
-{
+TEST(ExecutaPrograma, IniciaSemEsperarOuEsperaOFim) {
     test::garanteAplicacaoQt();
     const QString sh = QStandardPaths::findExecutable("sh");
-    if (sh.isEmpty())
-        GTEST_SKIP() << "no sh";
+    if (sh.isEmpty()) GTEST_SKIP() << "no sh";
     QTemporaryDir pasta;
     const QString marca = pasta.filePath("marca dupla");
     const QString script = pasta.filePath("grava.sh");
@@ -390,8 +371,8 @@ TEST(ExecutaPrograma, IniciaSemEsperarOuEsperaOFim)
     lido.close();
 
     const QString solto = pasta.filePath("solto");
-    EXPECT_TRUE(ExecutaPrograma(sh, "\"" + script + "\" a b \"" + solto + "\"", false,
-                                ModoJanela::Normal));
+    EXPECT_TRUE(
+        ExecutaPrograma(sh, "\"" + script + "\" a b \"" + solto + "\"", false, ModoJanela::Normal));
     EXPECT_TRUE(test::esperaAte([&] { return QFile(solto).size() > 0; }));
 
     // A program that cannot be started says why, waiting or not.
