@@ -5,12 +5,17 @@
 
 namespace qv {
 
-QString TListaCaixa::sql() {
+QString TListaCaixa::origemOffline() {
     return QStringLiteral(
-        "select c.codcaixa, c.numerocaixa, c.ip, c.pdvoffline, c.nomedb, c.datahoraexportacao, c.datahoraimportacao\n"
         "from caixa c inner join modeloserie ms on ms.codmodeloserie = c.codmodeloserie\n"
-        "where ms.modelo = '65' and c.pdvoffline is true\n"
-        "order by c.numerocaixa");
+        "where ms.modelo = '65' and c.pdvoffline is true\n");
+}
+
+QString TListaCaixa::sql() {
+    return QStringLiteral("select c.codcaixa, c.numerocaixa, c.ip, c.pdvoffline, c.nomedb, "
+                          "c.datahoraexportacao, "
+                          "c.datahoraimportacao\n") +
+           origemOffline() + QStringLiteral("order by c.numerocaixa");
 }
 
 void TListaCaixa::Refresh() {

@@ -29,6 +29,9 @@ public:
     explicit TListaCaixa(db::Connection& central) : central_(central) {}
 
     static QString sql();
+    // The from and where of the list (alias c for caixa), for other reads
+    // that must see exactly the list's terminals.
+    static QString origemOffline();
 
     // Reads the list again; the cursor goes to the first row.
     void Refresh();

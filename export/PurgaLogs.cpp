@@ -1,5 +1,6 @@
 #include "export/PurgaLogs.h"
 
+#include "connections/TListaCaixa.h"
 #include "db/Connection.h"
 #include "db/Result.h"
 #include "export/Versoes.h"
@@ -29,10 +30,9 @@ QString sqlCaixas() {
                "false) as retido, "
                "floor(extract(epoch from c.ultimaatualizacao + make_interval(days => :retencao) - "
                "localtimestamp) "
-               "/ 86400)::int as restam, %1\n"
-               "from caixa c inner join modeloserie ms on ms.codmodeloserie = c.codmodeloserie\n"
-               "where ms.modelo = '65' and c.pdvoffline is true")
-        .arg(colunas.join(QStringLiteral(", ")));
+               "/ 86400)::int as restam, %1\n")
+               .arg(colunas.join(QStringLiteral(", "))) +
+           TListaCaixa::origemOffline();
 }
 
 // One batch: the lowest entries below the limit, never the log's highest.
