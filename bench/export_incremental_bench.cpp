@@ -160,8 +160,8 @@ int main() {
         const bool chegou = impressao(pdv) == estadoFinal;
         const int chaves = kAlterados + kApagados;
         const double porChave = ms / chaves;
-        std::printf("incremental pass: %d changed + %d deleted products, loopback TCP\n", kAlterados,
-                    kApagados);
+        std::printf("incremental pass: %d changed + %d deleted products, loopback TCP\n",
+                    kAlterados, kApagados);
         std::printf("terminal reached the central state   %s\n", chegou ? "yes" : "NO");
         std::printf("program's export cycle               %9.1f ms\n", ms);
         std::printf("median select 1                      %9.4f ms\n", rtt);

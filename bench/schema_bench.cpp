@@ -1,13 +1,13 @@
 // Schema update run and script runner against psql -f on the same SQL, in
 // the same run. Needs the throw-away server (QV_TEST_PG* variables).
-#include "ui/ConsoleUserInterface.h"
-#include "support/TestDatabase.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/ScriptRunner.h"
 #include "db/SqlSplitter.h"
-#include "db/DbError.h"
 #include "schema/TAtualizacaoBanco.h"
 #include "schema/TDMAtualizacao.h"
+#include "support/TestDatabase.h"
+#include "ui/ConsoleUserInterface.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -27,12 +27,14 @@ double psql(const QString& banco, const QString& arquivo) {
     const auto s = qv::test::parametrosServidor(banco);
     QElapsedTimer t;
     t.start();
-    p.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), s.servidor,
-                                     QStringLiteral("-p"), QString::number(s.porta), QStringLiteral("-U"), s.usuario,
-                                     QStringLiteral("-d"), banco, QStringLiteral("-f"), arquivo});
+    p.start(QStringLiteral("psql"),
+            {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), s.servidor,
+             QStringLiteral("-p"), QString::number(s.porta), QStringLiteral("-U"), s.usuario,
+             QStringLiteral("-d"), banco, QStringLiteral("-f"), arquivo});
     p.waitForFinished(-1);
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (p.exitCode() != 0) std::fprintf(stderr, "psql failed: %s\n", p.readAllStandardError().constData());
+    if (p.exitCode() != 0)
+        std::fprintf(stderr, "psql failed: %s\n", p.readAllStandardError().constData());
     return ms;
 }
 
@@ -75,11 +77,15 @@ int main() {
     {
         QFile f(catalogoSql);
         f.open(QIODevice::WriteOnly);
-        for (const QString& s : catalogo.TotasAtualizacoes()) f.write((s + QStringLiteral("\n;\n")).toUtf8());
+        for (const QString& s : catalogo.TotasAtualizacoes())
+            f.write((s + QStringLiteral("\n;\n")).toUtf8());
     }
-    QString insercoes = QStringLiteral("create table itens (n int primary key, descricao text, preco double precision);\n");
+    QString insercoes = QStringLiteral(
+        "create table itens (n int primary key, descricao text, preco double precision);\n");
     for (int i = 0; i < 10000; ++i)
-        insercoes += QStringLiteral("insert into itens values (%1, 'item %1; ''especial''', %2);\n").arg(i).arg(i * 0.5);
+        insercoes += QStringLiteral("insert into itens values (%1, 'item %1; ''especial''', %2);\n")
+                         .arg(i)
+                         .arg(i * 0.5);
     const QString insercoesSql = pasta.filePath(QStringLiteral("insercoes.sql"));
     {
         QFile f(insercoesSql);
@@ -87,30 +93,34 @@ int main() {
         f.write(insercoes.toUtf8());
     }
 
-    std::printf("%d rounds, median; baseline is psql -f on the same SQL over the same loopback TCP\n", rodadas);
+    std::printf(
+        "%d rounds, median; baseline is psql -f on the same SQL over the same loopback TCP\n",
+        rodadas);
     std::printf("%-44s %13s %13s %9s\n", "measurement", "ours", "psql -f", "ratio");
-    compara("empty database to current schema", rodadas,
-            [&](const QString& banco) {
-                qv::db::Connection c;
-                c.defineParametros(qv::test::parametrosServidor(banco));
-                QElapsedTimer t;
-                t.start();
-                qv::TDMAtualizacao modulo(ui, catalogo);
-                modulo.AtualizaBanco(c);
-                return double(t.nsecsElapsed()) / 1e6;
-            },
-            [&](const QString& banco) { return psql(banco, catalogoSql); });
-    compara("10,000 single-row inserts as one script", rodadas,
-            [&](const QString& banco) {
-                qv::db::Connection c;
-                c.defineParametros(qv::test::parametrosServidor(banco));
-                c.conecta();
-                QElapsedTimer t;
-                t.start();
-                qv::db::ScriptRunner(c).executa(insercoes);
-                return double(t.nsecsElapsed()) / 1e6;
-            },
-            [&](const QString& banco) { return psql(banco, insercoesSql); });
+    compara(
+        "empty database to current schema", rodadas,
+        [&](const QString& banco) {
+            qv::db::Connection c;
+            c.defineParametros(qv::test::parametrosServidor(banco));
+            QElapsedTimer t;
+            t.start();
+            qv::TDMAtualizacao modulo(ui, catalogo);
+            modulo.AtualizaBanco(c);
+            return double(t.nsecsElapsed()) / 1e6;
+        },
+        [&](const QString& banco) { return psql(banco, catalogoSql); });
+    compara(
+        "10,000 single-row inserts as one script", rodadas,
+        [&](const QString& banco) {
+            qv::db::Connection c;
+            c.defineParametros(qv::test::parametrosServidor(banco));
+            c.conecta();
+            QElapsedTimer t;
+            t.start();
+            qv::db::ScriptRunner(c).executa(insercoes);
+            return double(t.nsecsElapsed()) / 1e6;
+        },
+        [&](const QString& banco) { return psql(banco, insercoesSql); });
 
     // A test database with the whole schema: the run on an empty database
     // against a copy of the template the tests build once.
@@ -125,7 +135,9 @@ int main() {
             qv::TDMAtualizacao(ui, catalogo).AtualizaBanco(c);
             execucao.push_back(double(t.nsecsElapsed()) / 1e6);
             qv::test::apagaBanco(vazio);
-            if (i == 0) qv::test::apagaBanco(qv::test::criaBancoComEsquema(QStringLiteral("qvbench"))); // builds it
+            if (i == 0)
+                qv::test::apagaBanco(
+                    qv::test::criaBancoComEsquema(QStringLiteral("qvbench"))); // builds it
             t.start();
             const QString copiado = qv::test::criaBancoComEsquema(QStringLiteral("qvbench"));
             copia.push_back(double(t.nsecsElapsed()) / 1e6);
@@ -143,21 +155,23 @@ int main() {
     const auto divide = [](const QString& script, size_t& n) {
         QElapsedTimer t;
         t.start();
-        for (int i = 0; i < 10; ++i) n = qv::db::SplitSqlScript(script).size();
+        for (int i = 0; i < 10; ++i)
+            n = qv::db::SplitSqlScript(script).size();
         return double(t.nsecsElapsed()) / 1e6 / 10;
     };
     size_t n = 0;
     const double ms = divide(insercoes, n);
     const double porComando = ms / double(n);
-    std::printf("%-44s %10.2f ms (%zu statements, %.0f MB/s, no server)\n", "splitter alone on that script", ms, n,
+    std::printf("%-44s %10.2f ms (%zu statements, %.0f MB/s, no server)\n",
+                "splitter alone on that script", ms, n,
                 double(insercoes.size() * 2) / 1e6 / (ms / 1e3));
     for (const int vezes : {10, 30}) {
         const QString grande = insercoes.repeated(vezes);
         size_t nGrande = 0;
         const double msGrande = divide(grande, nGrande);
         std::printf("%-44s %10.2f ms (%zu statements; per statement %.2fx the first)\n",
-                    qPrintable(QStringLiteral("splitter alone, %1 times that script").arg(vezes)), msGrande, nGrande,
-                    msGrande / double(nGrande) / porComando);
+                    qPrintable(QStringLiteral("splitter alone, %1 times that script").arg(vezes)),
+                    msGrande, nGrande, msGrande / double(nGrande) / porComando);
     }
     return 0;
 }

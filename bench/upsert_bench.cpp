@@ -2,11 +2,11 @@
 // way the record copy writes a terminal row) against one hand-written
 // INSERT ... ON CONFLICT, over the same connection, in the same run. Needs
 // the throw-away server (QV_TEST_PG* variables).
-#include "support/TestDatabase.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/RowEditor.h"
 #include "db/RowSource.h"
+#include "support/TestDatabase.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -35,12 +35,15 @@ void prepara(Connection& c) {
               {{QStringLiteral("n"), kLinhas}});
 }
 
-QString descricao(int chave) { return QStringLiteral("PRODUTO %1").arg(chave); }
+QString descricao(int chave) {
+    return QStringLiteral("PRODUTO %1").arg(chave);
+}
 
 // The row source and the editor live for the whole pass, as in an exporter.
 struct PorEditor {
     explicit PorEditor(Connection& c)
-        : fonte(c, QStringLiteral("select * from produto where codproduto = 0"), QStringLiteral("codproduto")),
+        : fonte(c, QStringLiteral("select * from produto where codproduto = 0"),
+                QStringLiteral("codproduto")),
           ed(c, QStringLiteral("produto")) {}
     void operator()(Connection&, int chave) {
         const qv::db::Result r = fonte.abrePorChave(chave);
@@ -59,9 +62,13 @@ struct PorEditor {
 };
 
 void porInsertOnConflict(Connection& c, int chave) {
-    c.executa(QStringLiteral("insert into produto (codproduto, descricao, preco) values (:c, :d, :p) "
-                             "on conflict (codproduto) do update set descricao = excluded.descricao, preco = excluded.preco"),
-              {{QStringLiteral("c"), chave}, {QStringLiteral("d"), descricao(chave)}, {QStringLiteral("p"), chave * 0.5}});
+    c.executa(
+        QStringLiteral("insert into produto (codproduto, descricao, preco) values (:c, :d, :p) "
+                       "on conflict (codproduto) do update set descricao = excluded.descricao, "
+                       "preco = excluded.preco"),
+        {{QStringLiteral("c"), chave},
+         {QStringLiteral("d"), descricao(chave)},
+         {QStringLiteral("p"), chave * 0.5}});
 }
 
 Medida mede(Connection& c, const std::function<void(Connection&, int)>& upsert) {
@@ -69,7 +76,8 @@ Medida mede(Connection& c, const std::function<void(Connection&, int)>& upsert) 
     const auto antes = c.contadores();
     QElapsedTimer t;
     t.start();
-    for (int chave = 1; chave <= kLinhas; ++chave) upsert(c, chave);
+    for (int chave = 1; chave <= kLinhas; ++chave)
+        upsert(c, chave);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     const auto depois = c.contadores();
     return {ms / kLinhas, double(depois.comandos - antes.comandos) / kLinhas,
@@ -77,7 +85,8 @@ Medida mede(Connection& c, const std::function<void(Connection&, int)>& upsert) 
 }
 
 Medida mediana(std::vector<Medida> v) {
-    std::sort(v.begin(), v.end(), [](const Medida& a, const Medida& b) { return a.msPorLinha < b.msPorLinha; });
+    std::sort(v.begin(), v.end(),
+              [](const Medida& a, const Medida& b) { return a.msPorLinha < b.msPorLinha; });
     return v[v.size() / 2];
 }
 
@@ -97,7 +106,8 @@ int main() {
     try {
         Connection c(QStringLiteral("bench"));
         c.defineParametros(qv::test::parametrosServidor(banco));
-        c.executa(QStringLiteral("create table produto (codproduto int primary key, descricao varchar(60) default 'SEM NOME',"
+        c.executa(QStringLiteral("create table produto (codproduto int primary key, descricao "
+                                 "varchar(60) default 'SEM NOME',"
                                  " preco double precision default 0, ativo boolean default true,"
                                  " alterado timestamp default now())"));
         // Statements prepared and the table described before timing: the
@@ -111,16 +121,18 @@ int main() {
             direto.push_back(mede(c, porInsertOnConflict));
         }
         const Medida a = mediana(editor), b = mediana(direto);
-        std::printf("%d rows per pass (half new, half existing), %d rounds, median; one connection, loopback TCP\n",
+        std::printf("%d rows per pass (half new, half existing), %d rounds, median; one "
+                    "connection, loopback TCP\n",
                     kLinhas, rodadas);
-        std::printf("%-40s %12s %16s %16s\n", "upsert of one row by key", "ms per row", "statements/row",
-                    "round trips/row");
-        std::printf("%-40s %12.4f %16.2f %16.2f\n", "row source + row editor", a.msPorLinha, a.comandosPorLinha,
-                    a.idasPorLinha);
-        std::printf("%-40s %12.4f %16.2f %16.2f\n", "insert ... on conflict", b.msPorLinha, b.comandosPorLinha,
-                    b.idasPorLinha);
-        std::printf("%-40s %12.2fx %15.2fx %15.2fx\n", "ratio (row editor / on conflict)", a.msPorLinha / b.msPorLinha,
-                    a.comandosPorLinha / b.comandosPorLinha, a.idasPorLinha / b.idasPorLinha);
+        std::printf("%-40s %12s %16s %16s\n", "upsert of one row by key", "ms per row",
+                    "statements/row", "round trips/row");
+        std::printf("%-40s %12.4f %16.2f %16.2f\n", "row source + row editor", a.msPorLinha,
+                    a.comandosPorLinha, a.idasPorLinha);
+        std::printf("%-40s %12.4f %16.2f %16.2f\n", "insert ... on conflict", b.msPorLinha,
+                    b.comandosPorLinha, b.idasPorLinha);
+        std::printf("%-40s %12.2fx %15.2fx %15.2fx\n", "ratio (row editor / on conflict)",
+                    a.msPorLinha / b.msPorLinha, a.comandosPorLinha / b.comandosPorLinha,
+                    a.idasPorLinha / b.idasPorLinha);
     } catch (const qv::db::DbError& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
         saida = 1;

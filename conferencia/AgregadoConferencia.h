@@ -32,10 +32,12 @@ struct ChavesPendentes {
 
 // One aggregate statement per side and item, grouped by day and detail.
 // `desde` invalid: every day.
-std::map<ChaveDia, TotaisTerminal> agregaTerminal(db::Connection& terminal, const ItemConferido& item,
-                                                  const QDate& desde, ChavesPendentes* pendentes);
-std::map<ChaveDia, Totais> agregaCentral(db::Connection& central, const ItemConferido& item, const QDate& desde,
-                                         long long codcaixa, const ChavesPendentes& pendentes);
+std::map<ChaveDia, TotaisTerminal> agregaTerminal(db::Connection& terminal,
+                                                  const ItemConferido& item, const QDate& desde,
+                                                  ChavesPendentes* pendentes);
+std::map<ChaveDia, Totais> agregaCentral(db::Connection& central, const ItemConferido& item,
+                                         const QDate& desde, long long codcaixa,
+                                         const ChavesPendentes& pendentes);
 
 // "30.500" -> "30.5", "12.0" -> "12": the exact amount, one way of writing it.
 QString normalizaValor(const QString& texto);

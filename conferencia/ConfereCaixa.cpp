@@ -12,7 +12,8 @@ namespace qv {
 namespace {
 
 QString rotulo(const ItemConferido& item, const QString& detalhe) {
-    return detalhe.isEmpty() ? item.rotulo : item.rotulo + QLatin1Char(' ') + item.prefixoDetalhe + detalhe;
+    return detalhe.isEmpty() ? item.rotulo
+                             : item.rotulo + QLatin1Char(' ') + item.prefixoDetalhe + detalhe;
 }
 
 struct LeituraTerminal {
@@ -31,18 +32,20 @@ struct LeituraTerminal {
 
 long long aguardando(const std::map<ChaveDia, TotaisTerminal>& dias) {
     long long total = 0;
-    for (const auto& [chave, t] : dias) total += t.aguardando.quantidade;
+    for (const auto& [chave, t] : dias)
+        total += t.aguardando.quantidade;
     return total;
 }
 
 } // namespace
 
 int ConferenciaCaixa::diasComDiferenca() const {
-    return int(std::count_if(dias.begin(), dias.end(), [](const DiaConferido& d) { return d.difere(); }));
+    return int(
+        std::count_if(dias.begin(), dias.end(), [](const DiaConferido& d) { return d.difere(); }));
 }
 
-ConferenciaCaixa confereCaixa(db::Connection& terminal, db::Connection& central, const TRegistroCaixa& caixa,
-                              const QDate& desde) {
+ConferenciaCaixa confereCaixa(db::Connection& terminal, db::Connection& central,
+                              const TRegistroCaixa& caixa, const QDate& desde) {
     const std::vector<ItemConferido>& itens = itensConferidos();
     LeituraTerminal lido;
     {
@@ -54,7 +57,8 @@ ConferenciaCaixa confereCaixa(db::Connection& terminal, db::Connection& central,
     {
         const TransacaoLeitura leitura(central);
         for (const ItemConferido& item : itens)
-            centrais.push_back(agregaCentral(central, item, desde, caixa.codcaixa, lido.excluidas(item.exclui)));
+            centrais.push_back(
+                agregaCentral(central, item, desde, caixa.codcaixa, lido.excluidas(item.exclui)));
     }
 
     ConferenciaCaixa resultado;
@@ -63,8 +67,10 @@ ConferenciaCaixa confereCaixa(db::Connection& terminal, db::Connection& central,
     std::map<QDate, DiaConferido> dias;
     for (size_t i = 0; i < itens.size(); ++i) {
         std::set<ChaveDia> chaves;
-        for (const auto& [chave, t] : lido.itens[i]) chaves.insert(chave);
-        for (const auto& [chave, c] : centrais[i]) chaves.insert(chave);
+        for (const auto& [chave, t] : lido.itens[i])
+            chaves.insert(chave);
+        for (const auto& [chave, c] : centrais[i])
+            chaves.insert(chave);
         for (const ChaveDia& chave : chaves) {
             vistos.insert(chave.first);
             FiguraConferida f{rotulo(itens[i], chave.second), {}, {}, {}};
@@ -78,11 +84,14 @@ ConferenciaCaixa confereCaixa(db::Connection& terminal, db::Connection& central,
             dia.dia = chave.first;
             dia.figuras.push_back(std::move(f));
         }
-        if (itens[i].fornece == Pendentes::Vendas) resultado.vendasAguardando = aguardando(lido.itens[i]);
-        if (itens[i].fornece == Pendentes::Sessoes) resultado.movimentosAguardando = aguardando(lido.itens[i]);
+        if (itens[i].fornece == Pendentes::Vendas)
+            resultado.vendasAguardando = aguardando(lido.itens[i]);
+        if (itens[i].fornece == Pendentes::Sessoes)
+            resultado.movimentosAguardando = aguardando(lido.itens[i]);
     }
     resultado.diasConferidos = int(vistos.size());
-    for (auto& [data, dia] : dias) resultado.dias.push_back(std::move(dia));
+    for (auto& [data, dia] : dias)
+        resultado.dias.push_back(std::move(dia));
     return resultado;
 }
 

@@ -33,7 +33,7 @@ struct ConferenciaCaixa {
 // Reads the terminal and then the central database, each in a read-only
 // transaction. In that order a sale delivered between the two readings is
 // a waiting row, never a missing one. Raises on a database failure.
-ConferenciaCaixa confereCaixa(db::Connection& terminal, db::Connection& central, const TRegistroCaixa& caixa,
-                              const QDate& desde);
+ConferenciaCaixa confereCaixa(db::Connection& terminal, db::Connection& central,
+                              const TRegistroCaixa& caixa, const QDate& desde);
 
 } // namespace qv

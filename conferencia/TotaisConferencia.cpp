@@ -5,7 +5,8 @@
 namespace qv {
 
 bool DiaConferido::difere() const {
-    return std::any_of(figuras.begin(), figuras.end(), [](const FiguraConferida& f) { return f.difere(); });
+    return std::any_of(figuras.begin(), figuras.end(),
+                       [](const FiguraConferida& f) { return f.difere(); });
 }
 
 } // namespace qv

@@ -2,10 +2,8 @@
 
 namespace qv {
 
-QString Descriptografa(const QString& texto, const QString& chave)
-{
-    if (chave.isEmpty())
-        return texto;
+QString Descriptografa(const QString& texto, const QString& chave) {
+    if (chave.isEmpty()) return texto;
     QString resultado(texto.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < texto.size(); ++i) {
         const char16_t c = texto.at(i).unicode();

@@ -20,7 +20,8 @@ void EstadoCaixas::inicioExportacao(long long codcaixa, const QString& numerocai
     r.falhouExportacao = false;
 }
 
-void EstadoCaixas::erroExportacao(long long codcaixa, const QString& tabela, const QString& mensagem) {
+void EstadoCaixas::erroExportacao(long long codcaixa, const QString& tabela,
+                                  const QString& mensagem) {
     const QDateTime agora = relogio_.agora();
     QMutexLocker trava(&trava_);
     Registro& r = registro(codcaixa);
@@ -28,7 +29,8 @@ void EstadoCaixas::erroExportacao(long long codcaixa, const QString& tabela, con
     r.falhouExportacao = true;
 }
 
-void EstadoCaixas::pendentesExportacao(long long codcaixa, const QString& tabela, long long quantidade) {
+void EstadoCaixas::pendentesExportacao(long long codcaixa, const QString& tabela,
+                                       long long quantidade) {
     QMutexLocker trava(&trava_);
     auto& pendentes = registro(codcaixa).situacao.pendentesPorTabela;
     if (quantidade > 0)
@@ -51,7 +53,8 @@ void EstadoCaixas::inicioImportacao(long long codcaixa, const QString& numerocai
     r.falhouImportacao = false;
 }
 
-void EstadoCaixas::erroImportacao(long long codcaixa, const QString& tabela, const QString& mensagem) {
+void EstadoCaixas::erroImportacao(long long codcaixa, const QString& tabela,
+                                  const QString& mensagem) {
     const QDateTime agora = relogio_.agora();
     QMutexLocker trava(&trava_);
     Registro& r = registro(codcaixa);
@@ -81,7 +84,8 @@ std::optional<SituacaoCaixa> EstadoCaixas::situacao(long long codcaixa) const {
 std::vector<SituacaoCaixa> EstadoCaixas::todas() const {
     QMutexLocker trava(&trava_);
     std::vector<SituacaoCaixa> lista;
-    for (const auto& [codcaixa, r] : caixas_) lista.push_back(r.situacao);
+    for (const auto& [codcaixa, r] : caixas_)
+        lista.push_back(r.situacao);
     return lista;
 }
 

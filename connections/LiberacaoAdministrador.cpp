@@ -9,23 +9,27 @@ namespace qv {
 
 namespace {
 
-const QString kQListaUsuariosAdm =
-    QStringLiteral("select f.codfuncionario, f.nome, f.administrador, f.inativo from funcionario f ORDER BY NOME");
+const QString kQListaUsuariosAdm = QStringLiteral(
+    "select f.codfuncionario, f.nome, f.administrador, f.inativo from funcionario f ORDER BY NOME");
 // The same with the condition the store may ask for, before the order.
-const QString kQListaUsuariosAdmAtivos = QStringLiteral(
-    "select f.codfuncionario, f.nome, f.administrador, f.inativo from funcionario f where f.inativo = false ORDER "
-    "BY NOME");
-const QString kQListaUsuario = QStringLiteral(
-    "SELECT f.codfuncionario, f.administrador, f.inativo FROM funcionario f WHERE f.codfuncionario=:CODFUNCIONARIO "
-    "AND f.senha=:SENHA");
-const QString kQInsereOperacoes = QStringLiteral(
-    "insert into operacaoadm( formulario, codusuario, dataoperacao, tipooperacao ) values ( :formulario, "
-    ":codusuario, :dataoperacao, :tipooperacao);");
+const QString kQListaUsuariosAdmAtivos =
+    QStringLiteral("select f.codfuncionario, f.nome, f.administrador, f.inativo from funcionario f "
+                   "where f.inativo = false ORDER "
+                   "BY NOME");
+const QString kQListaUsuario =
+    QStringLiteral("SELECT f.codfuncionario, f.administrador, f.inativo FROM funcionario f WHERE "
+                   "f.codfuncionario=:CODFUNCIONARIO "
+                   "AND f.senha=:SENHA");
+const QString kQInsereOperacoes =
+    QStringLiteral("insert into operacaoadm( formulario, codusuario, dataoperacao, tipooperacao ) "
+                   "values ( :formulario, "
+                   ":codusuario, :dataoperacao, :tipooperacao);");
 
 } // namespace
 
 std::vector<AdministradorListado> LiberacaoAdministrador::administradores(bool naoExibirInativos) {
-    const db::Result r = conexao_.executa(naoExibirInativos ? kQListaUsuariosAdmAtivos : kQListaUsuariosAdm);
+    const db::Result r =
+        conexao_.executa(naoExibirInativos ? kQListaUsuariosAdmAtivos : kQListaUsuariosAdm);
     std::vector<AdministradorListado> lista;
     for (int i = 0; i < r.linhas(); ++i) {
         // Administrador=true: a NULL flag is no administrator.
@@ -35,11 +39,12 @@ std::vector<AdministradorListado> LiberacaoAdministrador::administradores(bool n
     return lista;
 }
 
-LiberacaoAdministrador::Resultado LiberacaoAdministrador::confere(long long codfuncionario, const QString& senha,
+LiberacaoAdministrador::Resultado LiberacaoAdministrador::confere(long long codfuncionario,
+                                                                  const QString& senha,
                                                                   long long* liberou) {
-    const db::Result r = conexao_.executa(
-        kQListaUsuario, {{QStringLiteral("CODFUNCIONARIO"), codfuncionario},
-                         {QStringLiteral("SENHA"), senha}});
+    const db::Result r =
+        conexao_.executa(kQListaUsuario, {{QStringLiteral("CODFUNCIONARIO"), codfuncionario},
+                                          {QStringLiteral("SENHA"), senha}});
     if (r.linhas() == 0) return Resultado::SenhaIncorreta;
     if (r.valor(0, 2).toBool()) return Resultado::UsuarioInativo;
     if (liberou) *liberou = r.valor(0, 0).toLongLong();
@@ -48,9 +53,12 @@ LiberacaoAdministrador::Resultado LiberacaoAdministrador::confere(long long codf
 
 QString LiberacaoAdministrador::mensagem(Resultado resultado) {
     switch (resultado) {
-    case Resultado::SenhaIncorreta: return QStringLiteral("Senha Incorreta!");
-    case Resultado::UsuarioInativo: return QStringLiteral("Usuário Inativo!");
-    case Resultado::Liberado: break;
+    case Resultado::SenhaIncorreta:
+        return QStringLiteral("Senha Incorreta!");
+    case Resultado::UsuarioInativo:
+        return QStringLiteral("Usuário Inativo!");
+    case Resultado::Liberado:
+        break;
     }
     return {};
 }

@@ -26,7 +26,8 @@ class LiberacaoAdministrador {
 public:
     enum class Resultado { Liberado, SenhaIncorreta, UsuarioInativo };
 
-    LiberacaoAdministrador(db::Connection& conexao, const Clock& relogio) : conexao_(conexao), relogio_(relogio) {}
+    LiberacaoAdministrador(db::Connection& conexao, const Clock& relogio)
+        : conexao_(conexao), relogio_(relogio) {}
 
     // The employees whose administrador is true, by name; inactive ones left
     // out when the store says so (naoexibir_usuario_inativo).
@@ -44,7 +45,8 @@ public:
     // One operacaoadm row stamped with the local date and time.
     void GravaOperacaoADM(const QString& formulario, const QString& operacao, long long codusuario);
     // After a success: the audit row, written only for the employee code -1.
-    void registraLiberacao(const QString& formulario, const QString& operacao, long long codfuncionario);
+    void registraLiberacao(const QString& formulario, const QString& operacao,
+                           long long codfuncionario);
 
 private:
     db::Connection& conexao_;

@@ -1,11 +1,11 @@
 #include "connections/TDMConexao.h"
 
-#include "logs/LogArquivo.h"
-#include "ui/UserInterface.h"
 #include "db/DbError.h"
 #include "db/RowEditor.h"
+#include "logs/LogArquivo.h"
 #include "platform/Clock.h"
 #include "platform/FormatoSistema.h"
+#include "ui/UserInterface.h"
 
 namespace qv {
 
@@ -19,7 +19,8 @@ TDMConexao::TDMConexao(LogArquivo& log, UserInterface& ui, const Clock& relogio)
 void TDMConexao::aoErroConexao(const QString& mensagem) {
     try {
         log_.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"),
-                          QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + mensagem, true, true);
+                          QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + mensagem,
+                          true, true);
     } catch (const ErroLog&) {
         // The failing operation still raises its own error to its caller.
     }
@@ -44,8 +45,8 @@ void TDMConexao::AtivarDB(int codFuncionario, const db::Connection& central) {
     } catch (const std::exception& e) {
         const QString mensagem = QString::fromUtf8(e.what());
         try {
-            log_.GravaLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"), mensagem,
-                              true, false);
+            log_.GravaLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
+                              mensagem, true, false);
         } catch (const ErroLog&) {
             ui_.MostraAlerta(mensagem, TTipoAlerta::TAPressioneESC);
         }
@@ -56,7 +57,8 @@ void TDMConexao::AtivaRegrasReforma() {
     const db::Result r = DBPostgres.executa(sqlAtivaRegras());
     if (r.linhas() == 0) return;
     if (r.valor(0, 1).toBool()) return;
-    if (relogio_.agora().date() < FormatoSistema::lerDataCurta(QStringLiteral("01/01/2026"))) return;
+    if (relogio_.agora().date() < FormatoSistema::lerDataCurta(QStringLiteral("01/01/2026")))
+        return;
     if (r.valor(0, 2).toBool()) return;
     // Once ativourtautomatico is set, a user who later turns the rules off
     // is never overridden.

@@ -21,10 +21,12 @@ public:
 
     static QString nomeAplicacao() { return QStringLiteral("QuorvanteRetaguarda"); }
     static QString sqlAtivaRegras() {
-        return QStringLiteral("select codconfiguracao,ativourtautomatico,ativaregrasreforma from configuracao2");
+        return QStringLiteral(
+            "select codconfiguracao,ativourtautomatico,ativaregrasreforma from configuracao2");
     }
     static QString sqlConfiguracao() {
-        return QStringLiteral("select c2.naoexibir_usuario_inativo from configuracao c1, configuracao2 c2");
+        return QStringLiteral(
+            "select c2.naoexibir_usuario_inativo from configuracao c1, configuracao2 c2");
     }
 
     // Points DBPostgres at the central database of the given connection and

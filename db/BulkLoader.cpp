@@ -44,8 +44,10 @@ struct LeituraCopy {
     ~LeituraCopy() {
         if (terminada) return;
         char* buf = nullptr;
-        while (PQgetCopyData(conn, &buf, 0) > 0) PQfreemem(buf);
-        while (PGresult* x = PQgetResult(conn)) PQclear(x);
+        while (PQgetCopyData(conn, &buf, 0) > 0)
+            PQfreemem(buf);
+        while (PGresult* x = PQgetResult(conn))
+            PQclear(x);
     }
 };
 
@@ -60,7 +62,9 @@ public:
         Connection& converte = origemLegada ? destino : origem;
         const Connection& legada = origemLegada ? origem : destino;
         if (ConexaoInterna::servidorSqlAscii(converte))
-            ConexaoInterna::falhaUso(converte, QStringLiteral("Cópia entre bancos SQL_ASCII lidos em codificações diferentes"));
+            ConexaoInterna::falhaUso(
+                converte,
+                QStringLiteral("Cópia entre bancos SQL_ASCII lidos em codificações diferentes"));
         converte.executaSimples(QStringLiteral("set client_encoding to '%1'")
                                     .arg(QString::fromLatin1(nomePostgres(legada.codificacao()))));
         lado_ = &converte;
@@ -89,8 +93,9 @@ struct ParColunas {
 
 // Pairs the query's columns with the table's by name, each spelled as its
 // own side has it.
-ParColunas pareiaColunas(Connection& origem, const QString& consulta, Connection& destino, const QString& tabela,
-                         QStringList colunasDestino, QStringList colunasOrigem) {
+ParColunas pareiaColunas(Connection& origem, const QString& consulta, Connection& destino,
+                         const QString& tabela, QStringList colunasDestino,
+                         QStringList colunasOrigem) {
     const Result daConsulta = origem.descreve(consulta);
     const auto daTabela = destino.descricaoTabela(tabela);
     ParColunas par;
@@ -102,7 +107,8 @@ ParColunas pareiaColunas(Connection& origem, const QString& consulta, Connection
             par.destino << coluna.nome;
         }
         if (par.destino.isEmpty())
-            ConexaoInterna::falhaUso(destino, QStringLiteral("Nenhuma coluna da consulta existe em %1").arg(tabela));
+            ConexaoInterna::falhaUso(
+                destino, QStringLiteral("Nenhuma coluna da consulta existe em %1").arg(tabela));
         return par;
     }
     if (colunasOrigem.isEmpty()) colunasOrigem = colunasDestino;
@@ -113,10 +119,14 @@ ParColunas pareiaColunas(Connection& origem, const QString& consulta, Connection
                                               .arg(colunasDestino.size()));
     for (qsizetype k = 0; k < colunasOrigem.size(); ++k) {
         const int i = daConsulta.indiceColuna(colunasOrigem[k]);
-        if (i < 0) ConexaoInterna::falhaUso(origem, QStringLiteral("Coluna inexistente na consulta: %1").arg(colunasOrigem[k]));
+        if (i < 0)
+            ConexaoInterna::falhaUso(
+                origem, QStringLiteral("Coluna inexistente na consulta: %1").arg(colunasOrigem[k]));
         const int j = daTabela->indice(colunasDestino[k]);
         if (j < 0)
-            ConexaoInterna::falhaUso(destino, QStringLiteral("Coluna inexistente em %1: %2").arg(tabela, colunasDestino[k]));
+            ConexaoInterna::falhaUso(
+                destino,
+                QStringLiteral("Coluna inexistente em %1: %2").arg(tabela, colunasDestino[k]));
         par.origem << daConsulta.nomeColuna(i);
         par.destino << daTabela->colunas[size_t(j)].nome;
     }
@@ -126,20 +136,30 @@ ParColunas pareiaColunas(Connection& origem, const QString& consulta, Connection
 void escapaCampo(QByteArray& saida, const QByteArray& campo) {
     for (char c : campo) {
         switch (c) {
-        case '\\': saida.append("\\\\"); break;
-        case '\n': saida.append("\\n"); break;
-        case '\r': saida.append("\\r"); break;
-        case '\t': saida.append("\\t"); break;
-        default: saida.append(c);
+        case '\\':
+            saida.append("\\\\");
+            break;
+        case '\n':
+            saida.append("\\n");
+            break;
+        case '\r':
+            saida.append("\\r");
+            break;
+        case '\t':
+            saida.append("\\t");
+            break;
+        default:
+            saida.append(c);
         }
     }
 }
 } // namespace
 
 long long BulkLoader::copiaEntre(Connection& origem, const QString& consulta, Connection& destino,
-                                 const QString& tabela, QStringList colunasDestino, QStringList colunasOrigem) {
-    const ParColunas colunas =
-        pareiaColunas(origem, consulta, destino, tabela, std::move(colunasDestino), std::move(colunasOrigem));
+                                 const QString& tabela, QStringList colunasDestino,
+                                 QStringList colunasOrigem) {
+    const ParColunas colunas = pareiaColunas(origem, consulta, destino, tabela,
+                                             std::move(colunasDestino), std::move(colunasOrigem));
     const CodificacaoDaCopia codificacao(origem, destino);
     BulkLoader carga(destino, tabela, colunas.destino);
     LeituraCopy leitura{abreCopy(origem,
@@ -156,15 +176,19 @@ long long BulkLoader::copiaEntre(Connection& origem, const QString& consulta, Co
     leitura.terminada = true;
     // A failing source leaves the load open: the loader's destructor aborts
     // it, so nothing of a partial source reaches the table.
-    if (PgResultPtr erro = primeiroErro(leitura.conn)) ConexaoInterna::falhaResultado(origem, erro.get());
-    if (PQstatus(leitura.conn) != CONNECTION_OK) ConexaoInterna::falhaConexao(origem, ConexaoInterna::mensagem(origem));
+    if (PgResultPtr erro = primeiroErro(leitura.conn))
+        ConexaoInterna::falhaResultado(origem, erro.get());
+    if (PQstatus(leitura.conn) != CONNECTION_OK)
+        ConexaoInterna::falhaConexao(origem, ConexaoInterna::mensagem(origem));
     ConexaoInterna::atualizaTransacao(origem);
     return carga.finaliza();
 }
 
 BulkLoader::BulkLoader(Connection& destino, const QString& tabela, const QStringList& colunas)
     : destino_(destino), colunas_(int(colunas.size())) {
-    abreCopy(destino_, QStringLiteral("copy %1 (%2) from stdin").arg(citaIdentificador(tabela), citaIdentificadores(colunas)),
+    abreCopy(destino_,
+             QStringLiteral("copy %1 (%2) from stdin")
+                 .arg(citaIdentificador(tabela), citaIdentificadores(colunas)),
              PGRES_COPY_IN);
     sessao_ = ConexaoInterna::sessao(destino_);
     aberto_ = true;
@@ -176,7 +200,8 @@ BulkLoader::~BulkLoader() {
     PGconn* conn = ConexaoInterna::daSessao(destino_, sessao_);
     if (!conn) return;
     PQputCopyEnd(conn, "carga abandonada");
-    while (PGresult* x = PQgetResult(conn)) PQclear(x);
+    while (PGresult* x = PQgetResult(conn))
+        PQclear(x);
     ConexaoInterna::atualizaTransacao(destino_);
 }
 
@@ -197,7 +222,9 @@ QByteArray BulkLoader::linhaCopy(const std::vector<QVariant>& linha, Codificacao
 void BulkLoader::adiciona(const std::vector<QVariant>& linha) {
     if (!aberto_) ConexaoInterna::falhaUso(destino_, QStringLiteral("Carga já finalizada"));
     if (int(linha.size()) != colunas_)
-        ConexaoInterna::falhaUso(destino_, QStringLiteral("Linha com %1 valores para %2 colunas").arg(linha.size()).arg(colunas_));
+        ConexaoInterna::falhaUso(
+            destino_,
+            QStringLiteral("Linha com %1 valores para %2 colunas").arg(linha.size()).arg(colunas_));
     QByteArray texto;
     try {
         texto = linhaCopy(linha, destino_.codificacao());
@@ -219,7 +246,9 @@ void BulkLoader::envia(bool forca) {
     PGconn* conn = ConexaoInterna::daSessao(destino_, sessao_);
     if (!conn) {
         aberto_ = false;
-        ConexaoInterna::falhaConexao(destino_, QStringLiteral("A conexão foi reaberta durante a carga; a carga foi perdida"));
+        ConexaoInterna::falhaConexao(
+            destino_,
+            QStringLiteral("A conexão foi reaberta durante a carga; a carga foi perdida"));
     }
     if (PQputCopyData(conn, pendente_.constData(), int(pendente_.size())) != 1)
         ConexaoInterna::falhaConexao(destino_, ConexaoInterna::mensagem(destino_));
@@ -232,8 +261,11 @@ long long BulkLoader::finaliza() {
     PGconn* conn = ConexaoInterna::daSessao(destino_, sessao_);
     aberto_ = false;
     if (!conn)
-        ConexaoInterna::falhaConexao(destino_, QStringLiteral("A conexão foi reaberta durante a carga; a carga foi perdida"));
-    if (PQputCopyEnd(conn, nullptr) != 1) ConexaoInterna::falhaConexao(destino_, ConexaoInterna::mensagem(destino_));
+        ConexaoInterna::falhaConexao(
+            destino_,
+            QStringLiteral("A conexão foi reaberta durante a carga; a carga foi perdida"));
+    if (PQputCopyEnd(conn, nullptr) != 1)
+        ConexaoInterna::falhaConexao(destino_, ConexaoInterna::mensagem(destino_));
     PgResultPtr erro = primeiroErro(conn);
     ConexaoInterna::atualizaTransacao(destino_);
     if (erro) ConexaoInterna::falhaResultado(destino_, erro.get());

@@ -12,24 +12,45 @@ namespace qv::db {
 namespace {
 // Built-in type OIDs (pg_type.h); fixed since the early releases.
 enum : unsigned {
-    kBool = 16, kBytea = 17, kChar = 18, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23,
-    kText = 25, kOid = 26, kFloat4 = 700, kFloat8 = 701, kMoney = 790, kBpchar = 1042,
-    kVarchar = 1043, kDate = 1082, kTime = 1083, kTimestamp = 1114, kTimestamptz = 1184,
+    kBool = 16,
+    kBytea = 17,
+    kChar = 18,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kMoney = 790,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kDate = 1082,
+    kTime = 1083,
+    kTimestamp = 1114,
+    kTimestamptz = 1184,
     kTimetz = 1266,
 };
 
 DataHora::Tipo tipoDataHora(unsigned oid) {
     switch (oid) {
-    case kDate: return DataHora::Tipo::Data;
-    case kTime: return DataHora::Tipo::Hora;
-    case kTimetz: return DataHora::Tipo::HoraComFuso;
-    case kTimestamptz: return DataHora::Tipo::CarimboComFuso;
-    default: return DataHora::Tipo::Carimbo;
+    case kDate:
+        return DataHora::Tipo::Data;
+    case kTime:
+        return DataHora::Tipo::Hora;
+    case kTimetz:
+        return DataHora::Tipo::HoraComFuso;
+    case kTimestamptz:
+        return DataHora::Tipo::CarimboComFuso;
+    default:
+        return DataHora::Tipo::Carimbo;
     }
 }
 
-template <typename T> QVariant ouFalha(const std::optional<T>& valor, const char* texto, int tamanho,
-                                       CodificacaoTexto codificacao) {
+template <typename T>
+QVariant ouFalha(const std::optional<T>& valor, const char* texto, int tamanho,
+                 CodificacaoTexto codificacao) {
     if (!valor) throw ErroConversao({}, decodificaTexto(codificacao, texto, tamanho));
     return QVariant::fromValue(*valor);
 }
@@ -86,7 +107,8 @@ std::optional<double> flutuanteDe(const QVariant& valor) {
 
 std::optional<DataHora> dataHoraDe(const QVariant& valor) {
     switch (valor.typeId()) {
-    case QMetaType::QDateTime: return DataHora::doQDateTime(valor.toDateTime());
+    case QMetaType::QDateTime:
+        return DataHora::doQDateTime(valor.toDateTime());
     case QMetaType::QDate:
         if (!valor.toDate().isValid()) return std::nullopt;
         return DataHora::data(valor.toDate());
@@ -94,15 +116,17 @@ std::optional<DataHora> dataHoraDe(const QVariant& valor) {
         if (!valor.toTime().isValid()) return std::nullopt;
         return DataHora::hora(valor.toTime().msecsSinceStartOfDay() * 1000LL);
     case QMetaType::QString:
-    case QMetaType::QByteArray: return DataHora::doTexto(valor.toString().toUtf8());
+    case QMetaType::QByteArray:
+        return DataHora::doTexto(valor.toString().toUtf8());
     default:
         if (valor.metaType() == QMetaType::fromType<DataHora>()) return valor.value<DataHora>();
         return std::nullopt;
     }
 }
 
-template <typename T> QVariant ouFalhaNaColuna(const std::optional<T>& lido, const QVariant& valor,
-                                               const QString& coluna) {
+template <typename T>
+QVariant ouFalhaNaColuna(const std::optional<T>& lido, const QVariant& valor,
+                         const QString& coluna) {
     if (!lido) throw ErroConversao(coluna, textoDoValor(valor));
     return QVariant::fromValue(*lido);
 }
@@ -110,17 +134,30 @@ template <typename T> QVariant ouFalhaNaColuna(const std::optional<T>& lido, con
 
 ClasseTipo classeDoTipo(unsigned oid) {
     switch (oid) {
-    case kText: case kVarchar: case kBpchar: case kName:
+    case kText:
+    case kVarchar:
+    case kBpchar:
+    case kName:
         return ClasseTipo::Texto;
-    case kInt2: case kInt4: case kInt8: case kOid:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
         return ClasseTipo::Inteiro;
     case kBool:
         return ClasseTipo::Logico;
-    case kFloat4: case kFloat8: case kMoney:
+    case kFloat4:
+    case kFloat8:
+    case kMoney:
         return ClasseTipo::Flutuante;
-    case kDate: case kTime: case kTimestamp: case kTimestamptz: case kTimetz:
+    case kDate:
+    case kTime:
+    case kTimestamp:
+    case kTimestamptz:
+    case kTimetz:
         return ClasseTipo::DataHora;
-    case kBytea: case kChar:
+    case kBytea:
+    case kChar:
         return ClasseTipo::Bytes;
     default:
         return ClasseTipo::Outro;
@@ -129,13 +166,20 @@ ClasseTipo classeDoTipo(unsigned oid) {
 
 QVariant valorVazio(ClasseTipo classe) {
     switch (classe) {
-    case ClasseTipo::Texto: return QString();
-    case ClasseTipo::Inteiro: return qlonglong(0);
-    case ClasseTipo::Logico: return false;
-    case ClasseTipo::Flutuante: return 0.0;
-    case ClasseTipo::DataHora: return QVariant::fromValue(DataHora());
-    case ClasseTipo::Bytes: return QByteArray();
-    case ClasseTipo::Outro: return {};
+    case ClasseTipo::Texto:
+        return QString();
+    case ClasseTipo::Inteiro:
+        return qlonglong(0);
+    case ClasseTipo::Logico:
+        return false;
+    case ClasseTipo::Flutuante:
+        return 0.0;
+    case ClasseTipo::DataHora:
+        return QVariant::fromValue(DataHora());
+    case ClasseTipo::Bytes:
+        return QByteArray();
+    case ClasseTipo::Outro:
+        return {};
     }
     return {};
 }
@@ -152,7 +196,8 @@ QVariant valorDoTexto(unsigned oid, const char* texto, int tamanho, CodificacaoT
         if (bruto == "t" || bruto == "f") return bruto == "t";
         return ouFalha(std::optional<bool>(), texto, tamanho, codificacao);
     case ClasseTipo::Flutuante:
-        return ouFalha(oid == kMoney ? lerMoney(bruto) : lerFlutuante(bruto), texto, tamanho, codificacao);
+        return ouFalha(oid == kMoney ? lerMoney(bruto) : lerFlutuante(bruto), texto, tamanho,
+                       codificacao);
     case ClasseTipo::DataHora:
         return ouFalha(DataHora::doTexto(tipoDataHora(oid), bruto), texto, tamanho, codificacao);
     case ClasseTipo::Bytes:
@@ -171,7 +216,8 @@ QByteArray textoDoParametro(const QVariant& valor, CodificacaoTexto codificacao)
     case QMetaType::Float: {
         const double d = valor.toDouble();
         if (std::isnan(d)) return QByteArrayLiteral("NaN");
-        if (std::isinf(d)) return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        if (std::isinf(d))
+            return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
         return QByteArray::number(d, 'g', 17);
     }
     case QMetaType::QDateTime:
@@ -203,14 +249,19 @@ QVariant lerNaClasse(const QVariant& valor, ClasseTipo classe, const QString& co
     case ClasseTipo::Texto:
         if (!valor.canConvert<QString>()) throw ErroConversao(coluna, textoDoValor(valor));
         return valor.toString();
-    case ClasseTipo::Inteiro: return ouFalhaNaColuna(inteiroDe(valor), valor, coluna);
-    case ClasseTipo::Logico: return ouFalhaNaColuna(logicoDe(valor), valor, coluna);
-    case ClasseTipo::Flutuante: return ouFalhaNaColuna(flutuanteDe(valor), valor, coluna);
-    case ClasseTipo::DataHora: return ouFalhaNaColuna(dataHoraDe(valor), valor, coluna);
+    case ClasseTipo::Inteiro:
+        return ouFalhaNaColuna(inteiroDe(valor), valor, coluna);
+    case ClasseTipo::Logico:
+        return ouFalhaNaColuna(logicoDe(valor), valor, coluna);
+    case ClasseTipo::Flutuante:
+        return ouFalhaNaColuna(flutuanteDe(valor), valor, coluna);
+    case ClasseTipo::DataHora:
+        return ouFalhaNaColuna(dataHoraDe(valor), valor, coluna);
     case ClasseTipo::Bytes:
         if (!valor.canConvert<QByteArray>()) throw ErroConversao(coluna, textoDoValor(valor));
         return valor.toByteArray();
-    case ClasseTipo::Outro: return valor;
+    case ClasseTipo::Outro:
+        return valor;
     }
     return valor;
 }

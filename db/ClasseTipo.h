@@ -36,7 +36,8 @@ QVariant valorDoTexto(unsigned oid, const char* texto, int tamanho,
 // values read from the server and QDateTime, QDate, QTime, numbers and text.
 // Raises ErroConversao for an invalid date or time, or a character the
 // encoding has no byte for.
-QByteArray textoDoParametro(const QVariant& valor, CodificacaoTexto codificacao = CodificacaoTexto::Utf8);
+QByteArray textoDoParametro(const QVariant& valor,
+                            CodificacaoTexto codificacao = CodificacaoTexto::Utf8);
 
 // Reads a value in a class, NULL (invalid variant) as the class's empty value.
 // Raises ErroConversao naming the column when the value has no meaning in the

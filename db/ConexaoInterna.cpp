@@ -9,7 +9,9 @@ PGconn* ConexaoInterna::nativa(Connection& c) {
     return c.impl_->conn.get();
 }
 
-quint64 ConexaoInterna::sessao(const Connection& c) { return c.impl_->sessao; }
+quint64 ConexaoInterna::sessao(const Connection& c) {
+    return c.impl_->sessao;
+}
 
 PGconn* ConexaoInterna::daSessao(Connection& c, quint64 sessao) {
     return c.impl_->sessao == sessao ? c.impl_->conn.get() : nullptr;
@@ -18,11 +20,13 @@ PGconn* ConexaoInterna::daSessao(Connection& c, quint64 sessao) {
 std::vector<const char*> ConexaoInterna::Comando::ponteiros() const {
     std::vector<const char*> p;
     p.reserve(valores.size());
-    for (const QByteArray& v : valores) p.push_back(v.isNull() ? nullptr : v.constData());
+    for (const QByteArray& v : valores)
+        p.push_back(v.isNull() ? nullptr : v.constData());
     return p;
 }
 
-ConexaoInterna::Comando ConexaoInterna::comando(Connection& c, const QString& sql, const Params& parametros) {
+ConexaoInterna::Comando ConexaoInterna::comando(Connection& c, const QString& sql,
+                                                const Params& parametros) {
     const Connection::Preparo preparo = c.preparada(QLatin1Char('N') + sql, sql, true);
     Comando comando;
     comando.nome = preparo.preparada.nome;
@@ -30,9 +34,13 @@ ConexaoInterna::Comando ConexaoInterna::comando(Connection& c, const QString& sq
     return comando;
 }
 
-QByteArray ConexaoInterna::codifica(Connection& c, const QString& texto) { return c.codifica(texto); }
+QByteArray ConexaoInterna::codifica(Connection& c, const QString& texto) {
+    return c.codifica(texto);
+}
 
-QString ConexaoInterna::mensagem(Connection& c) { return mensagemDe(c.impl_->conn.get()); }
+QString ConexaoInterna::mensagem(Connection& c) {
+    return mensagemDe(c.impl_->conn.get());
+}
 
 void ConexaoInterna::falhaResultado(Connection& c, PGresult* resultado) {
     const ErroServidor e = leErro(c.impl_->conn.get(), resultado);
@@ -40,15 +48,21 @@ void ConexaoInterna::falhaResultado(Connection& c, PGresult* resultado) {
     c.falha(SqlError(e.mensagem, e.sqlState));
 }
 
-void ConexaoInterna::falhaConexao(Connection& c, const QString& mensagem) { c.falha(ConnectionError(mensagem)); }
+void ConexaoInterna::falhaConexao(Connection& c, const QString& mensagem) {
+    c.falha(ConnectionError(mensagem));
+}
 
-void ConexaoInterna::falhaUso(Connection& c, const QString& mensagem) { c.falha(UsageError(mensagem)); }
+void ConexaoInterna::falhaUso(Connection& c, const QString& mensagem) {
+    c.falha(UsageError(mensagem));
+}
 
 void ConexaoInterna::notifica(Connection& c, const DbError& erro) {
     if (c.tratadorErro_) c.tratadorErro_(erro);
 }
 
-Result ConexaoInterna::confere(Connection& c, PGresult* resultado) { return c.confere(resultado); }
+Result ConexaoInterna::confere(Connection& c, PGresult* resultado) {
+    return c.confere(resultado);
+}
 
 SqlError ConexaoInterna::erroSql(Connection& c, const PGresult* resultado, bool avisa) {
     const ErroServidor e = leErro(c.impl_->conn.get(), resultado);
@@ -61,14 +75,18 @@ bool ConexaoInterna::conexaoPerdida(Connection& c, const PGresult* resultado) {
     return leErro(c.impl_->conn.get(), resultado).conexao;
 }
 
-Result ConexaoInterna::resultado(Connection& c, PGresult* resultado) { return c.criaResultado(resultado); }
+Result ConexaoInterna::resultado(Connection& c, PGresult* resultado) {
+    return c.criaResultado(resultado);
+}
 
 void ConexaoInterna::conta(Connection& c, int comandos, int idas) {
     c.impl_->contadores.comandos += comandos;
     c.impl_->contadores.idas += idas;
 }
 
-void ConexaoInterna::atualizaTransacao(Connection& c) { c.atualizaTransacao(); }
+void ConexaoInterna::atualizaTransacao(Connection& c) {
+    c.atualizaTransacao();
+}
 
 bool ConexaoInterna::servidorSqlAscii(Connection& c) {
     const char* codificacao = PQparameterStatus(nativa(c), "server_encoding");

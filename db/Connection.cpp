@@ -16,7 +16,9 @@ Connection::~Connection() = default;
 Connection::Connection(Connection&&) noexcept = default;
 Connection& Connection::operator=(Connection&&) noexcept = default;
 
-void Connection::defineParametros(const ConnectionParams& parametros) { parametros_ = parametros; }
+void Connection::defineParametros(const ConnectionParams& parametros) {
+    parametros_ = parametros;
+}
 
 bool Connection::conectado() const {
     return impl_->conn && PQstatus(impl_->conn.get()) == CONNECTION_OK;
@@ -42,11 +44,17 @@ void Connection::concluiAntesDoUso() {
     pendencia();
 }
 
-CodificacaoTexto Connection::codificacao() const { return impl_->codificacao; }
+CodificacaoTexto Connection::codificacao() const {
+    return impl_->codificacao;
+}
 
-bool Connection::emTransacao() const { return impl_->emTransacao || impl_->transacaoPerdida; }
+bool Connection::emTransacao() const {
+    return impl_->emTransacao || impl_->transacaoPerdida;
+}
 
-Connection::Contadores Connection::contadores() const { return impl_->contadores; }
+Connection::Contadores Connection::contadores() const {
+    return impl_->contadores;
+}
 
 void Connection::conecta() {
     antesDoUso_ = nullptr;
@@ -61,12 +69,12 @@ void Connection::conecta() {
     const QByteArray timeout = QByteArray::number(std::max(parametros_.tempoLimiteSegundos, 1));
     QByteArray opcoes("-c DateStyle=ISO -c extra_float_digits=3 -c lc_monetary=C");
     if (!parametros_.opcoesServidor.isEmpty()) opcoes += ' ' + parametros_.opcoesServidor.toUtf8();
-    std::vector<const char*> chaves{"host", "port", "dbname", "user", "password",
-                                    "connect_timeout", "client_encoding", "options"};
-    std::vector<const char*> valores{host.constData(),     port.constData(), db.constData(),
-                                     user.constData(),     password.constData(),
-                                     timeout.constData(),  "UTF8",
-                                     opcoes.constData()};
+    std::vector<const char*> chaves{
+        "host",   "port", "dbname", "user", "password", "connect_timeout", "client_encoding",
+        "options"};
+    std::vector<const char*> valores{host.constData(), port.constData(),     db.constData(),
+                                     user.constData(), password.constData(), timeout.constData(),
+                                     "UTF8",           opcoes.constData()};
     if (!app.isEmpty()) {
         chaves.push_back("application_name");
         valores.push_back(app.constData());
@@ -81,7 +89,8 @@ void Connection::conecta() {
     if (semResposta > 0) {
         for (const auto& [chave, valor] :
              {std::pair{"keepalives", "1"}, std::pair{"keepalives_idle", ocioso.constData()},
-              std::pair{"keepalives_interval", intervalo.constData()}, std::pair{"keepalives_count", "3"},
+              std::pair{"keepalives_interval", intervalo.constData()},
+              std::pair{"keepalives_count", "3"},
               std::pair{"tcp_user_timeout", limiteMs.constData()}}) {
             chaves.push_back(chave);
             valores.push_back(valor);
@@ -92,7 +101,8 @@ void Connection::conecta() {
     PgConnPtr conn(PQconnectdbParams(chaves.data(), valores.data(), 0));
     if (!conn) falha(ConnectionError(QStringLiteral("Sem memória para a conexão")));
     if (PQstatus(conn.get()) != CONNECTION_OK) falha(ConnectionError(mensagemDe(conn.get())));
-    PQsetNoticeProcessor(conn.get(), [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn.get(), [](void*, const char*) {}, nullptr);
     // An SQL_ASCII database passes bytes through unchecked; the client then
     // speaks the legacy codec so the server neither converts nor rejects them.
     const char* servidor = PQparameterStatus(conn.get(), "server_encoding");
@@ -108,7 +118,8 @@ void Connection::conecta() {
 void Connection::garanteConexao() {
     concluiAntesDoUso();
     if (impl_->transacaoPerdida)
-        falha(ConnectionError(QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida")));
+        falha(ConnectionError(
+            QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida")));
     if (impl_->conn && !caiuEnquantoOcioso(impl_->conn.get())) return;
     if (impl_->conn && impl_->emTransacao) {
         // Reopening here would run the rest of the transaction's statements
@@ -116,8 +127,9 @@ void Connection::garanteConexao() {
         impl_->transacaoPerdida = true;
         const QString motivo = mensagemDe(impl_->conn.get());
         impl_->conn.reset();
-        falha(ConnectionError(QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida: ") +
-                              motivo));
+        falha(ConnectionError(
+            QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida: ") +
+            motivo));
     }
     // Reopening is safe in both modes: a drop seen while idle means the next
     // statement was never sent. A connection kept open for the whole run would
@@ -150,7 +162,8 @@ std::vector<QByteArray> Connection::textosDosValores(const std::vector<QVariant>
     std::vector<QByteArray> textos;
     textos.reserve(valores.size());
     try {
-        for (const QVariant& v : valores) textos.push_back(textoDoParametro(v, codificacao));
+        for (const QVariant& v : valores)
+            textos.push_back(textoDoParametro(v, codificacao));
     } catch (const ErroConversao& e) {
         falha(e);
     }
@@ -191,7 +204,8 @@ Preparada Connection::preparaNoServidor(const QString& chave, Preparada nova) {
     const QByteArray texto = codifica(nova.sql);
     ++impl_->contadores.idas;
     confere(PQprepare(impl_->conn.get(), nova.nome.constData(), texto.constData(), 0, nullptr));
-    for (const QByteArray& saiu : impl_->preparadas.guarda(chave, nova)) apagaNoServidor(saiu);
+    for (const QByteArray& saiu : impl_->preparadas.guarda(chave, nova))
+        apagaNoServidor(saiu);
     return nova;
 }
 
@@ -211,15 +225,18 @@ Connection::Preparo Connection::preparada(const QString& chave, const QString& s
 Result Connection::executaPreparada(const Preparo& preparo, const std::vector<QVariant>& valores) {
     const std::vector<QByteArray> textos = textosDosValores(valores);
     std::vector<const char*> ponteiros;
-    for (const QByteArray& t : textos) ponteiros.push_back(t.isNull() ? nullptr : t.constData());
+    for (const QByteArray& t : textos)
+        ponteiros.push_back(t.isNull() ? nullptr : t.constData());
     auto envia = [&](const Preparada& p) {
         ++impl_->contadores.comandos;
         ++impl_->contadores.idas;
-        return PgResultPtr(PQexecPrepared(impl_->conn.get(), p.nome.constData(), int(ponteiros.size()),
-                                          ponteiros.data(), nullptr, nullptr, 0));
+        return PgResultPtr(PQexecPrepared(impl_->conn.get(), p.nome.constData(),
+                                          int(ponteiros.size()), ponteiros.data(), nullptr, nullptr,
+                                          0));
     };
     PgResultPtr resultado = envia(preparo.preparada);
-    const char* estado = resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const char* estado =
+        resultado ? PQresultErrorField(resultado.get(), PG_DIAG_SQLSTATE) : nullptr;
     if (estado && qstrcmp(estado, "0A000") == 0) {
         atualizaTransacao();
         if (!impl_->emTransacao) {
@@ -241,11 +258,13 @@ Result Connection::executa(const QString& sql, const Params& parametros) {
     return executaPreparada(preparo, valoresDosNomes(preparo.preparada.nomes, parametros));
 }
 
-std::vector<QVariant> Connection::valoresDosNomes(const std::vector<QString>& nomes, const Params& parametros) {
+std::vector<QVariant> Connection::valoresDosNomes(const std::vector<QString>& nomes,
+                                                  const Params& parametros) {
     std::vector<QVariant> valores;
     valores.reserve(nomes.size());
     for (const QString& nome : nomes) {
-        if (!parametros.contem(nome)) falha(UsageError(QStringLiteral("Parâmetro sem valor: %1").arg(nome)));
+        if (!parametros.contem(nome))
+            falha(UsageError(QStringLiteral("Parâmetro sem valor: %1").arg(nome)));
         valores.push_back(parametros.valor(nome));
     }
     return valores;
@@ -273,7 +292,8 @@ Result Connection::descreve(const QString& sql) {
 
 std::shared_ptr<const DescricaoTabela> Connection::descricaoTabela(const QString& tabela) {
     garanteConexao();
-    if (const auto it = impl_->tabelas.constFind(tabela); it != impl_->tabelas.constEnd()) return it.value();
+    if (const auto it = impl_->tabelas.constFind(tabela); it != impl_->tabelas.constEnd())
+        return it.value();
     auto descricao = std::make_shared<const DescricaoTabela>(leDescricaoTabela(*this, tabela));
     impl_->tabelas.insert(tabela, descricao);
     return descricao;
@@ -281,17 +301,20 @@ std::shared_ptr<const DescricaoTabela> Connection::descricaoTabela(const QString
 
 void Connection::abreTransacao() {
     garanteConexao();
-    if (impl_->emTransacao) falha(UsageError(QStringLiteral("Já há uma transação aberta em %1").arg(nome_)));
+    if (impl_->emTransacao)
+        falha(UsageError(QStringLiteral("Já há uma transação aberta em %1").arg(nome_)));
     executaSimples(QStringLiteral("begin"));
 }
 
 void Connection::confirmaTransacao() {
     garanteConexao();
-    if (!impl_->emTransacao) falha(UsageError(QStringLiteral("Nenhuma transação aberta em %1").arg(nome_)));
+    if (!impl_->emTransacao)
+        falha(UsageError(QStringLiteral("Nenhuma transação aberta em %1").arg(nome_)));
     if (PQtransactionStatus(impl_->conn.get()) == PQTRANS_INERROR) {
         // The server would answer COMMIT with a silent ROLLBACK.
         executaSimples(QStringLiteral("rollback"));
-        falha(SqlError(QStringLiteral("Transação desfeita: um comando dentro dela falhou"), QStringLiteral("25P02")));
+        falha(SqlError(QStringLiteral("Transação desfeita: um comando dentro dela falhou"),
+                       QStringLiteral("25P02")));
     }
     executaSimples(QStringLiteral("commit"));
 }

@@ -102,7 +102,8 @@ private:
     Preparo preparada(const QString& chave, const QString& sql, bool nomeado);
     Preparada preparaNoServidor(const QString& chave, Preparada nova);
     Result executaPreparada(const Preparo& preparo, const std::vector<QVariant>& valores);
-    std::vector<QVariant> valoresDosNomes(const std::vector<QString>& nomes, const Params& parametros);
+    std::vector<QVariant> valoresDosNomes(const std::vector<QString>& nomes,
+                                          const Params& parametros);
     std::vector<QByteArray> textosDosValores(const std::vector<QVariant>& valores);
     QByteArray codifica(const QString& texto);
     void apagaNoServidor(const QByteArray& nome);

@@ -12,11 +12,19 @@ constexpr qint64 kMicrosPorSegundo = 1'000'000;
 constexpr qint64 kMicrosPorDia = 86'400 * kMicrosPorSegundo;
 constexpr qint64 kDiaJuliano1970 = 2'440'588;
 
-bool temDia(DataHora::Tipo t) { return t != DataHora::Tipo::Hora && t != DataHora::Tipo::HoraComFuso; }
-bool temHora(DataHora::Tipo t) { return t != DataHora::Tipo::Data; }
-bool temFuso(DataHora::Tipo t) { return t == DataHora::Tipo::HoraComFuso || t == DataHora::Tipo::CarimboComFuso; }
+bool temDia(DataHora::Tipo t) {
+    return t != DataHora::Tipo::Hora && t != DataHora::Tipo::HoraComFuso;
+}
+bool temHora(DataHora::Tipo t) {
+    return t != DataHora::Tipo::Data;
+}
+bool temFuso(DataHora::Tipo t) {
+    return t == DataHora::Tipo::HoraComFuso || t == DataHora::Tipo::CarimboComFuso;
+}
 
-qint64 diasDesde1970(const QDate& dia) { return dia.toJulianDay() - kDiaJuliano1970; }
+qint64 diasDesde1970(const QDate& dia) {
+    return dia.toJulianDay() - kDiaJuliano1970;
+}
 const QDate& diaZero() {
     static const QDate zero(1899, 12, 30);
     return zero;
@@ -102,7 +110,8 @@ const bool conversoesRegistradas = [] {
     registra<QTime>([](const DataHora& d) -> std::optional<QTime> {
         return d.finito() ? std::optional(d.paraQDateTime().time()) : std::nullopt;
     });
-    registra<QString>([](const DataHora& d) { return std::optional(QString::fromLatin1(d.texto())); });
+    registra<QString>(
+        [](const DataHora& d) { return std::optional(QString::fromLatin1(d.texto())); });
     return true;
 }();
 } // namespace
@@ -112,11 +121,13 @@ DataHora::DataHora(Tipo tipo, qint64 dias, qint64 micros, int fuso, int infinito
 
 DataHora::DataHora() : DataHora(Tipo::Carimbo, diasDesde1970(diaZero()), 0, 0, 0) {}
 
-DataHora DataHora::data(const QDate& dia) { return DataHora(Tipo::Data, diasDesde1970(dia), 0, 0, 0); }
+DataHora DataHora::data(const QDate& dia) {
+    return DataHora(Tipo::Data, diasDesde1970(dia), 0, 0, 0);
+}
 
 DataHora DataHora::hora(qint64 microsDoDia, std::optional<int> fusoSegundos) {
-    return DataHora(fusoSegundos ? Tipo::HoraComFuso : Tipo::Hora, diasDesde1970(diaZero()), microsDoDia,
-                    fusoSegundos.value_or(0), 0);
+    return DataHora(fusoSegundos ? Tipo::HoraComFuso : Tipo::Hora, diasDesde1970(diaZero()),
+                    microsDoDia, fusoSegundos.value_or(0), 0);
 }
 
 DataHora DataHora::carimbo(const QDate& dia, qint64 microsDoDia) {
@@ -127,7 +138,9 @@ DataHora DataHora::carimboComFuso(const QDate& dia, qint64 microsDoDia, int fuso
     return DataHora(Tipo::CarimboComFuso, diasDesde1970(dia), microsDoDia, fusoSegundos, 0);
 }
 
-DataHora DataHora::infinito(Tipo tipo, bool positivo) { return DataHora(tipo, 0, 0, 0, positivo ? 1 : -1); }
+DataHora DataHora::infinito(Tipo tipo, bool positivo) {
+    return DataHora(tipo, 0, 0, 0, positivo ? 1 : -1);
+}
 
 std::optional<DataHora> DataHora::doQDateTime(const QDateTime& momento) {
     if (!momento.isValid()) return std::nullopt;
@@ -158,10 +171,13 @@ std::optional<DataHora> DataHora::doTexto(Tipo tipo, QByteArrayView texto) {
     return doTexto(texto);
 }
 
-QDate DataHora::dia() const { return finito() ? QDate::fromJulianDay(dias_ + kDiaJuliano1970) : QDate(); }
+QDate DataHora::dia() const {
+    return finito() ? QDate::fromJulianDay(dias_ + kDiaJuliano1970) : QDate();
+}
 
 QByteArray DataHora::texto() const {
-    if (!finito()) return infinito_ > 0 ? QByteArrayLiteral("infinity") : QByteArrayLiteral("-infinity");
+    if (!finito())
+        return infinito_ > 0 ? QByteArrayLiteral("infinity") : QByteArrayLiteral("-infinity");
     QByteArray saida;
     const QDate d = dia();
     if (temDia(tipo_)) {
@@ -183,17 +199,19 @@ QDateTime DataHora::paraQDateTime() const {
     const QTimeZone zona = temFuso(tipo_) ? QTimeZone(fuso_) : QTimeZone::utc();
     // Qt takes offsets up to 14 h; older local mean times went a little further.
     if (!zona.isValid())
-        return QDateTime(dia(), QTime(0, 0), QTimeZone::utc()).addMSecs(micros_ / 1000 - fuso_ * 1000LL);
+        return QDateTime(dia(), QTime(0, 0), QTimeZone::utc())
+            .addMSecs(micros_ / 1000 - fuso_ * 1000LL);
     return QDateTime(dia(), QTime(0, 0), zona).addMSecs(micros_ / 1000);
 }
 
 int DataHora::compara(const DataHora& a, const DataHora& b) {
-    if (a.infinito_ != b.infinito_ || !a.finito()) return a.infinito_ < b.infinito_ ? -1 : a.infinito_ > b.infinito_;
+    if (a.infinito_ != b.infinito_ || !a.finito())
+        return a.infinito_ < b.infinito_ ? -1 : a.infinito_ > b.infinito_;
     const bool instantes = a.tipo_ == Tipo::CarimboComFuso && b.tipo_ == Tipo::CarimboComFuso;
     const bool horasComFuso = a.tipo_ == Tipo::HoraComFuso && b.tipo_ == Tipo::HoraComFuso;
     if (instantes || horasComFuso) {
         const int c = comparaPontos(normaliza(a.dias_, a.micros_ - a.fuso_ * kMicrosPorSegundo),
-                                      normaliza(b.dias_, b.micros_ - b.fuso_ * kMicrosPorSegundo));
+                                    normaliza(b.dias_, b.micros_ - b.fuso_ * kMicrosPorSegundo));
         if (c != 0 || instantes) return c;
         return a.fuso_ < b.fuso_ ? -1 : a.fuso_ > b.fuso_;
     }

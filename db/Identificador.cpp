@@ -11,7 +11,8 @@ QString citaIdentificador(const QString& nome) {
 QString citaIdentificadores(const QStringList& nomes) {
     QStringList citados;
     citados.reserve(nomes.size());
-    for (const QString& n : nomes) citados << citaIdentificador(n);
+    for (const QString& n : nomes)
+        citados << citaIdentificador(n);
     return citados.join(QLatin1String(", "));
 }
 

@@ -4,7 +4,8 @@
 
 namespace qv::db {
 
-LoteAdiantado::LoteAdiantado(Connection& conexao) : conexao_(conexao), lote_(conexao, Lote::Sincronia::Unica) {}
+LoteAdiantado::LoteAdiantado(Connection& conexao)
+    : conexao_(conexao), lote_(conexao, Lote::Sincronia::Unica) {}
 
 std::shared_ptr<LoteAdiantado> LoteAdiantado::cria(Connection& conexao) {
     return std::shared_ptr<LoteAdiantado>(new LoteAdiantado(conexao));

@@ -9,43 +9,41 @@ namespace qv::db {
 
 namespace {
 
-bool IsNameChar(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+bool IsNameChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+           c == u'_';
 }
 
 // A word never starts with a digit, so only the ASCII subset needs checking;
 // "a$b" or "café" stay as written rather than losing their tail.
-bool IsName(QStringView word)
-{
+bool IsName(QStringView word) {
     for (const QChar c : word) {
-        if (!IsNameChar(c.unicode()))
-            return false;
+        if (!IsNameChar(c.unicode())) return false;
     }
     return !word.isEmpty();
 }
 
 // Feeds every token to 'visit' with whether it is a placeholder's name (the
 // token before it being the colon), until 'visit' returns false.
-template <typename Visit>
-void WalkTokens(QStringView sql, Visit&& visit)
-{
+template <typename Visit> void WalkTokens(QStringView sql, Visit&& visit) {
     SqlLexer lexer(sql);
     bool afterMarker = false;
-    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End; token = lexer.Next()) {
-        const bool isName = afterMarker && token.kind == SqlLexer::Kind::Word && IsName(lexer.Text(token));
-        if (!visit(token, isName))
-            return;
+    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End;
+         token = lexer.Next()) {
+        const bool isName =
+            afterMarker && token.kind == SqlLexer::Kind::Word && IsName(lexer.Text(token));
+        if (!visit(token, isName)) return;
         // "::" is a cast and "x:" a slice bound; the colon after them is no marker.
-        afterMarker = token.kind == SqlLexer::Kind::Symbol && sql[token.begin] == u':'
-            && (token.begin == 0 || (sql[token.begin - 1] != u':' && !SqlLexer::IsIdentifierChar(sql[token.begin - 1].unicode())));
+        afterMarker =
+            token.kind == SqlLexer::Kind::Symbol && sql[token.begin] == u':' &&
+            (token.begin == 0 || (sql[token.begin - 1] != u':' &&
+                                  !SqlLexer::IsIdentifierChar(sql[token.begin - 1].unicode())));
     }
 }
 
 } // namespace
 
-ParsedQuery ParseNamedParameters(const QString& sql)
-{
+ParsedQuery ParseNamedParameters(const QString& sql) {
     ParsedQuery result;
     result.sql.reserve(sql.size());
     QHash<QString, qsizetype> numbers;
@@ -53,8 +51,7 @@ ParsedQuery ParseNamedParameters(const QString& sql)
 
     WalkTokens(sql, [&](const SqlLexer::Token& token, bool isName) {
         const QStringView text = QStringView(sql).sliced(token.begin, token.end - token.begin);
-        if (token.kind == SqlLexer::Kind::Positional)
-            hasPositional = true;
+        if (token.kind == SqlLexer::Kind::Positional) hasPositional = true;
         if (!isName) {
             result.sql.append(text);
             return true;
@@ -75,8 +72,7 @@ ParsedQuery ParseNamedParameters(const QString& sql)
     return result;
 }
 
-bool HasNamedParameters(const QString& sql)
-{
+bool HasNamedParameters(const QString& sql) {
     bool found = false;
     WalkTokens(sql, [&](const SqlLexer::Token&, bool isName) {
         found = isName;

@@ -3,7 +3,8 @@
 namespace qv::db {
 
 Params::Params(std::initializer_list<std::pair<QString, QVariant>> valores) {
-    for (const auto& [nome, valor] : valores) define(nome, valor);
+    for (const auto& [nome, valor] : valores)
+        define(nome, valor);
 }
 
 Params& Params::define(const QString& nome, const QVariant& valor) {

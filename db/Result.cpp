@@ -6,7 +6,9 @@
 
 namespace qv::db {
 
-void Result::Deleter::operator()(pg_result* r) const noexcept { PQclear(r); }
+void Result::Deleter::operator()(pg_result* r) const noexcept {
+    PQclear(r);
+}
 
 Result::Result() = default;
 Result::Result(pg_result* resultado, CodificacaoTexto codificacao)
@@ -15,8 +17,12 @@ Result::~Result() = default;
 Result::Result(Result&&) noexcept = default;
 Result& Result::operator=(Result&&) noexcept = default;
 
-int Result::linhas() const { return resultado_ ? PQntuples(resultado_.get()) : 0; }
-int Result::colunas() const { return resultado_ ? PQnfields(resultado_.get()) : 0; }
+int Result::linhas() const {
+    return resultado_ ? PQntuples(resultado_.get()) : 0;
+}
+int Result::colunas() const {
+    return resultado_ ? PQnfields(resultado_.get()) : 0;
+}
 
 QString Result::nomeColuna(int coluna) const {
     verifica(0, coluna);
@@ -26,7 +32,8 @@ QString Result::nomeColuna(int coluna) const {
 
 int Result::indiceColuna(const QString& nome) const {
     if (indices_.isEmpty())
-        for (int c = colunas() - 1; c >= 0; --c) indices_.insert(nomeColuna(c).toCaseFolded(), c);
+        for (int c = colunas() - 1; c >= 0; --c)
+            indices_.insert(nomeColuna(c).toCaseFolded(), c);
     return indices_.value(nome.toCaseFolded(), -1);
 }
 
@@ -35,11 +42,14 @@ unsigned Result::tipoColuna(int coluna) const {
     return PQftype(resultado_.get(), coluna);
 }
 
-ClasseTipo Result::classeColuna(int coluna) const { return classeDoTipo(tipoColuna(coluna)); }
+ClasseTipo Result::classeColuna(int coluna) const {
+    return classeDoTipo(tipoColuna(coluna));
+}
 
 bool Result::nulo(int linha, int coluna) const {
     verifica(linha, coluna);
-    if (linha >= linhas()) throw UsageError(QStringLiteral("Linha %1 fora do resultado").arg(linha));
+    if (linha >= linhas())
+        throw UsageError(QStringLiteral("Linha %1 fora do resultado").arg(linha));
     return PQgetisnull(resultado_.get(), linha, coluna) != 0;
 }
 

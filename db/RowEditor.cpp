@@ -8,13 +8,17 @@
 namespace qv::db {
 
 namespace {
-QString posicional(size_t indice) { return QStringLiteral("$%1").arg(indice + 1); }
+QString posicional(size_t indice) {
+    return QStringLiteral("$%1").arg(indice + 1);
+}
 } // namespace
 
 RowEditor::RowEditor(Connection& conexao, QString tabela, QStringList colunasChave)
     : conexao_(conexao), tabela_(std::move(tabela)), colunasChave_(std::move(colunasChave)) {}
 
-const std::vector<RowEditor::Coluna>& RowEditor::colunas() { return carregaMetadados().colunas; }
+const std::vector<RowEditor::Coluna>& RowEditor::colunas() {
+    return carregaMetadados().colunas;
+}
 
 const DescricaoTabela& RowEditor::carregaMetadados() {
     // A row in the making keeps the description it was built on.
@@ -23,7 +27,9 @@ const DescricaoTabela& RowEditor::carregaMetadados() {
     std::vector<size_t> chaves;
     for (const QString& nome : colunasChave_) {
         const int i = d->indice(nome);
-        if (i < 0) throw UsageError(QStringLiteral("Coluna chave inexistente em %1: %2").arg(tabela_, nome));
+        if (i < 0)
+            throw UsageError(
+                QStringLiteral("Coluna chave inexistente em %1: %2").arg(tabela_, nome));
         chaves.push_back(size_t(i));
     }
     for (size_t i = 0; chaves.empty() && i < d->colunas.size(); ++i)
@@ -36,7 +42,9 @@ const DescricaoTabela& RowEditor::carregaMetadados() {
     return *descricao_;
 }
 
-int RowEditor::indice(const QString& nome) { return carregaMetadados().indice(nome); }
+int RowEditor::indice(const QString& nome) {
+    return carregaMetadados().indice(nome);
+}
 
 int RowEditor::indiceObrigatorio(const QString& nome) {
     const int i = indice(nome);
@@ -52,7 +60,8 @@ void RowEditor::insere(Padroes padroes) {
     alteradas_.assign(n, false);
     pendentes_.assign(n, false);
     if (padroes == Padroes::NaGravacao) {
-        for (size_t i = 0; i < n; ++i) pendentes_[i] = !d.colunas[i].padrao.isEmpty();
+        for (size_t i = 0; i < n; ++i)
+            pendentes_[i] = !d.colunas[i].padrao.isEmpty();
         estado_ = Estado::Insercao;
         return;
     }
@@ -66,7 +75,8 @@ void RowEditor::insere(Padroes padroes) {
         comPadrao.push_back(i);
     }
     if (!expressoes.isEmpty()) {
-        const Result r = conexao_.executaPosicional(QStringLiteral("select ") + expressoes.join(QLatin1String(", ")), {});
+        const Result r = conexao_.executaPosicional(
+            QStringLiteral("select ") + expressoes.join(QLatin1String(", ")), {});
         for (size_t k = 0; k < comPadrao.size(); ++k) {
             valores_[comPadrao[k]] = r.valor(0, int(k));
             alteradas_[comPadrao[k]] = true;
@@ -84,18 +94,22 @@ void RowEditor::carregaLinha(const Result& origem, int linha) {
         if (c >= 0) valores_[i] = origem.valor(linha, c);
     }
     chaveOriginal_.clear();
-    for (size_t i : chaves_) chaveOriginal_.push_back(valores_[i]);
+    for (size_t i : chaves_)
+        chaveOriginal_.push_back(valores_[i]);
 }
 
 void RowEditor::edita(const Result& origem, int linha) {
     cancela();
     carregaMetadados();
-    if (linha >= origem.linhas()) throw UsageError(QStringLiteral("Nenhuma linha para editar em %1").arg(tabela_));
+    if (linha >= origem.linhas())
+        throw UsageError(QStringLiteral("Nenhuma linha para editar em %1").arg(tabela_));
     carregaLinha(origem, linha);
     estado_ = Estado::Edicao;
 }
 
-QVariant RowEditor::valor(const QString& nome) { return valor(indiceObrigatorio(nome)); }
+QVariant RowEditor::valor(const QString& nome) {
+    return valor(indiceObrigatorio(nome));
+}
 
 QVariant RowEditor::valor(int coluna) const {
     if (coluna < 0 || size_t(coluna) >= valores_.size())
@@ -103,7 +117,9 @@ QVariant RowEditor::valor(int coluna) const {
     return valores_[size_t(coluna)];
 }
 
-void RowEditor::define(const QString& nome, const QVariant& valor) { define(indiceObrigatorio(nome), valor); }
+void RowEditor::define(const QString& nome, const QVariant& valor) {
+    define(indiceObrigatorio(nome), valor);
+}
 
 void RowEditor::define(int coluna, const QVariant& valor) {
     if (!ativo()) throw UsageError(QStringLiteral("Nenhuma linha em edição em %1").arg(tabela_));
@@ -130,7 +146,8 @@ bool RowEditor::algumaAlterada() const {
 
 QString RowEditor::condicaoChave(std::vector<QVariant>& parametros) const {
     if (chaves_.empty())
-        throw UsageError(QStringLiteral("Tabela sem chave primária nem colunas chave: %1").arg(tabela_));
+        throw UsageError(
+            QStringLiteral("Tabela sem chave primária nem colunas chave: %1").arg(tabela_));
     QStringList partes;
     for (size_t k = 0; k < chaves_.size(); ++k) {
         partes << citaIdentificador(descricao_->colunas[chaves_[k]].nome) + QLatin1String(" = ") +
@@ -160,7 +177,8 @@ void RowEditor::aplica() {
     } else {
         if (nomes.isEmpty()) return; // nothing assigned: nothing to send
         QStringList atribuicoes;
-        for (qsizetype i = 0; i < nomes.size(); ++i) atribuicoes << nomes[i] + QLatin1String(" = ") + valores[i];
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            atribuicoes << nomes[i] + QLatin1String(" = ") + valores[i];
         const QString onde = condicaoChave(parametros);
         sql = QStringLiteral("update %1 set %2 where %3 returning *")
                   .arg(citaIdentificador(tabela_), atribuicoes.join(QLatin1String(", ")), onde);
@@ -168,17 +186,20 @@ void RowEditor::aplica() {
     recebeAplicada(conexao_.executaPosicional(sql, parametros));
 }
 
-QString RowEditor::sqlInsercao(const QStringList& nomes, const QStringList& valores, bool identidadeSempre) const {
+QString RowEditor::sqlInsercao(const QStringList& nomes, const QStringList& valores,
+                               bool identidadeSempre) const {
     const QString tabela = citaIdentificador(tabela_);
-    return nomes.isEmpty() ? QStringLiteral("insert into %1 default values returning *").arg(tabela)
-                           : QStringLiteral("insert into %1 (%2)%3 values (%4) returning *")
-                                 .arg(tabela, nomes.join(QLatin1String(", ")),
-                                      identidadeSempre ? QStringLiteral(" overriding system value") : QString(),
-                                      valores.join(QLatin1String(", ")));
+    return nomes.isEmpty()
+               ? QStringLiteral("insert into %1 default values returning *").arg(tabela)
+               : QStringLiteral("insert into %1 (%2)%3 values (%4) returning *")
+                     .arg(tabela, nomes.join(QLatin1String(", ")),
+                          identidadeSempre ? QStringLiteral(" overriding system value") : QString(),
+                          valores.join(QLatin1String(", ")));
 }
 
 RowEditor::Comando RowEditor::insercao() const {
-    if (estado_ != Estado::Insercao) throw UsageError(QStringLiteral("Nenhuma linha nova em %1").arg(tabela_));
+    if (estado_ != Estado::Insercao)
+        throw UsageError(QStringLiteral("Nenhuma linha nova em %1").arg(tabela_));
     Comando comando;
     QStringList nomes, valores;
     bool identidadeSempre = false;
@@ -204,11 +225,13 @@ void RowEditor::recebeAplicada(const Result& r) {
 }
 
 void RowEditor::apaga() {
-    if (estado_ != Estado::Edicao) throw UsageError(QStringLiteral("Nenhuma linha gravada para apagar em %1").arg(tabela_));
+    if (estado_ != Estado::Edicao)
+        throw UsageError(QStringLiteral("Nenhuma linha gravada para apagar em %1").arg(tabela_));
     std::vector<QVariant> parametros;
     const QString onde = condicaoChave(parametros);
-    conexao_.executaPosicional(QStringLiteral("delete from %1 where %2").arg(citaIdentificador(tabela_), onde),
-                               parametros);
+    conexao_.executaPosicional(
+        QStringLiteral("delete from %1 where %2").arg(citaIdentificador(tabela_), onde),
+        parametros);
     cancela();
 }
 

@@ -81,7 +81,8 @@ private:
     void carregaLinha(const Result& origem, int linha);
     QString condicaoChave(std::vector<QVariant>& parametros) const;
     int indiceObrigatorio(const QString& nome);
-    QString sqlInsercao(const QStringList& nomes, const QStringList& valores, bool identidadeSempre) const;
+    QString sqlInsercao(const QStringList& nomes, const QStringList& valores,
+                        bool identidadeSempre) const;
 
     Connection& conexao_;
     QString tabela_;

@@ -12,9 +12,9 @@ namespace qv::db {
 namespace {
 // Key words that end a WHERE condition at the statement's own level.
 bool fechaWhere(QStringView palavra) {
-    static const char* const kPalavras[] = {"group", "having", "order", "limit", "offset",
-                                            "window", "for", "union", "intersect", "except",
-                                            "fetch"};
+    static const char* const kPalavras[] = {"group",     "having", "order", "limit",
+                                            "offset",    "window", "for",   "union",
+                                            "intersect", "except", "fetch"};
     for (const char* p : kPalavras)
         if (palavra.compare(QLatin1String(p), Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -23,7 +23,8 @@ bool fechaWhere(QStringView palavra) {
 
 RowSource::RowSource(Connection& conexao, QString sql, QString colunaChave)
     : conexao_(conexao), sql_(std::move(sql)), colunaChave_(std::move(colunaChave)) {
-    static const QRegularExpression kNome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
+    static const QRegularExpression kNome(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)?$"));
     if (!colunaChave_.isEmpty() && !kNome.match(colunaChave_).hasMatch())
         throw UsageError(QStringLiteral("Coluna chave inválida: %1").arg(colunaChave_));
     const Trecho t = localizaWhere();
@@ -31,7 +32,8 @@ RowSource::RowSource(Connection& conexao, QString sql, QString colunaChave)
     if (t.fim < sql_.size()) semWhere_ += QLatin1Char(' ') + sql_.mid(t.fim);
     if (colunaChave_.isEmpty()) return;
     comChave_ = comFiltro(t, QStringLiteral("where %1 = :qv_chave ").arg(colunaChave_));
-    comChaves_ = comFiltro(t, QStringLiteral("where %1 = any(cast(:qv_chaves as bigint[])) ").arg(colunaChave_));
+    comChaves_ = comFiltro(
+        t, QStringLiteral("where %1 = any(cast(:qv_chaves as bigint[])) ").arg(colunaChave_));
 }
 
 QString RowSource::comFiltro(const Trecho& t, const QString& filtro) const {
@@ -72,7 +74,8 @@ RowSource::Trecho RowSource::localizaWhere() const {
 }
 
 const QString& RowSource::sqlComChave() const {
-    if (colunaChave_.isEmpty()) throw UsageError(QStringLiteral("Fonte de linhas sem coluna chave"));
+    if (colunaChave_.isEmpty())
+        throw UsageError(QStringLiteral("Fonte de linhas sem coluna chave"));
     return comChave_;
 }
 
@@ -81,9 +84,13 @@ const QString& RowSource::sqlComChaves() const {
     return comChaves_;
 }
 
-Result RowSource::abre(const Params& parametros) const { return conexao_.executa(sql_, parametros); }
+Result RowSource::abre(const Params& parametros) const {
+    return conexao_.executa(sql_, parametros);
+}
 
-Result RowSource::abreTudo(const Params& parametros) const { return conexao_.executa(semWhere_, parametros); }
+Result RowSource::abreTudo(const Params& parametros) const {
+    return conexao_.executa(semWhere_, parametros);
+}
 
 Result RowSource::abrePorChave(long long chave, const Params& parametros) const {
     Params comChave = parametros;
@@ -91,12 +98,15 @@ Result RowSource::abrePorChave(long long chave, const Params& parametros) const 
     return conexao_.executa(sqlComChave(), comChave);
 }
 
-Result RowSource::abrePorChaves(const std::vector<long long>& chaves, const Params& parametros) const {
+Result RowSource::abrePorChaves(const std::vector<long long>& chaves,
+                                const Params& parametros) const {
     QStringList numeros;
     numeros.reserve(qsizetype(chaves.size()));
-    for (long long chave : chaves) numeros << QString::number(chave);
+    for (long long chave : chaves)
+        numeros << QString::number(chave);
     Params comChaves = parametros;
-    comChaves.define(QStringLiteral("qv_chaves"), QLatin1Char('{') + numeros.join(QLatin1Char(',')) + QLatin1Char('}'));
+    comChaves.define(QStringLiteral("qv_chaves"),
+                     QLatin1Char('{') + numeros.join(QLatin1Char(',')) + QLatin1Char('}'));
     return conexao_.executa(sqlComChaves(), comChaves);
 }
 

@@ -4,34 +4,28 @@ namespace qv::db {
 
 namespace {
 
-bool IsDigit(char16_t c)
-{
+bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
 } // namespace
 
-bool SqlLexer::IsSpace(char16_t c)
-{
+bool SqlLexer::IsSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
 }
 
-bool SqlLexer::IsIdentifierStart(char16_t c)
-{
+bool SqlLexer::IsIdentifierStart(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
 }
 
-bool SqlLexer::IsIdentifierChar(char16_t c)
-{
+bool SqlLexer::IsIdentifierChar(char16_t c) {
     return IsIdentifierStart(c) || IsDigit(c) || c == u'$';
 }
 
-SqlLexer::Token SqlLexer::Next()
-{
+SqlLexer::Token SqlLexer::Next() {
     const qsizetype size = m_sql.size();
     const qsizetype begin = m_pos;
-    if (begin >= size)
-        return {Kind::End, size, size};
+    if (begin >= size) return {Kind::End, size, size};
 
     const char16_t c = m_sql[begin].unicode();
     const char16_t next = At(begin + 1);
@@ -78,24 +72,21 @@ SqlLexer::Token SqlLexer::Next()
     return {kind, begin, end};
 }
 
-qsizetype SqlLexer::EndOfQuote(qsizetype from, char16_t quote, bool backslashEscapes) const
-{
+qsizetype SqlLexer::EndOfQuote(qsizetype from, char16_t quote, bool backslashEscapes) const {
     const qsizetype size = m_sql.size();
     for (qsizetype i = from; i < size; ++i) {
         const char16_t c = m_sql[i].unicode();
         if (backslashEscapes && c == u'\\') {
             ++i; // the escaped character, whatever it is
         } else if (c == quote) {
-            if (At(i + 1) != quote)
-                return i + 1;
+            if (At(i + 1) != quote) return i + 1;
             ++i; // a doubled quote stands for itself
         }
     }
     return size;
 }
 
-qsizetype SqlLexer::EndOfBlockComment(qsizetype from) const
-{
+qsizetype SqlLexer::EndOfBlockComment(qsizetype from) const {
     const qsizetype size = m_sql.size();
     int depth = 1;
     qsizetype i = from;
@@ -107,8 +98,7 @@ qsizetype SqlLexer::EndOfBlockComment(qsizetype from) const
             i += 2;
         } else if (c == u'*' && next == u'/') {
             i += 2;
-            if (--depth == 0)
-                return i;
+            if (--depth == 0) return i;
         } else {
             ++i;
         }
@@ -116,16 +106,15 @@ qsizetype SqlLexer::EndOfBlockComment(qsizetype from) const
     return size;
 }
 
-qsizetype SqlLexer::EndOfDollarQuote(qsizetype begin) const
-{
+qsizetype SqlLexer::EndOfDollarQuote(qsizetype begin) const {
     // The tag is an identifier without '$'; a leading digit makes it a positional parameter.
     qsizetype tagEnd = begin + 1;
     if (IsIdentifierStart(At(tagEnd))) {
-        while (tagEnd < m_sql.size() && IsIdentifierChar(m_sql[tagEnd].unicode()) && m_sql[tagEnd] != u'$')
+        while (tagEnd < m_sql.size() && IsIdentifierChar(m_sql[tagEnd].unicode()) &&
+               m_sql[tagEnd] != u'$')
             ++tagEnd;
     }
-    if (At(tagEnd) != u'$')
-        return begin;
+    if (At(tagEnd) != u'$') return begin;
 
     const QStringView delimiter = m_sql.sliced(begin, tagEnd + 1 - begin);
     const qsizetype close = m_sql.indexOf(delimiter, tagEnd + 1);

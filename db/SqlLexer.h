@@ -37,8 +37,7 @@ public:
     // The next token; Kind::End (an empty range at the end) once the text is used up.
     Token Next();
 
-    QStringView Text(const Token& token) const
-    {
+    QStringView Text(const Token& token) const {
         return m_sql.sliced(token.begin, token.end - token.begin);
     }
 

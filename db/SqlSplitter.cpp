@@ -4,8 +4,7 @@
 
 namespace qv::db {
 
-std::vector<QString> SplitSqlScript(const QString& script)
-{
+std::vector<QString> SplitSqlScript(const QString& script) {
     std::vector<QString> statements;
     SqlLexer lexer(script);
 
@@ -26,18 +25,16 @@ std::vector<QString> SplitSqlScript(const QString& script)
         hasCode = false;
     };
 
-    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End; token = lexer.Next()) {
+    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End;
+         token = lexer.Next()) {
         if (token.kind == SqlLexer::Kind::Symbol && script[token.begin] == u';') {
             finish();
             continue;
         }
-        if (token.kind == SqlLexer::Kind::Space)
-            continue;
-        if (first < 0)
-            first = token.begin;
+        if (token.kind == SqlLexer::Kind::Space) continue;
+        if (first < 0) first = token.begin;
         last = token.end;
-        if (token.kind != SqlLexer::Kind::Comment)
-            hasCode = true;
+        if (token.kind != SqlLexer::Kind::Comment) hasCode = true;
     }
     finish();
     return statements;

@@ -56,12 +56,14 @@ bool lerData(Leitor& l, DataLida& d) {
 
 bool lerHora(Leitor& l, qint64& micros) {
     qint64 h = 0, m = 0, s = 0, fracao = 0;
-    if (!(l.numero(2, 2, h) && l.consome(':') && l.numero(2, 2, m) && l.consome(':') && l.numero(2, 2, s)))
+    if (!(l.numero(2, 2, h) && l.consome(':') && l.numero(2, 2, m) && l.consome(':') &&
+          l.numero(2, 2, s)))
         return false;
     if (l.consome('.')) {
         int casas = 0;
         if (!l.numero(1, 6, fracao, &casas)) return false;
-        for (; casas < 6; ++casas) fracao *= 10;
+        for (; casas < 6; ++casas)
+            fracao *= 10;
     }
     if (m > 59 || s > 59 || h > 24 || (h == 24 && (m || s || fracao))) return false;
     micros = ((h * 60 + m) * 60 + s) * kMicrosPorSegundo + fracao;

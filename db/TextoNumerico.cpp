@@ -5,7 +5,9 @@
 namespace qv::db {
 
 namespace {
-bool digito(char c) { return c >= '0' && c <= '9'; }
+bool digito(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int valorHex(char c) {
     if (digito(c)) return c - '0';
@@ -14,7 +16,9 @@ int valorHex(char c) {
     return -1;
 }
 
-bool octal(char c) { return c >= '0' && c <= '7'; }
+bool octal(char c) {
+    return c >= '0' && c <= '7';
+}
 
 template <typename T> std::optional<T> doChars(QByteArrayView texto) {
     T valor{};
@@ -34,8 +38,10 @@ std::optional<QByteArray> lerByteaEscape(QByteArrayView t) {
         } else if (i + 1 < t.size() && t[i + 1] == '\\') {
             bytes.append('\\');
             i += 2;
-        } else if (i + 3 < t.size() && octal(t[i + 1]) && octal(t[i + 2]) && octal(t[i + 3]) && t[i + 1] <= '3') {
-            bytes.append(char(((t[i + 1] - '0') << 6) | ((t[i + 2] - '0') << 3) | (t[i + 3] - '0')));
+        } else if (i + 3 < t.size() && octal(t[i + 1]) && octal(t[i + 2]) && octal(t[i + 3]) &&
+                   t[i + 1] <= '3') {
+            bytes.append(
+                char(((t[i + 1] - '0') << 6) | ((t[i + 2] - '0') << 3) | (t[i + 3] - '0')));
             i += 4;
         } else {
             return std::nullopt;
@@ -45,9 +51,13 @@ std::optional<QByteArray> lerByteaEscape(QByteArrayView t) {
 }
 } // namespace
 
-std::optional<qint64> lerInteiro(QByteArrayView texto) { return doChars<qint64>(texto); }
+std::optional<qint64> lerInteiro(QByteArrayView texto) {
+    return doChars<qint64>(texto);
+}
 
-std::optional<double> lerFlutuante(QByteArrayView texto) { return doChars<double>(texto); }
+std::optional<double> lerFlutuante(QByteArrayView texto) {
+    return doChars<double>(texto);
+}
 
 std::optional<double> lerMoney(QByteArrayView texto) {
     QByteArrayView t = texto;
@@ -66,7 +76,8 @@ std::optional<double> lerMoney(QByteArrayView texto) {
     for (; i < t.size() && t[i] != '.'; ++i) {
         if (digito(t[i])) {
             limpo.append(t[i]);
-        } else if (t[i] != ',' || i == 0 || !digito(t[i - 1]) || i + 1 >= t.size() || !digito(t[i + 1])) {
+        } else if (t[i] != ',' || i == 0 || !digito(t[i - 1]) || i + 1 >= t.size() ||
+                   !digito(t[i + 1])) {
             return std::nullopt;
         }
     }

@@ -33,8 +33,8 @@ const QString kFechar = QStringLiteral("Fechar");
 
 } // namespace
 
-TFADM::TFADM(LiberacaoAdministrador& liberacao, bool naoExibirInativos, bool desisteSemAdministrador,
-             QWidget* pai)
+TFADM::TFADM(LiberacaoAdministrador& liberacao, bool naoExibirInativos,
+             bool desisteSemAdministrador, QWidget* pai)
     : QDialog(pai, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), liberacao_(liberacao),
       naoExibirInativos_(naoExibirInativos), desisteSemAdministrador_(desisteSemAdministrador) {
     setWindowModality(Qt::ApplicationModal);
@@ -51,7 +51,8 @@ TFADM::TFADM(LiberacaoAdministrador& liberacao, bool naoExibirInativos, bool des
     edtSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     BitBtn1 = new QPushButton(QStringLiteral("Confirmar"), this);
     BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    for (QPushButton* b : {BitBtn1, BitBtn2}) b->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2})
+        b->setAutoDefault(false);
 
     auto* campos = new QGridLayout(painel);
     campos->addWidget(Label1, 0, 0);
@@ -122,7 +123,8 @@ void TFADM::abreLista() {
 void TFADM::confirmar() {
     // Key 0 stands for no employee and matches nobody.
     const int indice = DBLookupComboBox1->currentIndex();
-    const long long codfuncionario = indice >= 0 ? DBLookupComboBox1->itemData(indice).toLongLong() : 0;
+    const long long codfuncionario =
+        indice >= 0 ? DBLookupComboBox1->itemData(indice).toLongLong() : 0;
     long long liberou = 0;
     try {
         resultado_ = liberacao_.confere(codfuncionario, edtSenha->text(), &liberou);
@@ -153,7 +155,8 @@ bool TFADM::trataTecla(QKeyEvent* evento) {
 }
 
 bool TFADM::eventFilter(QObject* alvo, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress && trataTecla(static_cast<QKeyEvent*>(evento))) return true;
+    if (evento->type() == QEvent::KeyPress && trataTecla(static_cast<QKeyEvent*>(evento)))
+        return true;
     return QDialog::eventFilter(alvo, evento);
 }
 
@@ -174,30 +177,35 @@ void registraNoLog(LogArquivo* log, const QString& mensagem) {
 
 // Nobody can authorize the close: the person decides, and the log says so.
 bool fechaSemAdministrador(const QString& motivo, QWidget* pai, LogArquivo* log) {
-    registraNoLog(log, QStringLiteral("Nenhum administrador disponível para liberar o fechamento: ") + motivo);
-    const bool fecha = MostraAlerta(
-        QStringLiteral("Nenhum administrador disponível para liberar o fechamento.\n"
-                       "Deseja fechar o programa mesmo assim?"),
-        TTipoAlerta::TAConfirmaCancela, {}, {}, pai);
-    if (fecha) registraNoLog(log, QStringLiteral("Fechamento confirmado sem liberação de administrador"));
+    registraNoLog(log,
+                  QStringLiteral("Nenhum administrador disponível para liberar o fechamento: ") +
+                      motivo);
+    const bool fecha =
+        MostraAlerta(QStringLiteral("Nenhum administrador disponível para liberar o fechamento.\n"
+                                    "Deseja fechar o programa mesmo assim?"),
+                     TTipoAlerta::TAConfirmaCancela, {}, {}, pai);
+    if (fecha)
+        registraNoLog(log, QStringLiteral("Fechamento confirmado sem liberação de administrador"));
     return fecha;
 }
 
 } // namespace
 
-bool SolicitaLiberacao(LiberacaoAdministrador& liberacao, bool naoExibirInativos, const QString& operacao,
-                       const QString& formulario, long long& codFuncionarioLiberacao, QWidget* pai,
-                       LogArquivo* log) {
+bool SolicitaLiberacao(LiberacaoAdministrador& liberacao, bool naoExibirInativos,
+                       const QString& operacao, const QString& formulario,
+                       long long& codFuncionarioLiberacao, QWidget* pai, LogArquivo* log) {
     codFuncionarioLiberacao = 0;
     const bool fechar = operacao == kFechar;
     TFADM janela(liberacao, naoExibirInativos, fechar, pai);
     const bool confirmado = janela.exec() == QDialog::Accepted;
-    if (janela.semAdministrador() && fechar) return fechaSemAdministrador(janela.motivoSemAdministrador(), pai, log);
+    if (janela.semAdministrador() && fechar)
+        return fechaSemAdministrador(janela.motivoSemAdministrador(), pai, log);
     if (!confirmado || !janela.resultado()) return false;
 
     const LiberacaoAdministrador::Resultado resultado = *janela.resultado();
     if (resultado != LiberacaoAdministrador::Resultado::Liberado) {
-        MostraAlerta(LiberacaoAdministrador::mensagem(resultado), TTipoAlerta::TAPressioneESC, {}, {}, pai);
+        MostraAlerta(LiberacaoAdministrador::mensagem(resultado), TTipoAlerta::TAPressioneESC, {},
+                     {}, pai);
         return false;
     }
     codFuncionarioLiberacao = janela.liberou();

@@ -25,8 +25,8 @@ public:
     // `desisteSemAdministrador`: when the list cannot be opened or holds no
     // administrator, the window closes itself as cancelled instead of
     // waiting for a choice nobody can make.
-    TFADM(LiberacaoAdministrador& liberacao, bool naoExibirInativos, bool desisteSemAdministrador = false,
-          QWidget* pai = nullptr);
+    TFADM(LiberacaoAdministrador& liberacao, bool naoExibirInativos,
+          bool desisteSemAdministrador = false, QWidget* pai = nullptr);
 
     QFrame* painel;
     QLabel* Label1;
@@ -73,8 +73,9 @@ private:
 // the fact is logged and the person is asked whether to close anyway; a
 // confirmed close answers true with codFuncionarioLiberacao 0, so that a
 // store is never left with a program it cannot end.
-bool SolicitaLiberacao(LiberacaoAdministrador& liberacao, bool naoExibirInativos, const QString& operacao,
-                       const QString& formulario, long long& codFuncionarioLiberacao, QWidget* pai = nullptr,
+bool SolicitaLiberacao(LiberacaoAdministrador& liberacao, bool naoExibirInativos,
+                       const QString& operacao, const QString& formulario,
+                       long long& codFuncionarioLiberacao, QWidget* pai = nullptr,
                        LogArquivo* log = nullptr);
 
 } // namespace qv

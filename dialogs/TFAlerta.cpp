@@ -86,8 +86,9 @@ void TFAlerta::prepara(const QString& mensagem, TTipoAlerta tipo, const QString&
     // Measured in the font the label really draws with, which is what wraps.
     const QRect tela = areaDaTela();
     const QFontMetrics medida(texto->font());
-    const QRect medido = medida.boundingRect(QRect(0, 0, tela.width() / 2, 1 << 20),
-                                             Qt::TextWordWrap | Qt::TextExpandTabs, aparado(mensagem));
+    const QRect medido =
+        medida.boundingRect(QRect(0, 0, tela.width() / 2, 1 << 20),
+                            Qt::TextWordWrap | Qt::TextExpandTabs, aparado(mensagem));
     const int largura = std::max(medido.width() + kFolgaLargura, kLarguraMinima);
     const int altura = std::max(medido.height() + kFolgaAltura, kAlturaMinima);
     setFixedSize(largura, altura);
@@ -147,7 +148,8 @@ void TFAlerta::showEvent(QShowEvent* evento) {
     activateWindow();
     Resposta = false;
     if (BtnConfirmar->isVisibleTo(this))
-        (TipoAlerta == TTipoAlerta::TANaoSim ? BtnCancelar : BtnConfirmar)->setFocus(Qt::OtherFocusReason);
+        (TipoAlerta == TTipoAlerta::TANaoSim ? BtnCancelar : BtnConfirmar)
+            ->setFocus(Qt::OtherFocusReason);
     Label2->setText(QStringLiteral("Pressione ESC ou Click Aqui Para Continuar"));
 }
 

@@ -35,7 +35,9 @@ QLabel* valor(QWidget* pai) {
     return l;
 }
 
-QString nomeJanela(long long codcaixa) { return QStringLiteral("situacaoCaixa%1").arg(codcaixa); }
+QString nomeJanela(long long codcaixa) {
+    return QStringLiteral("situacaoCaixa%1").arg(codcaixa);
+}
 
 } // namespace
 
@@ -61,7 +63,8 @@ TFSituacaoCaixa::TFSituacaoCaixa(const EstadoCaixas& estado, long long codcaixa,
     campos->addRow(QStringLiteral("Vendas não entregues na última importação:"), lbVendasPendentes);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
-    layout->addWidget(new QLabel(QStringLiteral("Alterações pendentes por tabela na última exportação:"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Alterações pendentes por tabela na última exportação:"), this));
     layout->addWidget(tbPendentes);
     resize(560, 420);
 
@@ -100,8 +103,9 @@ void TFSituacaoCaixa::preenche(const SituacaoCaixa& s) {
 }
 
 void mostraSituacaoCaixa(const EstadoCaixas& estado, long long codcaixa, QWidget* pai) {
-    TFSituacaoCaixa* janela = pai ? pai->findChild<TFSituacaoCaixa*>(nomeJanela(codcaixa), Qt::FindDirectChildrenOnly)
-                                  : nullptr;
+    TFSituacaoCaixa* janela =
+        pai ? pai->findChild<TFSituacaoCaixa*>(nomeJanela(codcaixa), Qt::FindDirectChildrenOnly)
+            : nullptr;
     if (!janela) {
         janela = new TFSituacaoCaixa(estado, codcaixa, pai);
         janela->setAttribute(Qt::WA_DeleteOnClose);

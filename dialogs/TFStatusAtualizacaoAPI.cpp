@@ -14,8 +14,7 @@
 namespace qv {
 
 TFStatusAtualizacaoAPI::TFStatusAtualizacaoAPI(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
-{
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setFixedSize(593, 226);
     setAutoFillBackground(true);
     QPalette fundo = palette();
@@ -66,24 +65,20 @@ TFStatusAtualizacaoAPI::TFStatusAtualizacaoAPI(QWidget* parent)
     janela->setContentsMargins(6, 6, 6, 6);
     janela->addWidget(painel);
 
-    if (const QScreen* tela = screen())
-        move(tela->availableGeometry().center() - rect().center());
+    if (const QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
 }
 
-std::unique_ptr<JanelaStatusAtualizacao> TFStatusAtualizacaoAPI::cria()
-{
+std::unique_ptr<JanelaStatusAtualizacao> TFStatusAtualizacaoAPI::cria() {
     return std::make_unique<TFStatusAtualizacaoAPI>();
 }
 
-void TFStatusAtualizacaoAPI::iniciaProgresso(int maximo)
-{
+void TFStatusAtualizacaoAPI::iniciaProgresso(int maximo) {
     // An unknown size (negative) shows a bar that only says it is busy.
     ProgressBar1->setRange(0, std::max(maximo, 0));
     ProgressBar1->setValue(0);
 }
 
-void TFStatusAtualizacaoAPI::defineProgresso(qint64 posicao)
-{
+void TFStatusAtualizacaoAPI::defineProgresso(qint64 posicao) {
     // The bar ignores a value beyond its maximum: a server that sends more
     // than it announced leaves it full.
     const int maximo = ProgressBar1->maximum();
@@ -91,8 +86,7 @@ void TFStatusAtualizacaoAPI::defineProgresso(qint64 posicao)
     ProgressBar1->setValue(static_cast<int>(std::clamp<qint64>(posicao, 0, limite)));
 }
 
-void TFStatusAtualizacaoAPI::mostraStatus(const QString& texto)
-{
+void TFStatusAtualizacaoAPI::mostraStatus(const QString& texto) {
     LbStatus->setText(texto);
 }
 

@@ -11,7 +11,9 @@ namespace {
 
 using db::ClasseTipo;
 
-bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool nulo(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
 
 bool iguaisNaClasse(const QVariant& a, const QVariant& b, ClasseTipo classe) {
     if (classe == ClasseTipo::Flutuante) {
@@ -50,23 +52,27 @@ QVariant valorParaGravar(const QVariant& bruto, const QVariant& naClasse, Classe
 
 bool CopiaRegistro(db::RowEditor& alvo, const db::Result& origem, int linha,
                    const QStringList& exclusoes, QString* colunaFalha) {
-    return copiaMapeada(alvo, origem, linha, MapaCopia().para(alvo, origem, exclusoes), colunaFalha);
+    return copiaMapeada(alvo, origem, linha, MapaCopia().para(alvo, origem, exclusoes),
+                        colunaFalha);
 }
 
-const std::vector<int>& MapaCopia::para(db::RowEditor& alvo, const db::Result& origem, const QStringList& exclusoes) {
+const std::vector<int>& MapaCopia::para(db::RowEditor& alvo, const db::Result& origem,
+                                        const QStringList& exclusoes) {
     const auto& colunas = alvo.colunas();
-    if (descricao_ == &colunas && colunasOrigem_ == origem.colunas() && origens_.size() == colunas.size())
+    if (descricao_ == &colunas && colunasOrigem_ == origem.colunas() &&
+        origens_.size() == colunas.size())
         return origens_;
     origens_.assign(colunas.size(), -1);
     for (size_t i = 0; i < colunas.size(); ++i)
-        if (!exclusoes.contains(colunas[i].nome, Qt::CaseInsensitive)) origens_[i] = origem.indiceColuna(colunas[i].nome);
+        if (!exclusoes.contains(colunas[i].nome, Qt::CaseInsensitive))
+            origens_[i] = origem.indiceColuna(colunas[i].nome);
     descricao_ = &colunas;
     colunasOrigem_ = origem.colunas();
     return origens_;
 }
 
-bool copiaMapeada(db::RowEditor& alvo, const db::Result& origem, int linha, const std::vector<int>& origens,
-                  QString* colunaFalha) {
+bool copiaMapeada(db::RowEditor& alvo, const db::Result& origem, int linha,
+                  const std::vector<int>& origens, QString* colunaFalha) {
     const auto& colunas = alvo.colunas();
     const bool temLinha = linha >= 0 && linha < origem.linhas();
     for (size_t i = 0; i < colunas.size() && i < origens.size(); ++i) {
@@ -80,7 +86,8 @@ bool copiaMapeada(db::RowEditor& alvo, const db::Result& origem, int linha, cons
             const QVariant atualBruto = alvo.valor(int(i));
             const QVariant atual = db::lerNaClasse(atualBruto, coluna.classe);
             if (!iguaisNaClasse(fonte, atual, coluna.classe)) {
-                QVariant novo = valorParaGravar(bruto, fonte, origem.classeColuna(k), coluna.classe);
+                QVariant novo =
+                    valorParaGravar(bruto, fonte, origem.classeColuna(k), coluna.classe);
                 if (coluna.classe == ClasseTipo::Inteiro && chaveOpcional(coluna.nome) &&
                     fonte.toLongLong() == 0)
                     novo = QVariant();

@@ -28,7 +28,8 @@ bool CopiaRegistro(db::RowEditor& alvo, const db::Result& origem, int linha,
 // while the target's description stays the same.
 class MapaCopia {
 public:
-    const std::vector<int>& para(db::RowEditor& alvo, const db::Result& origem, const QStringList& exclusoes);
+    const std::vector<int>& para(db::RowEditor& alvo, const db::Result& origem,
+                                 const QStringList& exclusoes);
 
 private:
     const void* descricao_ = nullptr;
@@ -37,7 +38,7 @@ private:
 };
 
 // CopiaRegistro with the source columns already found.
-bool copiaMapeada(db::RowEditor& alvo, const db::Result& origem, int linha, const std::vector<int>& origens,
-                  QString* colunaFalha = nullptr);
+bool copiaMapeada(db::RowEditor& alvo, const db::Result& origem, int linha,
+                  const std::vector<int>& origens, QString* colunaFalha = nullptr);
 
 } // namespace qv

@@ -7,11 +7,13 @@
 
 namespace qv {
 
-long long CopiaTabela(const AmbienteExportacao& ambiente, const QString& tabela, const QString& sqlCentral) {
+long long CopiaTabela(const AmbienteExportacao& ambiente, const QString& tabela,
+                      const QString& sqlCentral) {
     try {
         return db::BulkLoader::copiaEntre(ambiente.central, sqlCentral, ambiente.terminal, tabela);
     } catch (const db::DbError& e) {
-        ambiente.log.GravaLog(QStringLiteral("CopiaTabela"), tabela + QStringLiteral(" - ") + e.mensagem());
+        ambiente.log.GravaLog(QStringLiteral("CopiaTabela"),
+                              tabela + QStringLiteral(" - ") + e.mensagem());
         throw;
     }
 }

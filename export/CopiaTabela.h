@@ -11,6 +11,7 @@ struct AmbienteExportacao;
 // lacks take their defaults, statement columns the table lacks are left out.
 // Does not empty the table. On failure logs "CopiaTabela" with
 // "<tabela> - <error>" and raises the same error again. Returns the rows loaded.
-long long CopiaTabela(const AmbienteExportacao& ambiente, const QString& tabela, const QString& sqlCentral);
+long long CopiaTabela(const AmbienteExportacao& ambiente, const QString& tabela,
+                      const QString& sqlCentral);
 
 } // namespace qv

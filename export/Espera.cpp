@@ -13,7 +13,8 @@ void espera(UserInterface& ui, int milissegundos) {
     const QDeadlineTimer prazo(milissegundos);
     while (!prazo.hasExpired()) {
         ui.ProcessaMensagens();
-        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(prazo.remainingTime(), 0, 20)));
+        QThread::msleep(
+            static_cast<unsigned long>(std::clamp<qint64>(prazo.remainingTime(), 0, 20)));
     }
 }
 

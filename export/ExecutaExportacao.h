@@ -21,10 +21,10 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
                        const AjustesExportacao& ajustes = {});
 
 enum class FimTerminal {
-    Exportado,   // every step ran (some tables may have failed)
-    Ignorado,    // schema or versions not usable: nothing exported
+    Exportado,    // every step ran (some tables may have failed)
+    Ignorado,     // schema or versions not usable: nothing exported
     Interrompido, // a stop request, between two tables or two entries
-    Perdido,     // the terminal stopped answering: its remaining steps skipped
+    Perdido,      // the terminal stopped answering: its remaining steps skipped
 };
 
 // One connected terminal: schema gate, versions, the 25 exporters, versions

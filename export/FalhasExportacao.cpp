@@ -13,8 +13,8 @@ QString mensagemDe(const std::exception& erro) {
     return QString::fromUtf8(erro.what());
 }
 
-void registraFalha(const EstadoExportacao& estado, const ParametrosTabela& tabela, const QString& erro,
-                   const FalhaEntrada& falha) {
+void registraFalha(const EstadoExportacao& estado, const ParametrosTabela& tabela,
+                   const QString& erro, const FalhaEntrada& falha) {
     TextoLog texto;
     if (tabela.textoDaFalha) {
         texto = tabela.textoDaFalha(estado, tabela, erro, falha);
@@ -22,14 +22,15 @@ void registraFalha(const EstadoExportacao& estado, const ParametrosTabela& tabel
         texto.contexto = tabela.nomeLog;
         texto.mensagem = erro;
         if (falha.temChave)
-            texto.mensagem += QStringLiteral(" - %1:%2").arg(tabela.chave.toUpper()).arg(falha.codigo);
+            texto.mensagem +=
+                QStringLiteral(" - %1:%2").arg(tabela.chave.toUpper()).arg(falha.codigo);
     }
     estado.ambiente.log.GravaLog(texto.contexto, texto.mensagem);
     estado.ambiente.registraErro(tabela.tabela, texto.mensagem);
 }
 
-bool executaEntrada(const EstadoExportacao& estado, const ParametrosTabela& tabela, const FalhaEntrada& falha,
-                    const std::function<bool()>& entrada) {
+bool executaEntrada(const EstadoExportacao& estado, const ParametrosTabela& tabela,
+                    const FalhaEntrada& falha, const std::function<bool()>& entrada) {
     try {
         return entrada();
     } catch (const db::ConnectionError&) {

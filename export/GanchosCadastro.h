@@ -9,8 +9,8 @@ namespace qv {
 void pisoNumeroInicioNf(db::RowEditor& alvo, const db::Result& central, int linha);
 
 // "ExportaCliente - Caixa:<numero>" / "CodClienteExportando: <codigo> : <erro>".
-TextoLog textoFalhaCliente(const EstadoExportacao& estado, const ParametrosTabela& tabela, const QString& erro,
-                           const FalhaEntrada& falha);
+TextoLog textoFalhaCliente(const EstadoExportacao& estado, const ParametrosTabela& tabela,
+                           const QString& erro, const FalhaEntrada& falha);
 // "ExportaFuncionario" / "<erro> - CODFUNCIONARIO:<codigo> - CAIXA: <numero>".
 TextoLog textoFalhaFuncionario(const EstadoExportacao& estado, const ParametrosTabela& tabela,
                                const QString& erro, const FalhaEntrada& falha);

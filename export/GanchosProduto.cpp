@@ -20,7 +20,8 @@ bool ApagarVinculadosProduto(EstadoExportacao& estado, long long codproduto) {
     AmbienteExportacao& ambiente = estado.ambiente;
     ambiente.ui.MostraStatus(QStringLiteral("Apagando Vínculos Produtos"));
     try {
-        return executaScriptTerminal(ambiente, kComandos, {{QStringLiteral("codproduto"), codproduto}},
+        return executaScriptTerminal(ambiente, kComandos,
+                                     {{QStringLiteral("codproduto"), codproduto}},
                                      QStringLiteral("ApagarVinculadosProduto")) == 0;
     } catch (const db::DbError& e) {
         ambiente.log.GravaLog(QStringLiteral("ApagarVinculadosProduto"), e.mensagem());
@@ -29,8 +30,9 @@ bool ApagarVinculadosProduto(EstadoExportacao& estado, long long codproduto) {
 }
 
 bool apagaItensPromocao(EstadoExportacao& estado, long long codpromocao) {
-    estado.ambiente.terminal.executa(QStringLiteral("delete from promocaoproduto where codpromocao=:codpromocao"),
-                                     {{QStringLiteral("codpromocao"), codpromocao}});
+    estado.ambiente.terminal.executa(
+        QStringLiteral("delete from promocaoproduto where codpromocao=:codpromocao"),
+        {{QStringLiteral("codpromocao"), codpromocao}});
     return true;
 }
 

@@ -37,7 +37,8 @@ long long contaTerminal(EstadoExportacao& estado, const ParametrosTabela& tabela
 } // namespace
 
 db::Result abreCentralInteira(EstadoExportacao& estado, const ParametrosTabela& tabela) {
-    return db::RowSource(estado.ambiente.central, tabela.sqlCentral, tabela.chaveDasFontes()).abreTudo();
+    return db::RowSource(estado.ambiente.central, tabela.sqlCentral, tabela.chaveDasFontes())
+        .abreTudo();
 }
 
 bool gravaTodas(EstadoExportacao& estado, const ParametrosTabela& tabela, const db::Result& central,
@@ -53,7 +54,8 @@ bool gravaTodas(EstadoExportacao& estado, const ParametrosTabela& tabela, const 
         if (!paraNaPrimeiraFalha && ambiente.interrompido()) return false;
         const long long codigo = central.valor(i, k).toLongLong();
         const auto grava = [&] {
-            GravaRegistro(ambiente, alvo, terminal.abrePorChave(codigo), central, i, tabela.exclusoes);
+            GravaRegistro(ambiente, alvo, terminal.abrePorChave(codigo), central, i,
+                          tabela.exclusoes);
             return true;
         };
         if (paraNaPrimeiraFalha)
@@ -70,7 +72,8 @@ bool recargaCompleta(EstadoExportacao& estado, const ParametrosTabela& tabela) {
     AmbienteExportacao& ambiente = estado.ambiente;
     std::optional<db::Transacao> unidade;
     if (tabela.recargaEmTransacao) unidade.emplace(ambiente.terminal);
-    for (const QString& comando : tabela.esvaziamento) ambiente.terminal.executa(comando);
+    for (const QString& comando : tabela.esvaziamento)
+        ambiente.terminal.executa(comando);
 
     const bool emUnidade = unidade.has_value();
     bool completo = true;

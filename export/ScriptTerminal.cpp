@@ -14,7 +14,8 @@ int executaScriptTerminal(const AmbienteExportacao& ambiente, const QStringList&
     // refusal does not stop the next), so they travel as one batch: one wait
     // for the terminal instead of one per statement.
     db::Lote lote(ambiente.terminal);
-    for (const QString& comando : comandos) lote.adiciona(comando, parametros);
+    for (const QString& comando : comandos)
+        lote.adiciona(comando, parametros);
     int falhas = 0;
     for (const db::ResultadoLote& resultado : lote.envia()) {
         if (resultado.ok()) continue;

@@ -8,18 +8,38 @@ namespace qv {
 // The tables whose terminal copy is versioned, in the order of the held
 // versions (the order in which they are saved).
 enum class Versao {
-    Configuracao, Configuracao2, ConfiguracaoNfce, Funcionario, ModeloSerie, Caixa, Emitente,
-    Cliente, PlanoConta, FormaPagamento, Cfop, AliquotaEcf, Setor, Grupo, Produto, CodigoBarra,
-    ProdutoOrigemFinal, Promocao, PromocaoProduto, CorCaixa, ConfigScanntech, PromocaoScanntech,
-    RtCst, RtCclassTrib,
+    Configuracao,
+    Configuracao2,
+    ConfiguracaoNfce,
+    Funcionario,
+    ModeloSerie,
+    Caixa,
+    Emitente,
+    Cliente,
+    PlanoConta,
+    FormaPagamento,
+    Cfop,
+    AliquotaEcf,
+    Setor,
+    Grupo,
+    Produto,
+    CodigoBarra,
+    ProdutoOrigemFinal,
+    Promocao,
+    PromocaoProduto,
+    CorCaixa,
+    ConfigScanntech,
+    PromocaoScanntech,
+    RtCst,
+    RtCclassTrib,
 };
 inline constexpr int kQuantidadeVersoes = 24;
 
 // A change log and the version column that follows it on the terminal.
 struct ColunaVersao {
-    const char* changeLog;  // offline_produto
-    const char* coluna;     // versao_produto
-    int versao;             // index in the held versions; -1 for regimetributario
+    const char* changeLog; // offline_produto
+    const char* coluna;    // versao_produto
+    int versao;            // index in the held versions; -1 for regimetributario
 };
 
 // The 25 change logs in the order of the central maxima: the 24 held ones

@@ -17,8 +17,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
+void Check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
@@ -27,11 +26,9 @@ void Check(bool ok, const char* what)
 
 // A parsed tree written out reads back as the same tree, and writing is
 // stable.
-void CheckArvore(const QString& input)
-{
+void CheckArvore(const QString& input) {
     const auto arvore = qv::LeitorJson::le(input);
-    if (!arvore)
-        return;
+    if (!arvore) return;
     const QString escrito = arvore->paraJson();
     const auto relido = qv::LeitorJson::le(escrito);
     Check(relido.has_value(), "written tree does not parse");
@@ -41,9 +38,7 @@ void CheckArvore(const QString& input)
 
 // Whatever the input did to the entity, its JSON form reads back into a fresh
 // entity without error and gives the same text.
-template <class Entidade>
-void CheckEntidade(const QString& input)
-{
+template <class Entidade> void CheckEntidade(const QString& input) {
     Entidade entidade;
     try {
         entidade.Parse(input);
@@ -64,9 +59,9 @@ void CheckEntidade(const QString& input)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString input =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     CheckArvore(input);
     CheckEntidade<qv::teste::TTiposTeste>(input);
     CheckEntidade<qv::TPrograma>(input);

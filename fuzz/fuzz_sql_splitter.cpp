@@ -20,8 +20,7 @@ namespace {
 
 using qv::db::SqlLexer;
 
-void Check(bool ok, const char* what)
-{
+void Check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
@@ -30,14 +29,14 @@ void Check(bool ok, const char* what)
 
 // The tokens tile the text exactly, each one non-empty, so nothing is skipped,
 // read twice or read past the end.
-void CheckLexer(const QString& input)
-{
+void CheckLexer(const QString& input) {
     SqlLexer lexer(input);
     qsizetype pos = 0;
     for (SqlLexer::Token token = lexer.Next();; token = lexer.Next()) {
         Check(token.begin == pos, "token does not start where the previous ended");
         if (token.kind == SqlLexer::Kind::End) {
-            Check(token.end == input.size() && pos == input.size(), "end before the end of the text");
+            Check(token.end == input.size() && pos == input.size(),
+                  "end before the end of the text");
             return;
         }
         Check(token.end > token.begin && token.end <= input.size(), "empty or out-of-range token");
@@ -46,8 +45,7 @@ void CheckLexer(const QString& input)
 }
 
 // Splitting the same text naively is right when nothing can open a quote or a comment.
-std::vector<QString> NaiveSplit(const QString& input)
-{
+std::vector<QString> NaiveSplit(const QString& input) {
     std::vector<QString> out;
     for (const QString& piece : input.split(u';')) {
         qsizetype first = 0;
@@ -56,14 +54,12 @@ std::vector<QString> NaiveSplit(const QString& input)
             ++first;
         while (last > first && SqlLexer::IsSpace(piece[last - 1].unicode()))
             --last;
-        if (last > first)
-            out.push_back(piece.sliced(first, last - first));
+        if (last > first) out.push_back(piece.sliced(first, last - first));
     }
     return out;
 }
 
-void CheckSplit(const QString& input)
-{
+void CheckSplit(const QString& input) {
     const std::vector<QString> statements = qv::db::SplitSqlScript(input);
 
     // In order and without overlap, each one a piece of the input: nothing
@@ -71,17 +67,20 @@ void CheckSplit(const QString& input)
     qsizetype from = 0;
     for (const QString& statement : statements) {
         Check(!statement.isEmpty(), "empty statement");
-        Check(!SqlLexer::IsSpace(statement.front().unicode()) && !SqlLexer::IsSpace(statement.back().unicode()),
+        Check(!SqlLexer::IsSpace(statement.front().unicode()) &&
+                  !SqlLexer::IsSpace(statement.back().unicode()),
               "statement not trimmed");
         const qsizetype at = input.indexOf(statement, from);
         Check(at >= 0, "statement is not a later piece of the input");
         from = at + statement.size();
     }
-    Check(statements.size() <= static_cast<size_t>(input.count(u';')) + 1, "more statements than semicolons");
+    Check(statements.size() <= static_cast<size_t>(input.count(u';')) + 1,
+          "more statements than semicolons");
 
-    if (!input.contains(u'\'') && !input.contains(u'"') && !input.contains(u'-') && !input.contains(u'/')
-        && !input.contains(u'$')) {
-        Check(statements == NaiveSplit(input), "differs from a plain split where nothing is quoted");
+    if (!input.contains(u'\'') && !input.contains(u'"') && !input.contains(u'-') &&
+        !input.contains(u'/') && !input.contains(u'$')) {
+        Check(statements == NaiveSplit(input),
+              "differs from a plain split where nothing is quoted");
     }
 
     // A statement ending in a line comment needs the line break before the
@@ -89,22 +88,19 @@ void CheckSplit(const QString& input)
     QStringList joined;
     for (const QString& statement : statements)
         joined.append(statement);
-    Check(qv::db::SplitSqlScript(joined.join(QStringLiteral("\n;\n"))) == statements, "splitting the joined statements differs");
+    Check(qv::db::SplitSqlScript(joined.join(QStringLiteral("\n;\n"))) == statements,
+          "splitting the joined statements differs");
 }
 
-bool IsName(QStringView name)
-{
-    if (name.isEmpty() || (name.front() >= u'0' && name.front() <= u'9'))
-        return false;
+bool IsName(QStringView name) {
+    if (name.isEmpty() || (name.front() >= u'0' && name.front() <= u'9')) return false;
     for (const QChar c : name) {
-        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'))
-            return false;
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_')) return false;
     }
     return true;
 }
 
-void CheckParameters(const QString& input)
-{
+void CheckParameters(const QString& input) {
     const bool hasNames = qv::db::HasNamedParameters(input);
     qv::db::ParsedQuery parsed;
     try {
@@ -131,7 +127,8 @@ void CheckParameters(const QString& input)
     QString restored;
     size_t seen = 0;
     std::vector<bool> used(parsed.names.size(), false);
-    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End; token = lexer.Next()) {
+    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End;
+         token = lexer.Next()) {
         const QStringView text = lexer.Text(token);
         if (token.kind != SqlLexer::Kind::Positional) {
             restored.append(text);
@@ -139,7 +136,8 @@ void CheckParameters(const QString& input)
         }
         bool ok = false;
         const qulonglong number = text.sliced(1).toULongLong(&ok);
-        Check(ok && number >= 1 && number <= parsed.names.size(), "placeholder number out of range");
+        Check(ok && number >= 1 && number <= parsed.names.size(),
+              "placeholder number out of range");
         if (!used[number - 1]) {
             Check(number == seen + 1, "placeholders not numbered in order of first appearance");
             used[number - 1] = true;
@@ -148,7 +146,8 @@ void CheckParameters(const QString& input)
         restored.append(u':').append(parsed.names[number - 1]);
     }
     Check(seen == parsed.names.size(), "a name without a placeholder");
-    Check(restored.compare(input, Qt::CaseInsensitive) == 0, "restored text differs from the input");
+    Check(restored.compare(input, Qt::CaseInsensitive) == 0,
+          "restored text differs from the input");
 
     // The rewritten text holds no name any more and passes through unchanged.
     const qv::db::ParsedQuery again = qv::db::ParseNamedParameters(parsed.sql);
@@ -157,9 +156,9 @@ void CheckParameters(const QString& input)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString input =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     CheckLexer(input);
     CheckSplit(input);
     CheckParameters(input);

@@ -17,8 +17,7 @@
 
 namespace {
 
-void Check(bool ok, const char* what)
-{
+void Check(bool ok, const char* what) {
     if (!ok) {
         std::fprintf(stderr, "broken: %s\n", what);
         std::abort();
@@ -33,11 +32,9 @@ const char* const kCaminhos[] = {
     "",
 };
 
-void CheckBloco(QByteArrayView bytes)
-{
+void CheckBloco(QByteArrayView bytes) {
     const std::optional<qv::BlocoVersao> bloco = qv::BlocoVersao::interpreta(bytes);
-    if (!bloco)
-        return;
+    if (!bloco) return;
     for (const char* caminho : kCaminhos) {
         const QString chave = QString::fromLatin1(caminho);
         if (const std::optional<QByteArray> valor = bloco->valor(chave))
@@ -48,8 +45,7 @@ void CheckBloco(QByteArrayView bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
     const qv::FonteMemoria fonte(bytes);
     const QByteArray bloco = qv::leBlocoVersao(fonte);

@@ -21,13 +21,16 @@ const QString kQAtualizaCodproducaoProdutovenda =
     QStringLiteral("update produtovenda set codproducao =:codproducao where sequencia=:sequencia");
 // One production and its component rows, each appended with its own
 // sequence's key (the production's drawn ahead).
-const QString kInsereProducao = QStringLiteral(
-    "insert into producao (codproducao, codprodutogerado, qtdproducao, status, codvenda, data) values (:codproducao, "
-    ":codprodutogerado, :qtdproducao, 'Produzido', :codvenda, :data)");
+const QString kInsereProducao =
+    QStringLiteral("insert into producao (codproducao, codprodutogerado, qtdproducao, status, "
+                   "codvenda, data) values (:codproducao, "
+                   ":codprodutogerado, :qtdproducao, 'Produzido', :codvenda, :data)");
 
-const QString kInsereProducaoProduto = QStringLiteral(
-    "insert into producaoproduto (codproducao, codprodutoproducao, quantidadeunt, quantidadetot, estoquesecundario) "
-    "values (:codproducao, :codprodutoproducao, :quantidadeunt, :quantidadetot, :estoquesecundario)");
+const QString kInsereProducaoProduto =
+    QStringLiteral("insert into producaoproduto (codproducao, codprodutoproducao, quantidadeunt, "
+                   "quantidadetot, estoquesecundario) "
+                   "values (:codproducao, :codprodutoproducao, :quantidadeunt, :quantidadetot, "
+                   ":estoquesecundario)");
 
 // The posting's statements, queued in one transaction and sent together.
 class Baixa {
@@ -54,8 +57,8 @@ public:
 
     // The record's key is drawn before it is written, so the record and
     // what follows it go in one batch.
-    long long producao(long long codproducao, long long composto, long long codvenda, double quantidade,
-                       const std::vector<ComponenteEstoque>& componentes) {
+    long long producao(long long codproducao, long long composto, long long codvenda,
+                       double quantidade, const std::vector<ComponenteEstoque>& componentes) {
         TransacaoEmLote& t = m_.transacao();
         t.adiciona(kInsereProducao, {{QStringLiteral("codproducao"), codproducao},
                                      {QStringLiteral("codprodutogerado"), composto},
@@ -64,16 +67,18 @@ public:
                                      {QStringLiteral("data"), QDate::currentDate()}});
         for (const ComponenteEstoque& k : componentes) {
             const double total = quantidade * k.quantidade;
-            t.adiciona(kInsereProducaoProduto, {{QStringLiteral("codproducao"), codproducao},
-                                                {QStringLiteral("codprodutoproducao"), k.codproduto},
-                                                {QStringLiteral("quantidadeunt"), k.quantidade},
-                                                {QStringLiteral("quantidadetot"), total},
-                                                {QStringLiteral("estoquesecundario"), k.venderestoquesecundario}});
+            t.adiciona(kInsereProducaoProduto,
+                       {{QStringLiteral("codproducao"), codproducao},
+                        {QStringLiteral("codprodutoproducao"), k.codproduto},
+                        {QStringLiteral("quantidadeunt"), k.quantidade},
+                        {QStringLiteral("quantidadetot"), total},
+                        {QStringLiteral("estoquesecundario"), k.venderestoquesecundario}});
             m_.debita(k.codproduto, total, k.venderestoquesecundario);
             marca(k.venderestoquesecundario);
         }
         t.adiciona(kQAtualizaCodproducaoProdutovenda,
-                   {{QStringLiteral("codproducao"), codproducao}, {QStringLiteral("sequencia"), m_.sequencia()}});
+                   {{QStringLiteral("codproducao"), codproducao},
+                    {QStringLiteral("sequencia"), m_.sequencia()}});
         return codproducao;
     }
 
@@ -86,12 +91,14 @@ private:
 } // namespace
 
 long long enfileiraBaixaEstoque(const AmbienteImportacao& ambiente, TransacaoEmLote& transacao,
-                                const LeituraEstoque& leitura, long long codproduto, long long codbaixar,
-                                long long codvenda, long long sequencia, double quantidadeOrigem, double quantidade) {
+                                const LeituraEstoque& leitura, long long codproduto,
+                                long long codbaixar, long long codvenda, long long sequencia,
+                                double quantidadeOrigem, double quantidade) {
     const bool composto = leitura.porComponentes() && !leitura.componentes.empty();
     // Drawn outside the posting's transaction (nothing of it is sent yet):
     // a key is never given back.
-    const long long chave = composto ? chaveReservada(ambiente.lidos.producao, ambiente.estoque) : 0;
+    const long long chave =
+        composto ? chaveReservada(ambiente.lidos.producao, ambiente.estoque) : 0;
     Baixa baixa(transacao, sequencia);
     const bool secundario = leitura.produto.venderestoquesecundario;
     long long codproducao = 0;
@@ -104,12 +111,13 @@ long long enfileiraBaixaEstoque(const AmbienteImportacao& ambiente, TransacaoEmL
     return codproducao;
 }
 
-long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, long long codproduto,
-                       long long codbaixar, long long codvenda, long long sequencia, double quantidadeOrigem,
-                       double quantidade) {
+long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura,
+                       long long codproduto, long long codbaixar, long long codvenda,
+                       long long sequencia, double quantidadeOrigem, double quantidade) {
     TransacaoEmLote transacao(ambiente.estoque);
-    const long long codproducao = enfileiraBaixaEstoque(ambiente, transacao, leitura, codproduto, codbaixar, codvenda,
-                                                        sequencia, quantidadeOrigem, quantidade);
+    const long long codproducao =
+        enfileiraBaixaEstoque(ambiente, transacao, leitura, codproduto, codbaixar, codvenda,
+                              sequencia, quantidadeOrigem, quantidade);
     transacao.confirma();
     return codproducao;
 }

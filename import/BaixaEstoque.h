@@ -13,9 +13,9 @@ class TransacaoEmLote;
 // origin product's stock column follows the sold product's flag. Works on
 // what `leitura` read of the product. Returns the production record made
 // (0 for none).
-long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura, long long codproduto,
-                       long long codbaixar, long long codvenda, long long sequencia, double quantidadeOrigem,
-                       double quantidade);
+long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura,
+                       long long codproduto, long long codbaixar, long long codvenda,
+                       long long sequencia, double quantidadeOrigem, double quantidade);
 
 } // namespace qv
 
@@ -24,7 +24,8 @@ namespace qv {
 // The same posting queued in the caller's transaction on the stock
 // connection, which posts several items at once; nothing is sent.
 long long enfileiraBaixaEstoque(const AmbienteImportacao& ambiente, TransacaoEmLote& transacao,
-                                const LeituraEstoque& leitura, long long codproduto, long long codbaixar,
-                                long long codvenda, long long sequencia, double quantidadeOrigem, double quantidade);
+                                const LeituraEstoque& leitura, long long codproduto,
+                                long long codbaixar, long long codvenda, long long sequencia,
+                                double quantidadeOrigem, double quantidade);
 
 } // namespace qv

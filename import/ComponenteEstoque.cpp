@@ -12,16 +12,22 @@ namespace {
 // In the composition's order, the same on every run.
 const QString kQProdutosComposicao = QStringLiteral(
     "SELECT pof.codprodutoorigem, pof.quantidade, case when p.venderestoquesecundario is true then "
-    "p.quantidadeestoquesecundario else p.quantidade end as qtdatual, pof.tipo, p.permitivendernegativo, "
-    "p.venderestoquesecundario from produtoorigemfinal pof inner join produto p on p.codproduto=pof.codprodutoorigem "
+    "p.quantidadeestoquesecundario else p.quantidade end as qtdatual, pof.tipo, "
+    "p.permitivendernegativo, "
+    "p.venderestoquesecundario from produtoorigemfinal pof inner join produto p on "
+    "p.codproduto=pof.codprodutoorigem "
     "where pof.codprodutofinal =:codproduto and pof.tipo = 'Composto' order by pof.id");
 
 } // namespace
 
-const QString& ComponenteEstoque::consulta() { return kQProdutosComposicao; }
+const QString& ComponenteEstoque::consulta() {
+    return kQProdutosComposicao;
+}
 
-std::vector<ComponenteEstoque> ComponenteEstoque::le(db::Connection& conexao, long long codprodutoComposto) {
-    return de(conexao.executa(kQProdutosComposicao, {{QStringLiteral("codproduto"), codprodutoComposto}}));
+std::vector<ComponenteEstoque> ComponenteEstoque::le(db::Connection& conexao,
+                                                     long long codprodutoComposto) {
+    return de(conexao.executa(kQProdutosComposicao,
+                              {{QStringLiteral("codproduto"), codprodutoComposto}}));
 }
 
 std::vector<ComponenteEstoque> ComponenteEstoque::de(const db::Result& r) {

@@ -8,7 +8,8 @@ namespace qv {
 ConfiguracaoEstoque ConfiguracaoEstoque::le(db::Connection& conexao) {
     // Ordered by key so that every run reads the same row.
     const db::Result r = conexao.executa(QStringLiteral(
-        "select c1.codconfiguracao, c1.utilizabaixaautomaticacomposicao, c1.prodbaixardireto, c1.estoquenegativo, "
+        "select c1.codconfiguracao, c1.utilizabaixaautomaticacomposicao, c1.prodbaixardireto, "
+        "c1.estoquenegativo, "
         "c1.alertaquantidademaxima, c1.utilizarbaixaestoquerestaurante, c1.restaurante, "
         "c2.pdvbaixaestoquesomenteaofinalizarvenda from configuracao c1, configuracao2 c2 "
         "order by c1.codconfiguracao, c2.codconfiguracao"));

@@ -10,15 +10,19 @@ namespace {
 const QString kTransacaoAbortada = QStringLiteral("25P02");
 } // namespace
 
-EventoEstoqueNoCiclo::EventoEstoqueNoCiclo(db::Connection& estoque, LogArquivo& log, AvisoSemEspera aviso,
+EventoEstoqueNoCiclo::EventoEstoqueNoCiclo(db::Connection& estoque, LogArquivo& log,
+                                           AvisoSemEspera aviso,
                                            db::Connection::TratadorErro foraDoCiclo)
-    : estoque_(estoque), foraDoCiclo_(foraDoCiclo ? std::move(foraDoCiclo) : estoque.tratadorErro()) {
+    : estoque_(estoque),
+      foraDoCiclo_(foraDoCiclo ? std::move(foraDoCiclo) : estoque.tratadorErro()) {
     estoque_.defineTratadorErro([&log, aviso = std::move(aviso)](const db::DbError& e) {
         // The statement that failed first has been reported already.
         if (e.sqlState() == kTransacaoAbortada) return;
-        const QString texto = QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + e.mensagem();
+        const QString texto =
+            QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + e.mensagem();
         try {
-            log.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"), texto, false, true);
+            log.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"), texto,
+                             false, true);
         } catch (const ErroLog&) {
             // The failing statement still raises its own error to its step.
         }
@@ -26,6 +30,8 @@ EventoEstoqueNoCiclo::EventoEstoqueNoCiclo(db::Connection& estoque, LogArquivo& 
     });
 }
 
-EventoEstoqueNoCiclo::~EventoEstoqueNoCiclo() { estoque_.defineTratadorErro(std::move(foraDoCiclo_)); }
+EventoEstoqueNoCiclo::~EventoEstoqueNoCiclo() {
+    estoque_.defineTratadorErro(std::move(foraDoCiclo_));
+}
 
 } // namespace qv

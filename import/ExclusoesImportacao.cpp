@@ -5,12 +5,18 @@
 namespace qv {
 
 QStringList GetIgnora() {
-    return {QStringLiteral("codvenda"),         QStringLiteral("codmovimentoacumulado"),
-            QStringLiteral("codnfce"),          QStringLiteral("codxmlvenda"),
-            QStringLiteral("codpgtomovimentoecf"), QStringLiteral("codcontasarecebeer"),
-            QStringLiteral("codcheque"),        QStringLiteral("sequencia"),
-            QStringLiteral("codoperadordecaixa"), QStringLiteral("voltouestoque"),
-            QStringLiteral("baixouestoque"),    QStringLiteral("codproducao")};
+    return {QStringLiteral("codvenda"),
+            QStringLiteral("codmovimentoacumulado"),
+            QStringLiteral("codnfce"),
+            QStringLiteral("codxmlvenda"),
+            QStringLiteral("codpgtomovimentoecf"),
+            QStringLiteral("codcontasarecebeer"),
+            QStringLiteral("codcheque"),
+            QStringLiteral("sequencia"),
+            QStringLiteral("codoperadordecaixa"),
+            QStringLiteral("voltouestoque"),
+            QStringLiteral("baixouestoque"),
+            QStringLiteral("codproducao")};
 }
 
 QStringList GetIgnoraProdutoVemda() {

@@ -19,7 +19,8 @@ namespace qv {
 namespace {
 
 db::RowEditor& nova(const AmbienteImportacao& ambiente, LinhasNovas& linhas, const char* tabela) {
-    linhas.push_back(std::make_unique<db::RowEditor>(ambiente.central, QString::fromLatin1(tabela)));
+    linhas.push_back(
+        std::make_unique<db::RowEditor>(ambiente.central, QString::fromLatin1(tabela)));
     // The catalog is read before the copy, so its failure is no copy's.
     linhas.back()->colunas();
     return *linhas.back();
@@ -44,8 +45,8 @@ LinhasNovas preparaFilhosVendaNova(const AmbienteImportacao& ambiente, long long
     LinhasNovas linhas;
     preparaNFCE(ambiente, nova(ambiente, linhas, "nfce"), vendaCentral, nfce, true, false);
     for (int i = 0; i < xmls.linhas(); ++i)
-        preparaXML(ambiente, nova(ambiente, linhas, "xmlvenda"), vendaCentral, {xmls, i, QStringLiteral("codxmlvenda")},
-                   true, false);
+        preparaXML(ambiente, nova(ambiente, linhas, "xmlvenda"), vendaCentral,
+                   {xmls, i, QStringLiteral("codxmlvenda")}, true, false);
     for (int p = 0; p < pgtos.linhas(); ++p) {
         db::RowEditor& pgto = nova(ambiente, linhas, "pgtomovimentoecf");
         preparaPgto(ambiente, pgto, {vendaCentral, movimentoCentral, 0, true},

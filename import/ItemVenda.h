@@ -27,14 +27,16 @@ struct ItemVenda {
 
     // The copy up to the stock check; sets postar. Without `avisaColuna` a
     // column that cannot be copied is only raised.
-    void prepara(const AmbienteImportacao& ambiente, long long vendaCentral, bool vendaNova, bool avisaColuna);
+    void prepara(const AmbienteImportacao& ambiente, long long vendaCentral, bool vendaNova,
+                 bool avisaColuna);
     long long codproduto() { return alvo.valor(QStringLiteral("codproduto")).toLongLong(); }
     // The stock check on what `leitura` holds; its origin product is set on
     // the central row before it is applied.
     void preparaPostagem(const AmbienteImportacao& ambiente);
     // The posting of the applied row, queued in the caller's transaction on
     // the stock connection, or in one of its own.
-    void enfileiraPostagem(const AmbienteImportacao& ambiente, TransacaoEmLote& transacao, long long vendaCentral);
+    void enfileiraPostagem(const AmbienteImportacao& ambiente, TransacaoEmLote& transacao,
+                           long long vendaCentral);
     void posta(const AmbienteImportacao& ambiente, long long vendaCentral);
     // Gives back, once, the stock the terminal gave back; after the posting.
     void volta(const AmbienteImportacao& ambiente);

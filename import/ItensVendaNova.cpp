@@ -16,7 +16,8 @@ bool produtosDistintos(std::deque<ItemVenda>& itens) {
     QSet<long long> vistos;
     for (ItemVenda& item : itens) {
         if (!item.postar) continue;
-        const std::vector<long long> envolvidos = item.leitura.produtosEnvolvidos(item.codproduto());
+        const std::vector<long long> envolvidos =
+            item.leitura.produtosEnvolvidos(item.codproduto());
         const QSet<long long> doItem(envolvidos.begin(), envolvidos.end());
         if (vistos.intersects(doItem)) return false;
         vistos.unite(doItem);
@@ -26,7 +27,8 @@ bool produtosDistintos(std::deque<ItemVenda>& itens) {
 
 } // namespace
 
-bool ItensVendaNova::le(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral) {
+bool ItensVendaNova::le(const AmbienteImportacao& ambiente, const db::Result& itens,
+                        long long vendaCentral) {
     vendaCentral_ = vendaCentral;
     itens_.clear();
     leituras_.reset();
@@ -37,8 +39,8 @@ bool ItensVendaNova::le(const AmbienteImportacao& ambiente, const db::Result& it
             item.prepara(ambiente, vendaCentral, true, false);
             if (item.postar) produtos.push_back(item.codproduto());
         }
-        leituras_ =
-            LeiturasEstoquePendentes::envia(ambiente.estoque, ambiente.configuracaoEstoque(), std::move(produtos));
+        leituras_ = LeiturasEstoquePendentes::envia(
+            ambiente.estoque, ambiente.configuracaoEstoque(), std::move(produtos));
     } catch (const db::ConnectionError&) {
         throw;
     } catch (const std::exception&) {
@@ -76,7 +78,8 @@ void ItensVendaNova::enfileira(TransacaoEmLote& transacao) {
 }
 
 void ItensVendaNova::recebe(const std::vector<db::Result>& resultados) {
-    for (size_t i = 0; i < itens_.size(); ++i) itens_[i].alvo.recebeAplicada(resultados.at(size_t(posicoes_[i])));
+    for (size_t i = 0; i < itens_.size(); ++i)
+        itens_[i].alvo.recebeAplicada(resultados.at(size_t(posicoes_[i])));
 }
 
 void ItensVendaNova::posta(const AmbienteImportacao& ambiente) {
@@ -97,7 +100,8 @@ bool ItensVendaNova::enviaPostagem(const AmbienteImportacao& ambiente) {
 
 void ItensVendaNova::concluiPostagem(const AmbienteImportacao& ambiente) {
     std::unique_ptr<TransacaoEmLote> postagem = std::move(postagem_);
-    const bool postados = postagem && tentativaEmLote(ambiente.estoque, [&] { postagem->recebeConfirmacao(); });
+    const bool postados =
+        postagem && tentativaEmLote(ambiente.estoque, [&] { postagem->recebeConfirmacao(); });
     // Rolls back what did not commit before an item posts on its own.
     postagem.reset();
     for (ItemVenda& item : itens_) {
@@ -107,7 +111,8 @@ void ItensVendaNova::concluiPostagem(const AmbienteImportacao& ambiente) {
 }
 
 void ItensVendaNova::gravaUmAUm(const AmbienteImportacao& ambiente) {
-    for (ItemVenda& item : itens_) item.grava(ambiente, vendaCentral_);
+    for (ItemVenda& item : itens_)
+        item.grava(ambiente, vendaCentral_);
 }
 
 } // namespace qv

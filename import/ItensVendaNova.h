@@ -32,7 +32,8 @@ public:
     // what the postings of the items before it left).
     bool le(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral);
     bool verifica(const AmbienteImportacao& ambiente);
-    bool prepara(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral) {
+    bool prepara(const AmbienteImportacao& ambiente, const db::Result& itens,
+                 long long vendaCentral) {
         return le(ambiente, itens, vendaCentral) && verifica(ambiente);
     }
     void enfileira(TransacaoEmLote& transacao);

@@ -22,14 +22,15 @@ LeituraEstoque LeituraEstoque::le(db::Connection& conexao, const ConfiguracaoEst
     return l;
 }
 
-std::vector<LeituraEstoque> LeituraEstoque::leVarias(db::Connection& conexao, const ConfiguracaoEstoque& configuracao,
+std::vector<LeituraEstoque> LeituraEstoque::leVarias(db::Connection& conexao,
+                                                     const ConfiguracaoEstoque& configuracao,
                                                      const std::vector<long long>& codprodutos) {
     return LeiturasEstoquePendentes::envia(conexao, configuracao, codprodutos)->recebe();
 }
 
-std::shared_ptr<LeiturasEstoquePendentes> LeiturasEstoquePendentes::envia(db::Connection& conexao,
-                                                                        const ConfiguracaoEstoque& configuracao,
-                                                                        std::vector<long long> codprodutos) {
+std::shared_ptr<LeiturasEstoquePendentes>
+LeiturasEstoquePendentes::envia(db::Connection& conexao, const ConfiguracaoEstoque& configuracao,
+                                std::vector<long long> codprodutos) {
     auto p = std::make_shared<LeiturasEstoquePendentes>();
     p->lote_ = db::LoteAdiantado::cria(conexao);
     p->configuracao_ = configuracao;
@@ -65,7 +66,8 @@ std::vector<LeituraEstoque> LeiturasEstoquePendentes::recebe() {
 std::vector<long long> LeituraEstoque::produtosEnvolvidos(long long codproduto) const {
     std::vector<long long> produtos{codproduto};
     if (produto.codprodutoorigem > 0) produtos.push_back(produto.codprodutoorigem);
-    for (const ComponenteEstoque& k : componentes) produtos.push_back(k.codproduto);
+    for (const ComponenteEstoque& k : componentes)
+        produtos.push_back(k.codproduto);
     return produtos;
 }
 

@@ -23,14 +23,18 @@ struct LeituraEstoque {
     ProdutoEstoque produto;
     std::vector<ComponenteEstoque> componentes;
 
-    bool porComponentes() const { return produto.composto() && configuracao.utilizabaixaautomaticacomposicao; }
+    bool porComponentes() const {
+        return produto.composto() && configuracao.utilizabaixaautomaticacomposicao;
+    }
 
-    static LeituraEstoque le(db::Connection& conexao, const ConfiguracaoEstoque& configuracao, long long codproduto);
+    static LeituraEstoque le(db::Connection& conexao, const ConfiguracaoEstoque& configuracao,
+                             long long codproduto);
     // The same for several products, in their order, in one wait for the
     // server: the components are asked for every product while the setting
     // is on, since which product is a composite is not known before. A
     // refused statement is raised.
-    static std::vector<LeituraEstoque> leVarias(db::Connection& conexao, const ConfiguracaoEstoque& configuracao,
+    static std::vector<LeituraEstoque> leVarias(db::Connection& conexao,
+                                                const ConfiguracaoEstoque& configuracao,
                                                 const std::vector<long long>& codprodutos);
     // Every product whose stock the item's posting or its check reads.
     std::vector<long long> produtosEnvolvidos(long long codproduto) const;

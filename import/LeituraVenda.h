@@ -35,7 +35,8 @@ struct LeituraVenda {
 // sale it belongs to.
 class LeituraVendaPendente {
 public:
-    static std::shared_ptr<LeituraVendaPendente> envia(db::Connection& terminal, long long codvenda);
+    static std::shared_ptr<LeituraVendaPendente> envia(db::Connection& terminal,
+                                                       long long codvenda);
     long long codvenda() const { return codvenda_; }
     LeituraVenda recebe();
 

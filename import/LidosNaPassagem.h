@@ -20,7 +20,8 @@ struct LidosNaPassagem {
     // needs no wait for its record's key), for new sales and for their
     // payments (the rows that refer to them go in the same batch).
     ChavesReservadas producao{QStringLiteral("producao"), QStringLiteral("codproducao")};
-    ChavesReservadas pagamentos{QStringLiteral("pgtomovimentoecf"), QStringLiteral("codpgtomovimentoecf")};
+    ChavesReservadas pagamentos{QStringLiteral("pgtomovimentoecf"),
+                                QStringLiteral("codpgtomovimentoecf")};
     ChavesReservadas vendas{QStringLiteral("venda"), QStringLiteral("codvenda")};
 };
 

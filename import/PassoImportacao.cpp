@@ -7,12 +7,14 @@
 
 namespace qv {
 
-void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto, const QString& mensagem) {
+void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto,
+                        const QString& mensagem) {
     ambiente.log.GravaLog(contexto, mensagem);
     if (ambiente.estado) ambiente.estado->erroImportacao(ambiente.codcaixa, contexto, mensagem);
 }
 
-bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto, const std::function<void()>& passo) {
+bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto,
+                  const std::function<void()>& passo) {
     try {
         passo();
         return true;

@@ -11,9 +11,11 @@ struct AmbienteImportacao;
 // context with the failure's own message, and the result is false; the
 // caller goes on with its next step. Only a log that cannot be written
 // reaches the caller.
-bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto, const std::function<void()>& passo);
+bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto,
+                  const std::function<void()>& passo);
 
 // Writes one line to the log, and records it as the terminal's failure.
-void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto, const QString& mensagem);
+void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto,
+                        const QString& mensagem);
 
 } // namespace qv

@@ -10,18 +10,26 @@ namespace {
 // Ordered by the composition's key: a product with several origin rows is
 // judged by the same one on every run.
 const QString kQVerificaQuantidade = QStringLiteral(
-    "SELECT p.tipo, case when p.venderestoquesecundario is true then p.quantidadeestoquesecundario else "
-    "p.quantidade end as quantidade, p.permitivendernegativo, pof.codprodutoorigem, pof.quantidade as "
-    "quantidadebaixar, case when pof.codprodutoorigem > 0 then (select case when pf.venderestoquesecundario is "
+    "SELECT p.tipo, case when p.venderestoquesecundario is true then p.quantidadeestoquesecundario "
+    "else "
+    "p.quantidade end as quantidade, p.permitivendernegativo, pof.codprodutoorigem, pof.quantidade "
+    "as "
+    "quantidadebaixar, case when pof.codprodutoorigem > 0 then (select case when "
+    "pf.venderestoquesecundario is "
     "true then pf.quantidadeestoquesecundario else pf.quantidade end from produto pf where "
-    "pf.codproduto=pof.codprodutoorigem) else 0 end as quantidadeprodutoorigem, case when pof.codprodutoorigem > 0 "
-    "then (select pf1.permitivendernegativo from produto pf1 where pf1.codproduto=pof.codprodutoorigem) else false "
+    "pf.codproduto=pof.codprodutoorigem) else 0 end as quantidadeprodutoorigem, case when "
+    "pof.codprodutoorigem > 0 "
+    "then (select pf1.permitivendernegativo from produto pf1 where "
+    "pf1.codproduto=pof.codprodutoorigem) else false "
     "end as permitivendernegativoprodutoorigem, p.venderestoquesecundario FROM produto P LEFT join "
-    "produtoorigemfinal pof on pof.codprodutofinal=p.codproduto where p.codproduto =:codproduto order by pof.id");
+    "produtoorigemfinal pof on pof.codprodutofinal=p.codproduto where p.codproduto =:codproduto "
+    "order by pof.id");
 
 } // namespace
 
-const QString& ProdutoEstoque::consulta() { return kQVerificaQuantidade; }
+const QString& ProdutoEstoque::consulta() {
+    return kQVerificaQuantidade;
+}
 
 ProdutoEstoque ProdutoEstoque::le(db::Connection& conexao, long long codproduto) {
     return de(conexao.executa(kQVerificaQuantidade, {{QStringLiteral("codproduto"), codproduto}}));

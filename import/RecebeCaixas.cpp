@@ -35,7 +35,8 @@ bool esquemaCompleto(const AmbienteImportacao& ambiente) {
 
 bool importaTerminal(const AmbienteImportacao& ambiente) {
     const std::optional<long long> pendentes = RecebeVendasCaixa(ambiente);
-    if (pendentes && ambiente.estado) ambiente.estado->vendasPendentes(ambiente.codcaixa, *pendentes);
+    if (pendentes && ambiente.estado)
+        ambiente.estado->vendasPendentes(ambiente.codcaixa, *pendentes);
     if (ambiente.interrompido()) return false;
     return RecebeMovimento(ambiente);
 }
@@ -54,8 +55,8 @@ void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterf
         bool chegouAoFim = false;
         if (dm.ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
             ui.MostraStatus(kIniciando);
-            AmbienteImportacao ambiente{dm.ZConnection1, dm.ConPDV, estoque, ui, log, aviso,
-                                        caixa.codcaixa, caixa.numerocaixa};
+            AmbienteImportacao ambiente{dm.ZConnection1, dm.ConPDV,      estoque,          ui, log,
+                                        aviso,           caixa.codcaixa, caixa.numerocaixa};
             ambiente.estado = ajustes.estado;
             ambiente.interrompe = ajustes.interrompe;
             // A terminal whose import was stopped keeps its last import time.
@@ -65,7 +66,8 @@ void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterf
             }
         } else if (ajustes.estado) {
             // The situation window says why the terminal's sales wait.
-            ajustes.estado->erroImportacao(caixa.codcaixa, QStringLiteral("ConectaBancoPDV"), dm.ultimoErroPDV());
+            ajustes.estado->erroImportacao(caixa.codcaixa, QStringLiteral("ConectaBancoPDV"),
+                                           dm.ultimoErroPDV());
         }
         if (ajustes.estado) ajustes.estado->fimImportacao(caixa.codcaixa, chegouAoFim);
         dm.QListaCaixa.Next();

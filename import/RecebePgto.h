@@ -30,25 +30,32 @@ struct ChavesPagamento {
 
 // The central copy of a payment or of one of its children, ready to apply;
 // the arguments of preparaImportado.
-void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                 const LinhaTerminal& linha, bool avisaColuna = true);
-void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                         const LinhaTerminal& linha, bool avisaColuna = true);
-void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                   const LinhaTerminal& linha, bool avisaColuna = true);
-void preparaLivroCaixa(const AmbienteImportacao& ambiente, db::RowEditor& alvo, const ChavesPagamento& chaves,
-                       const LinhaTerminal& linha, bool avisaColuna = true);
+void preparaPgto(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                 const ChavesPagamento& chaves, const LinhaTerminal& linha,
+                 bool avisaColuna = true);
+void preparaContaReceber(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                         const ChavesPagamento& chaves, const LinhaTerminal& linha,
+                         bool avisaColuna = true);
+void preparaCheque(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                   const ChavesPagamento& chaves, const LinhaTerminal& linha,
+                   bool avisaColuna = true);
+void preparaLivroCaixa(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
+                       const ChavesPagamento& chaves, const LinhaTerminal& linha,
+                       bool avisaColuna = true);
 
-bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                const LidoNoTerminal& lido, bool vendaNova = false);
+bool RecebePgto(const AmbienteImportacao& ambiente, long long vendaCentral,
+                const QVariant& movimentoCentral, const LidoNoTerminal& lido,
+                bool vendaNova = false);
 
-bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentral, const QVariant& movimentoCentral,
-                        const LidoNoTerminal& lido, long long pgtoCentral, bool pgtoNovo = false);
+bool RecebeContaReceber(const AmbienteImportacao& ambiente, long long vendaCentral,
+                        const QVariant& movimentoCentral, const LidoNoTerminal& lido,
+                        long long pgtoCentral, bool pgtoNovo = false);
 bool RecebeCheque(const AmbienteImportacao& ambiente, long long vendaCentral, long long pgtoCentral,
                   const LidoNoTerminal& lido, bool pgtoNovo = false);
 // A cash-book entry takes a key of the central sequence: the terminal's own
 // key would collide with another terminal's entries.
-bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral, const QVariant& pgtoTerminal,
-                      const LidoNoTerminal& lido, bool pgtoNovo = false);
+bool RecebeLivroCaixa(const AmbienteImportacao& ambiente, long long pgtoCentral,
+                      const QVariant& pgtoTerminal, const LidoNoTerminal& lido,
+                      bool pgtoNovo = false);
 
 } // namespace qv

@@ -16,7 +16,8 @@ namespace {
 
 // A new sale's items in three waits for the server; false, with nothing
 // written, when they are to go one by one from the start.
-bool recebeItensEmLote(const AmbienteImportacao& ambiente, const db::Result& itens, long long vendaCentral) {
+bool recebeItensEmLote(const AmbienteImportacao& ambiente, const db::Result& itens,
+                       long long vendaCentral) {
     ItensVendaNova novos;
     if (!novos.prepara(ambiente, itens, vendaCentral)) return false;
     const bool inseridos = tentativaEmLote(ambiente.central, [&] {
@@ -24,15 +25,17 @@ bool recebeItensEmLote(const AmbienteImportacao& ambiente, const db::Result& ite
         novos.enfileira(transacao);
         novos.recebe(transacao.confirma());
     });
-    if (inseridos) novos.posta(ambiente);
-    else novos.gravaUmAUm(ambiente);
+    if (inseridos)
+        novos.posta(ambiente);
+    else
+        novos.gravaUmAUm(ambiente);
     return true;
 }
 
 } // namespace
 
-bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
-                        bool vendaNova, bool juntos) {
+bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral,
+                        const LidoNoTerminal& lido, bool vendaNova, bool juntos) {
     return executaPasso(ambiente, QStringLiteral("RecebeProdutoVenda"), [&] {
         ambiente.ui.MostraStatus(QStringLiteral("Recebe Produto Venda"));
         const db::Result& itens = lido.linhas();

@@ -12,7 +12,7 @@ struct LidoNoTerminal;
 // and the result is false.
 // `vendaNova`: the sale was appended in this delivery, so nothing is looked
 // up, and its items are tried together first unless `juntos` is false.
-bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral, const LidoNoTerminal& lido,
-                        bool vendaNova = false, bool juntos = true);
+bool RecebeProdutoVenda(const AmbienteImportacao& ambiente, long long vendaCentral,
+                        const LidoNoTerminal& lido, bool vendaNova = false, bool juntos = true);
 
 } // namespace qv

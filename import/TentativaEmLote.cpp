@@ -9,7 +9,9 @@ namespace {
 
 class SemEvento {
 public:
-    explicit SemEvento(db::Connection& c) : conexao_(c), tratador_(c.tratadorErro()) { c.defineTratadorErro({}); }
+    explicit SemEvento(db::Connection& c) : conexao_(c), tratador_(c.tratadorErro()) {
+        c.defineTratadorErro({});
+    }
     ~SemEvento() { conexao_.defineTratadorErro(tratador_); }
     SemEvento(const SemEvento&) = delete;
     SemEvento& operator=(const SemEvento&) = delete;

@@ -14,7 +14,8 @@ TransacaoEmLote::TransacaoEmLote(db::Connection& conexao)
     : conexao_(conexao), lote_(conexao, db::Lote::Sincronia::Unica) {
     // A commit of its own would end the caller's transaction.
     if (conexao_.emTransacao())
-        throw db::UsageError(QStringLiteral("Já há uma transação aberta em %1").arg(conexao_.nome()));
+        throw db::UsageError(
+            QStringLiteral("Já há uma transação aberta em %1").arg(conexao_.nome()));
     lote_.adiciona(kBegin);
     inicio_ = 1;
 }
@@ -40,7 +41,8 @@ std::vector<db::Result> TransacaoEmLote::enviaLote() {
     return resultados(lote_.envia(), inicio);
 }
 
-std::vector<db::Result> TransacaoEmLote::resultados(std::vector<db::ResultadoLote> respostas, int inicio) {
+std::vector<db::Result> TransacaoEmLote::resultados(std::vector<db::ResultadoLote> respostas,
+                                                    int inicio) {
     std::vector<db::Result> resultados;
     for (size_t i = 0; i < respostas.size(); ++i) {
         // What follows a refusal is refused because of it; the first one says why.
@@ -50,7 +52,9 @@ std::vector<db::Result> TransacaoEmLote::resultados(std::vector<db::ResultadoLot
     return resultados;
 }
 
-std::vector<db::Result> TransacaoEmLote::envia() { return enviaLote(); }
+std::vector<db::Result> TransacaoEmLote::envia() {
+    return enviaLote();
+}
 
 std::vector<db::Result> TransacaoEmLote::confirma() {
     confirmaSemEsperar();

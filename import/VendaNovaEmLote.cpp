@@ -34,7 +34,8 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
         filhos = preparaFilhosVendaNova(ambiente, vc, movimentoCentral, lido);
         const db::Result& logst = lido.logst.linhas();
         for (int i = 0; i < logst.linhas(); ++i) {
-            logs.push_back(std::make_unique<db::RowEditor>(ambiente.central, QStringLiteral("logst")));
+            logs.push_back(
+                std::make_unique<db::RowEditor>(ambiente.central, QStringLiteral("logst")));
             preparaLogST(ambiente, *logs.back(), vc, {logst, i, QStringLiteral("id")}, true, false);
         }
         // Items that cannot go together go one by one once the rest is committed.

@@ -14,11 +14,12 @@ struct VerificacaoQuantidade {
     long long produtoOrigem = 0;
 };
 
-// Judged on what `leitura` read of the product, on the stock connection. A quantity above the product's maximum is
-// written to the log under "VerificaQuantidade" instead of asked: the answer
+// Judged on what `leitura` read of the product, on the stock connection. A quantity above the
+// product's maximum is written to the log under "VerificaQuantidade" instead of asked: the answer
 // would not change what the import writes, and nobody may be waited for
 // inside a cycle.
-VerificacaoQuantidade VerificaQuantidade(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura,
-                                         long long codproduto, double quantidade);
+VerificacaoQuantidade VerificaQuantidade(const AmbienteImportacao& ambiente,
+                                         const LeituraEstoque& leitura, long long codproduto,
+                                         double quantidade);
 
 } // namespace qv

@@ -20,24 +20,31 @@ const QString kQTestaBaixouEstoque =
     QStringLiteral("select pv.baixouestoque from produtovenda pv where pv.sequencia =:sequencia");
 const QString kQGetEstoqueSecundario =
     QStringLiteral("select estoquesecundario from produtovenda where sequencia = :sequencia");
-const QString kTabProducaoProduto = QStringLiteral("select * from producaoproduto where codproducao =:codproducao");
-const QString kQDeletaProdutoProducao = QStringLiteral("delete from producaoproduto where codproducao =:codproducao");
-const QString kQDeletaProducao = QStringLiteral("delete from producao where codproducao =:codproducao");
+const QString kTabProducaoProduto =
+    QStringLiteral("select * from producaoproduto where codproducao =:codproducao");
+const QString kQDeletaProdutoProducao =
+    QStringLiteral("delete from producaoproduto where codproducao =:codproducao");
+const QString kQDeletaProducao =
+    QStringLiteral("delete from producao where codproducao =:codproducao");
 const QString kQApagaCodproducaoProdutovenda =
     QStringLiteral("update produtovenda set codproducao =null where sequencia=:sequencia");
 const QString kQMarcaVoltouEstoque =
     QStringLiteral("update produtovenda set voltouestoque = true where sequencia =:sequencia");
-const QString kQListaLoteProdutoVenda =
-    QStringLiteral("SELECT codloteprodutovendanf FROM loteprodutovendanf where sequenciaprodutovenda=:sequencia");
-const QString kTabLoteProdutovenda = QStringLiteral(
-    "SELECT lpv.codloteprodutovendanf, lpv.sequenciaprodutovenda, lpv.codproduto, lpv.codloteproduto, lpv.qlote, "
-    "lpv.codvenda, lpv.cancelado, lpv.voltouestoque, lpv.codpedidovenda FROM loteprodutovendanf lpv where "
-    "lpv.codloteprodutovendanf=:codloteprodutovendanf");
-const QString kQVoltaQTDLote = QStringLiteral(
-    "update loteproduto set quantidadelote = quantidadelote +:quantidade where codloteproduto=:codloteproduto");
+const QString kQListaLoteProdutoVenda = QStringLiteral(
+    "SELECT codloteprodutovendanf FROM loteprodutovendanf where sequenciaprodutovenda=:sequencia");
+const QString kTabLoteProdutovenda =
+    QStringLiteral("SELECT lpv.codloteprodutovendanf, lpv.sequenciaprodutovenda, lpv.codproduto, "
+                   "lpv.codloteproduto, lpv.qlote, "
+                   "lpv.codvenda, lpv.cancelado, lpv.voltouestoque, lpv.codpedidovenda FROM "
+                   "loteprodutovendanf lpv where "
+                   "lpv.codloteprodutovendanf=:codloteprodutovendanf");
+const QString kQVoltaQTDLote =
+    QStringLiteral("update loteproduto set quantidadelote = quantidadelote +:quantidade where "
+                   "codloteproduto=:codloteproduto");
 
 bool liga(const std::vector<db::Result>& r, int posicao) {
-    return posicao >= 0 && r.at(size_t(posicao)).linhas() > 0 && r.at(size_t(posicao)).valor(0, 0).toBool();
+    return posicao >= 0 && r.at(size_t(posicao)).linhas() > 0 &&
+           r.at(size_t(posicao)).valor(0, 0).toBool();
 }
 
 // The production record's components credited back, then the record deleted.
@@ -57,14 +64,15 @@ void desfazProducao(MovimentoEstoque& m, long long codproducao) {
 
 } // namespace
 
-void VoltaEstoque(const AmbienteImportacao& ambiente, long long s, long long p, long long c, long long o, double qo,
-                  double n) {
+void VoltaEstoque(const AmbienteImportacao& ambiente, long long s, long long p, long long c,
+                  long long o, double qo, double n) {
     TransacaoEmLote transacao(ambiente.estoque);
     MovimentoEstoque m(transacao, s);
     bool secundario = false;
     if (m.temItem()) {
         const ConfiguracaoEstoque& configuracao = ambiente.configuracaoEstoque();
-        const bool restaurante = configuracao.utilizarbaixaestoquerestaurante && configuracao.restaurante;
+        const bool restaurante =
+            configuracao.utilizarbaixaestoquerestaurante && configuracao.restaurante;
         const int naoAltera = restaurante ? m.doItem(kQTestaAlterouEstoque) : -1;
         const int estoqueSecundario = m.doItem(kQGetEstoqueSecundario);
         const int baixou = m.doItem(kQTestaBaixouEstoque);
@@ -88,7 +96,8 @@ void VoltaEstoque(const AmbienteImportacao& ambiente, long long s, long long p, 
         const int posicao = m.doItem(kQListaLoteProdutoVenda);
         const std::vector<db::Result> lido = m.transacao().envia();
         const db::Result& lotes = lido.at(size_t(posicao));
-        for (int i = 0; i < lotes.linhas(); ++i) CancelaLoteProdutoVenda(ambiente, lotes.valor(i, 0).toLongLong());
+        for (int i = 0; i < lotes.linhas(); ++i)
+            CancelaLoteProdutoVenda(ambiente, lotes.valor(i, 0).toLongLong());
     }
     m.transacao().confirma();
 }
@@ -97,13 +106,16 @@ void CancelaLoteProdutoVenda(const AmbienteImportacao& ambiente, long long codlo
     db::Connection& c = ambiente.estoque;
     try {
         const db::Result lote =
-            c.executa(kTabLoteProdutovenda, {{QStringLiteral("codloteprodutovendanf"), codloteprodutovendanf}});
+            c.executa(kTabLoteProdutovenda,
+                      {{QStringLiteral("codloteprodutovendanf"), codloteprodutovendanf}});
         if (lote.linhas() == 0) return;
         db::RowEditor alvo(c, QStringLiteral("loteprodutovendanf"));
         alvo.edita(lote);
         alvo.define(QStringLiteral("cancelado"), true);
-        c.executa(kQVoltaQTDLote, {{QStringLiteral("quantidade"), lote.valor(0, QStringLiteral("qlote"))},
-                                   {QStringLiteral("codloteproduto"), lote.valor(0, QStringLiteral("codloteproduto"))}});
+        c.executa(
+            kQVoltaQTDLote,
+            {{QStringLiteral("quantidade"), lote.valor(0, QStringLiteral("qlote"))},
+             {QStringLiteral("codloteproduto"), lote.valor(0, QStringLiteral("codloteproduto"))}});
         alvo.define(QStringLiteral("voltouestoque"), true);
         alvo.aplica();
     } catch (const ErroLog&) {

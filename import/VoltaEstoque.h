@@ -10,8 +10,9 @@ struct AmbienteImportacao;
 // or the product itself. An item that was never debited centrally, from the
 // main stock or a secondary one, is left alone; so is one marked
 // naoalteraestoque when the store works as a restaurant.
-void VoltaEstoque(const AmbienteImportacao& ambiente, long long sequencia, long long codproduto, long long codproducao,
-                  long long codbaixar, double quantidadeOrigem, double quantidade);
+void VoltaEstoque(const AmbienteImportacao& ambiente, long long sequencia, long long codproduto,
+                  long long codproducao, long long codbaixar, double quantidadeOrigem,
+                  double quantidade);
 
 // Cancels one lot row of an item and gives its quantity back to the lot.
 // Runs inside the reversal's transaction; a failure is logged under

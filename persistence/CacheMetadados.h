@@ -17,7 +17,8 @@ public:
     static QString chave(const QString& classe, Dialeto dialeto, const QString& item);
     // A result that comes filled is left alone; an empty one is taken from
     // the cache, or computed and kept.
-    static void obtem(const QString& chave, QString& resultado, const std::function<QString()>& calcula);
+    static void obtem(const QString& chave, QString& resultado,
+                      const std::function<QString()>& calcula);
 };
 
 } // namespace qv

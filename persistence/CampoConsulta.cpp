@@ -8,8 +8,7 @@ namespace {
 constexpr unsigned kBytea = 17;
 }
 
-CampoConsulta CampoConsulta::de(const db::Result& resultado, int linha, int coluna)
-{
+CampoConsulta CampoConsulta::de(const db::Result& resultado, int linha, int coluna) {
     CampoConsulta campo;
     campo.nome = resultado.nomeColuna(coluna);
     campo.blob = resultado.tipoColuna(coluna) == kBytea;

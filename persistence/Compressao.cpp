@@ -15,12 +15,13 @@ constexpr qsizetype kPedaco = std::numeric_limits<uInt>::max() / 2;
 constexpr int kJanelaGzip = 15 + 16;
 constexpr uInt kBuffer = 16384;
 
-Bytef* bytes(const QByteArray& dados) { return reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData())); }
+Bytef* bytes(const QByteArray& dados) {
+    return reinterpret_cast<Bytef*>(const_cast<char*>(dados.constData()));
+}
 
 // Hands zlib the next piece of input when it has used the last one, and an
 // empty output buffer.
-void alimenta(z_stream& z, const QByteArray& dados, qsizetype& entregue, char (&buffer)[kBuffer])
-{
+void alimenta(z_stream& z, const QByteArray& dados, qsizetype& entregue, char (&buffer)[kBuffer]) {
     if (z.avail_in == 0 && entregue < dados.size()) {
         const qsizetype n = std::min(kPedaco, dados.size() - entregue);
         z.next_in = bytes(dados) + entregue;
@@ -31,8 +32,7 @@ void alimenta(z_stream& z, const QByteArray& dados, qsizetype& entregue, char (&
     z.avail_out = kBuffer;
 }
 
-QByteArray comprime(const QByteArray& dados, int janela)
-{
+QByteArray comprime(const QByteArray& dados, int janela) {
     z_stream z{};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, janela, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
@@ -49,11 +49,9 @@ QByteArray comprime(const QByteArray& dados, int janela)
     return saida;
 }
 
-std::optional<QByteArray> expande(const QByteArray& dados, int janela)
-{
+std::optional<QByteArray> expande(const QByteArray& dados, int janela) {
     z_stream z{};
-    if (inflateInit2(&z, janela) != Z_OK)
-        throw std::bad_alloc();
+    if (inflateInit2(&z, janela) != Z_OK) throw std::bad_alloc();
     QByteArray saida;
     char buffer[kBuffer];
     qsizetype entregue = 0;
@@ -62,24 +60,29 @@ std::optional<QByteArray> expande(const QByteArray& dados, int janela)
         alimenta(z, dados, entregue, buffer);
         r = inflate(&z, Z_NO_FLUSH);
         saida.append(buffer, static_cast<qsizetype>(kBuffer - z.avail_out));
-        if (r == Z_STREAM_END || (r != Z_OK && r != Z_BUF_ERROR))
-            break;
+        if (r == Z_STREAM_END || (r != Z_OK && r != Z_BUF_ERROR)) break;
         // No progress possible: the input ended before the stream did.
-        if (r == Z_BUF_ERROR && z.avail_in == 0 && entregue == dados.size())
-            break;
+        if (r == Z_BUF_ERROR && z.avail_in == 0 && entregue == dados.size()) break;
     }
     const bool inteiro = r == Z_STREAM_END && z.avail_in == 0 && entregue == dados.size();
     inflateEnd(&z);
-    if (!inteiro)
-        return std::nullopt;
+    if (!inteiro) return std::nullopt;
     return saida;
 }
 
 } // namespace
 
-QByteArray comprimeZlib(const QByteArray& dados) { return comprime(dados, MAX_WBITS); }
-QByteArray comprimeGzip(const QByteArray& dados) { return comprime(dados, kJanelaGzip); }
-std::optional<QByteArray> expandeZlib(const QByteArray& dados) { return expande(dados, MAX_WBITS); }
-std::optional<QByteArray> expandeGzip(const QByteArray& dados) { return expande(dados, kJanelaGzip); }
+QByteArray comprimeZlib(const QByteArray& dados) {
+    return comprime(dados, MAX_WBITS);
+}
+QByteArray comprimeGzip(const QByteArray& dados) {
+    return comprime(dados, kJanelaGzip);
+}
+std::optional<QByteArray> expandeZlib(const QByteArray& dados) {
+    return expande(dados, MAX_WBITS);
+}
+std::optional<QByteArray> expandeGzip(const QByteArray& dados) {
+    return expande(dados, kJanelaGzip);
+}
 
 } // namespace qv::Compressao

@@ -15,19 +15,15 @@ namespace qv::ConversaoVariant {
 
 // Defined for qint32, qint64, QString, QDateTime, QDate, QTime, Moeda,
 // double and bool.
-template <class T>
-T converte(const QVariant& valor);
+template <class T> T converte(const QVariant& valor);
 
 // The value as the program shows it: decimal comma, dd/MM/yyyy dates,
 // "True" / "False".
-template <class T>
-QString texto(const T& valor);
+template <class T> QString texto(const T& valor);
 
 #define QV_CONVERSAO_VARIANT(T)                                                                    \
-    template <>                                                                                    \
-    T converte<T>(const QVariant& valor);                                                          \
-    template <>                                                                                    \
-    QString texto<T>(const T& valor);
+    template <> T converte<T>(const QVariant& valor);                                              \
+    template <> QString texto<T>(const T& valor);
 QV_CONVERSAO_VARIANT(qint32)
 QV_CONVERSAO_VARIANT(qint64)
 QV_CONVERSAO_VARIANT(QString)
@@ -40,8 +36,12 @@ QV_CONVERSAO_VARIANT(bool)
 #undef QV_CONVERSAO_VARIANT
 
 // A variant that stands for no value: empty (invalid) or null.
-inline bool ehNulo(const QVariant& valor) { return !valor.isValid() || valor.isNull(); }
+inline bool ehNulo(const QVariant& valor) {
+    return !valor.isValid() || valor.isNull();
+}
 
-inline QVariant nulo() { return QVariant::fromValue(nullptr); }
+inline QVariant nulo() {
+    return QVariant::fromValue(nullptr);
+}
 
 } // namespace qv::ConversaoVariant

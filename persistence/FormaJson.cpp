@@ -25,8 +25,7 @@ using TabelaEscrita = std::vector<ItemEscrita>;
 std::mutex travaEscrita;
 std::unordered_map<const RegistroEntidade*, std::shared_ptr<const TabelaEscrita>> tabelasEscrita;
 
-std::shared_ptr<const TabelaEscrita> tabelaEscrita(const RegistroEntidade& registro)
-{
+std::shared_ptr<const TabelaEscrita> tabelaEscrita(const RegistroEntidade& registro) {
     {
         const std::lock_guard<std::mutex> guarda(travaEscrita);
         if (const auto it = tabelasEscrita.find(&registro); it != tabelasEscrita.end())
@@ -41,51 +40,42 @@ std::shared_ptr<const TabelaEscrita> tabelaEscrita(const RegistroEntidade& regis
     return tabelasEscrita.try_emplace(&registro, std::move(tabela)).first->second;
 }
 
-QString mensagemDe(const std::exception& erro)
-{
-    if (const auto* nosso = dynamic_cast<const Erro*>(&erro))
-        return nosso->mensagem();
+QString mensagemDe(const std::exception& erro) {
+    if (const auto* nosso = dynamic_cast<const Erro*>(&erro)) return nosso->mensagem();
     return QString::fromUtf8(erro.what());
 }
 
 } // namespace
 
-void preenche(TclEntidade& entidade, const NoJson& no)
-{
-    if (no.tipo() != NoJson::Tipo::Objeto)
-        return;
+void preenche(TclEntidade& entidade, const NoJson& no) {
+    if (no.tipo() != NoJson::Tipo::Objeto) return;
     const RegistroEntidade& registro = entidade.registro();
     for (const MembroJson& membro : no.membros()) {
         const Propriedade* p = MetadadosPropriedade::encontra(registro, membro.nome);
-        if (p == nullptr || !p->gravavel())
-            continue;
+        if (p == nullptr || !p->gravavel()) continue;
         try {
             p->armazena(entidade, membro.valor);
         } catch (const std::bad_alloc&) {
             throw;
         } catch (const std::exception& erro) {
-            throw Erro(QStringLiteral("Erro no SetValue() da propriedade [") + p->nome() + QStringLiteral("]\n")
-                       + mensagemDe(erro));
+            throw Erro(QStringLiteral("Erro no SetValue() da propriedade [") + p->nome() +
+                       QStringLiteral("]\n") + mensagemDe(erro));
         }
     }
 }
 
-void preenche(TclListaObjetos& lista, const NoJson& no)
-{
-    if (no.tipo() != NoJson::Tipo::Array)
-        return;
+void preenche(TclListaObjetos& lista, const NoJson& no) {
+    if (no.tipo() != NoJson::Tipo::Array) return;
     for (const NoJson& item : no.itens())
         preenche(lista.NovoItem(), item);
 }
 
-void escreve(const TclEntidade& entidade, QString& saida)
-{
+void escreve(const TclEntidade& entidade, QString& saida) {
     const auto tabela = tabelaEscrita(entidade.registro());
     saida += QLatin1Char('{');
     bool primeiro = true;
     for (const ItemEscrita& item : *tabela) {
-        if (!primeiro)
-            saida += QLatin1Char(',');
+        if (!primeiro) saida += QLatin1Char(',');
         primeiro = false;
         saida += item.nomeAspeado;
         saida += QLatin1Char(':');
@@ -94,12 +84,10 @@ void escreve(const TclEntidade& entidade, QString& saida)
     saida += QLatin1Char('}');
 }
 
-void escreve(const TclListaObjetos& lista, QString& saida)
-{
+void escreve(const TclListaObjetos& lista, QString& saida) {
     saida += QLatin1Char('[');
     for (qsizetype i = 0; i < lista.Count(); ++i) {
-        if (i > 0)
-            saida += QLatin1Char(',');
+        if (i > 0) saida += QLatin1Char(',');
         escreve(lista.Item(i), saida);
     }
     saida += QLatin1Char(']');

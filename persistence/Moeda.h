@@ -16,8 +16,7 @@ public:
     static constexpr qint64 kEscala = 10000;
 
     constexpr Moeda() = default;
-    static constexpr Moeda daEscala(qint64 dezMilesimos)
-    {
+    static constexpr Moeda daEscala(qint64 dezMilesimos) {
         Moeda m;
         m.valor_ = dezMilesimos;
         return m;

@@ -16,8 +16,7 @@ namespace qv {
 
 // A value or no value, for 32-bit and 64-bit integers, text, date-time, date,
 // time, money, double and Boolean.
-template <class T>
-class Nullable {
+template <class T> class Nullable {
 public:
     using TipoValor = T;
 
@@ -27,37 +26,30 @@ public:
 
     // An empty or null variant gives no value; anything else is converted to
     // T (raises qv::Erro when it cannot be).
-    static Nullable deVariant(const QVariant& valor)
-    {
-        if (ConversaoVariant::ehNulo(valor))
-            return {};
+    static Nullable deVariant(const QVariant& valor) {
+        if (ConversaoVariant::ehNulo(valor)) return {};
         return Nullable(ConversaoVariant::converte<T>(valor));
     }
     // Null when empty, otherwise the value.
-    QVariant paraVariant() const
-    {
+    QVariant paraVariant() const {
         return FHasValue ? QVariant::fromValue(FValue) : ConversaoVariant::nulo();
     }
     // "Null" when empty.
-    QString texto() const
-    {
+    QString texto() const {
         return FHasValue ? ConversaoVariant::texto<T>(FValue) : QStringLiteral("Null");
     }
 
-    Nullable& operator=(std::nullptr_t)
-    {
+    Nullable& operator=(std::nullptr_t) {
         limpa();
         return *this;
     }
     // Only the null pointer means something here: it clears the value.
-    void atribuiPonteiro(const void* ponteiro)
-    {
+    void atribuiPonteiro(const void* ponteiro) {
         if (ponteiro != nullptr)
             throw Erro(QStringLiteral("Cannot assigned non-null pointer to nullable type."));
         limpa();
     }
-    void limpa()
-    {
+    void limpa() {
         FValue = T{};
         FHasValue = false;
     }
@@ -68,10 +60,8 @@ public:
     T valorOuPadrao() const { return valor(); }
     T valorOuPadrao(const T& padrao) const { return FHasValue ? FValue : padrao; }
 
-    friend bool operator==(const Nullable& a, const Nullable& b)
-    {
-        if (!a.FHasValue || !b.FHasValue)
-            return a.FHasValue == b.FHasValue;
+    friend bool operator==(const Nullable& a, const Nullable& b) {
+        if (!a.FHasValue || !b.FHasValue) return a.FHasValue == b.FHasValue;
         return a.FValue == b.FValue;
     }
 

@@ -32,12 +32,9 @@ public:
 
     const std::vector<Atributo>& atributos() const { return atributos_; }
     // The first attribute of that class, or nothing.
-    template <class A>
-    const A* atributo() const
-    {
+    template <class A> const A* atributo() const {
         for (const Atributo& a : atributos_) {
-            if (const A* encontrado = std::get_if<A>(&a))
-                return encontrado;
+            if (const A* encontrado = std::get_if<A>(&a)) return encontrado;
         }
         return nullptr;
     }

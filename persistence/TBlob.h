@@ -30,7 +30,9 @@ public:
     // qv::Erro "Invalid image" otherwise.
     void ToPicture(Imagem& APicture, bool ACompression) const;
 
-    friend bool operator==(const TBlob& a, const TBlob& b) { return a.FBase64Bytes == b.FBase64Bytes; }
+    friend bool operator==(const TBlob& a, const TBlob& b) {
+        return a.FBase64Bytes == b.FBase64Bytes;
+    }
 
 private:
     QString FBase64String;

@@ -7,19 +7,19 @@ namespace qv {
 enum class TipoValor {
     Inteiro32,
     Inteiro64,
-    Conjunto,     // QFlags: stored as its integer
+    Conjunto, // QFlags: stored as its integer
     Texto,
     Caractere,
     Booleano,
-    Enumeracao,   // scoped enum: stored as its ordinal number
+    Enumeracao, // scoped enum: stored as its ordinal number
     DataHora,
     Data,
     Hora,
     Double,
     Moeda,
-    Nullable,     // one of the Nullable<T>
-    Blob,         // TBlob
-    Objeto,       // an entity or a list of entities held by pointer
+    Nullable, // one of the Nullable<T>
+    Blob,     // TBlob
+    Objeto,   // an entity or a list of entities held by pointer
     ListaTexto,
     ListaInteiros,
     ListaDouble,

@@ -11,11 +11,9 @@
 // Nullables, blobs, lists of values and variants, on top of the scalar types.
 namespace qv {
 
-template <class T>
-struct TraitsValor<Nullable<T>> {
+template <class T> struct TraitsValor<Nullable<T>> {
     static constexpr TipoValor tipo = TipoValor::Nullable;
-    static bool armazena(Nullable<T>& destino, const NoJson& no)
-    {
+    static bool armazena(Nullable<T>& destino, const NoJson& no) {
         if (no.ehNulo())
             destino.limpa();
         else if constexpr (std::is_same_v<T, QString>)
@@ -24,8 +22,7 @@ struct TraitsValor<Nullable<T>> {
             destino = Nullable<T>::deVariant(no.comoVariant());
         return true;
     }
-    static void escreve(const Nullable<T>& valor, QString& saida)
-    {
+    static void escreve(const Nullable<T>& valor, QString& saida) {
         if (valor.temValor())
             TraitsValor<T>::escreve(valor.valor(), saida);
         else
@@ -34,15 +31,15 @@ struct TraitsValor<Nullable<T>> {
     static bool vazio(const Nullable<T>& valor) { return !valor.temValor(); }
 };
 
-template <>
-struct TraitsValor<TBlob> {
+template <> struct TraitsValor<TBlob> {
     static constexpr TipoValor tipo = TipoValor::Blob;
-    static bool armazena(TBlob& destino, const NoJson& no)
-    {
+    static bool armazena(TBlob& destino, const NoJson& no) {
         destino.SetBase64(no.comoTexto());
         return true;
     }
-    static void escreve(const TBlob& valor, QString& saida) { TextoJson::aspas(valor.Base64String(), saida); }
+    static void escreve(const TBlob& valor, QString& saida) {
+        TextoJson::aspas(valor.Base64String(), saida);
+    }
     static bool vazio(const TBlob&) { return false; }
 };
 
@@ -50,9 +47,7 @@ namespace traits {
 
 // Element by element from a JSON array; null empties the list. An element
 // that stays unchanged (a null integer) keeps the element type's default.
-template <class Lista>
-bool armazenaLista(Lista& destino, const NoJson& no)
-{
+template <class Lista> bool armazenaLista(Lista& destino, const NoJson& no) {
     using Elemento = typename Lista::value_type;
     if (no.ehNulo()) {
         destino.clear();
@@ -71,20 +66,16 @@ bool armazenaLista(Lista& destino, const NoJson& no)
     return true;
 }
 
-template <class Lista>
-void escreveLista(const Lista& lista, QString& saida)
-{
+template <class Lista> void escreveLista(const Lista& lista, QString& saida) {
     saida += QLatin1Char('[');
     for (qsizetype i = 0; i < lista.size(); ++i) {
-        if (i > 0)
-            saida += QLatin1Char(',');
+        if (i > 0) saida += QLatin1Char(',');
         TraitsValor<typename Lista::value_type>::escreve(lista.at(i), saida);
     }
     saida += QLatin1Char(']');
 }
 
-template <class Lista, TipoValor kTipo>
-struct TraitsLista {
+template <class Lista, TipoValor kTipo> struct TraitsLista {
     static constexpr TipoValor tipo = kTipo;
     static bool armazena(Lista& destino, const NoJson& no) { return armazenaLista(destino, no); }
     static void escreve(const Lista& valor, QString& saida) { escreveLista(valor, saida); }
@@ -104,11 +95,9 @@ struct TraitsValor<QList<double>> : traits::TraitsLista<QList<double>, TipoValor
 template <>
 struct TraitsValor<QList<Moeda>> : traits::TraitsLista<QList<Moeda>, TipoValor::ListaMoeda> {};
 
-template <>
-struct TraitsValor<QVariant> {
+template <> struct TraitsValor<QVariant> {
     static constexpr TipoValor tipo = TipoValor::Variant;
-    static bool armazena(QVariant& destino, const NoJson& no)
-    {
+    static bool armazena(QVariant& destino, const NoJson& no) {
         destino = no.comoVariant();
         return true;
     }

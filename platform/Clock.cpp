@@ -2,8 +2,7 @@
 
 namespace qv {
 
-QDateTime RelogioSistema::agora() const
-{
+QDateTime RelogioSistema::agora() const {
     return QDateTime::currentDateTime();
 }
 

@@ -16,7 +16,9 @@ class SingleInstanceGuard {
 public:
     static constexpr const char* kNomePadrao = "QuorvanteRevezezidiDAR";
     // What a second start is told before it ends.
-    static QString mensagemJaExecutando() { return QStringLiteral("QuorvanteRevezezidiDAR Já Está Sendo Executado!"); }
+    static QString mensagemJaExecutando() {
+        return QStringLiteral("QuorvanteRevezezidiDAR Já Está Sendo Executado!");
+    }
 
     explicit SingleInstanceGuard(const QString& nome = QString::fromLatin1(kNomePadrao),
                                  const QString& pasta = QDir::tempPath());

@@ -44,12 +44,15 @@ double Aleatorio::real(double minimo, double maximo) {
     return minimo + (maximo - minimo) * u;
 }
 
-bool Aleatorio::chance(double probabilidade) { return real(0.0, 1.0) < probabilidade; }
+bool Aleatorio::chance(double probabilidade) {
+    return real(0.0, 1.0) < probabilidade;
+}
 
 QString Aleatorio::digitos(int quantidade) {
     QString s;
     s.reserve(quantidade);
-    for (int i = 0; i < quantidade; ++i) s.append(QChar(u'0' + char16_t(proximo() % 10)));
+    for (int i = 0; i < quantidade; ++i)
+        s.append(QChar(u'0' + char16_t(proximo() % 10)));
     return s;
 }
 

@@ -30,16 +30,17 @@ public:
     // Digits only, leading zeros kept.
     QString digitos(int quantidade);
 
-    template <typename T>
-    const T& escolhe(const std::vector<T>& itens) {
+    template <typename T> const T& escolhe(const std::vector<T>& itens) {
         return itens[indice(itens.size())];
     }
-    const QString& escolhe(const QStringList& itens) { return itens[qsizetype(indice(size_t(itens.size())))]; }
+    const QString& escolhe(const QStringList& itens) {
+        return itens[qsizetype(indice(size_t(itens.size())))];
+    }
     size_t indice(size_t tamanho);
 
-    template <typename T>
-    void embaralha(std::vector<T>& itens) {
-        for (size_t i = itens.size(); i > 1; --i) std::swap(itens[i - 1], itens[indice(i)]);
+    template <typename T> void embaralha(std::vector<T>& itens) {
+        for (size_t i = itens.size(); i > 1; --i)
+            std::swap(itens[i - 1], itens[indice(i)]);
     }
 
 private:

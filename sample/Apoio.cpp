@@ -12,16 +12,23 @@ double arredonda(double valor, int casas) {
     return std::round(valor * escala) / escala;
 }
 
-QDateTime momento(const QDate& dia, const QTime& hora) { return QDateTime(dia, hora, Qt::UTC); }
+QDateTime momento(const QDate& dia, const QTime& hora) {
+    return QDateTime(dia, hora, Qt::UTC);
+}
 
-std::vector<qint64> reservaChaves(db::Connection& conexao, const QString& tabela, const QString& coluna, int n) {
+std::vector<qint64> reservaChaves(db::Connection& conexao, const QString& tabela,
+                                  const QString& coluna, int n) {
     std::vector<qint64> chaves;
     if (n <= 0) return chaves;
     chaves.reserve(size_t(n));
     const db::Result r = conexao.executa(
-        QStringLiteral("select nextval(pg_get_serial_sequence(:tabela, :coluna)) from generate_series(1, :n)"),
-        {{QStringLiteral("tabela"), tabela}, {QStringLiteral("coluna"), coluna}, {QStringLiteral("n"), n}});
-    for (int i = 0; i < r.linhas(); ++i) chaves.push_back(r.texto(i, 0).toLongLong());
+        QStringLiteral(
+            "select nextval(pg_get_serial_sequence(:tabela, :coluna)) from generate_series(1, :n)"),
+        {{QStringLiteral("tabela"), tabela},
+         {QStringLiteral("coluna"), coluna},
+         {QStringLiteral("n"), n}});
+    for (int i = 0; i < r.linhas(); ++i)
+        chaves.push_back(r.texto(i, 0).toLongLong());
     return chaves;
 }
 
@@ -58,7 +65,8 @@ QString cnpj(quint64 corpo) {
     QString d = digitosDe(corpo, 8) + QStringLiteral("0001");
     d += QString::number(digitoModulo11(d, 9));
     d += QString::number(digitoModulo11(d, 9));
-    return QStringLiteral("%1.%2.%3/%4-%5").arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
+    return QStringLiteral("%1.%2.%3/%4-%5")
+        .arg(d.mid(0, 2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
 }
 
 QString cnpjSemMascara(const QString& texto) {
@@ -70,12 +78,14 @@ QString cnpjSemMascara(const QString& texto) {
 
 QString ean13(const QString& doze) {
     int soma = 0;
-    for (int i = 0; i < 12; ++i) soma += doze[i].digitValue() * (i % 2 == 0 ? 1 : 3);
+    for (int i = 0; i < 12; ++i)
+        soma += doze[i].digitValue() * (i % 2 == 0 ? 1 : 3);
     return doze + QString::number((10 - soma % 10) % 10);
 }
 
-QString chaveAcesso(int codigoUf, const QDate& emissao, const QString& cnpjEmitente, const QString& modelo,
-                    int serie, int numero, int tipoEmissao, int codigoNumerico) {
+QString chaveAcesso(int codigoUf, const QDate& emissao, const QString& cnpjEmitente,
+                    const QString& modelo, int serie, int numero, int tipoEmissao,
+                    int codigoNumerico) {
     QString c = QString::number(codigoUf).rightJustified(2, QLatin1Char('0'));
     c += emissao.toString(QStringLiteral("yyMM"));
     c += cnpjSemMascara(cnpjEmitente).rightJustified(14, QLatin1Char('0')).right(14);

@@ -18,7 +18,9 @@ namespace qv::sample {
 
 namespace {
 
-QString u8(const char* texto) { return QString::fromUtf8(texto); }
+QString u8(const char* texto) {
+    return QString::fromUtf8(texto);
+}
 
 struct ErroUso {
     QString mensagem;
@@ -28,7 +30,8 @@ int inteiro(const QCommandLineParser& p, const QString& opcao, int padrao, int m
     if (!p.isSet(opcao)) return padrao;
     bool ok = false;
     const int v = p.value(opcao).toInt(&ok);
-    if (!ok || v < minimo) throw ErroUso{u8("Valor inválido para --%1: %2").arg(opcao, p.value(opcao))};
+    if (!ok || v < minimo)
+        throw ErroUso{u8("Valor inválido para --%1: %2").arg(opcao, p.value(opcao))};
     return v;
 }
 
@@ -36,7 +39,9 @@ quint64 semente(const QCommandLineParser& p) {
     if (!p.isSet(QStringLiteral("semente"))) return 1;
     bool ok = false;
     const quint64 v = p.value(QStringLiteral("semente")).toULongLong(&ok);
-    if (!ok) throw ErroUso{u8("Valor inválido para --semente: %1").arg(p.value(QStringLiteral("semente")))};
+    if (!ok)
+        throw ErroUso{
+            u8("Valor inválido para --semente: %1").arg(p.value(QStringLiteral("semente")))};
     return v;
 }
 
@@ -55,19 +60,25 @@ db::Connection conecta(const db::ConnectionParams& base, const QString& banco) {
     return c;
 }
 
-QString segundos(const QElapsedTimer& t) { return QString::number(double(t.elapsed()) / 1000.0, 'f', 2); }
+QString segundos(const QElapsedTimer& t) {
+    return QString::number(double(t.elapsed()) / 1000.0, 'f', 2);
+}
 
 // A new database gets its tables from the program's own update run, so that
 // the program's first start finds a schema and its parameters.
-int criaEsquema(const db::Connection& banco, QTextStream& saida, QTextStream& erros, const QElapsedTimer& relogio) {
+int criaEsquema(const db::Connection& banco, QTextStream& saida, QTextStream& erros,
+                const QElapsedTimer& relogio) {
     ConsoleUserInterface ui(QStringLiteral("QuorvanteLojaExemplo"));
     const ResultadoAtualizacao r = AtualizaBanco(banco, ui);
     if (!r.completo()) {
-        erros << u8("O esquema parou na versão %1; a última é %2").arg(r.versaoFinal).arg(r.ultimaVersao)
+        erros << u8("O esquema parou na versão %1; a última é %2")
+                     .arg(r.versaoFinal)
+                     .arg(r.ultimaVersao)
               << Qt::endl;
         return 1;
     }
-    saida << u8("Esquema na versão %1 (%2 s)").arg(r.versaoFinal).arg(segundos(relogio)) << Qt::endl;
+    saida << u8("Esquema na versão %1 (%2 s)").arg(r.versaoFinal).arg(segundos(relogio))
+          << Qt::endl;
     return 0;
 }
 
@@ -75,17 +86,21 @@ int criaEsquema(const db::Connection& banco, QTextStream& saida, QTextStream& er
 
 int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QTextStream& erros) {
     QCommandLineParser p;
-    p.setApplicationDescription(u8("Gera uma loja de exemplo no banco central ou vendas no banco de um caixa; "
-                                   "esquema cria as tabelas num banco novo."));
+    p.setApplicationDescription(
+        u8("Gera uma loja de exemplo no banco central ou vendas no banco de um caixa; "
+           "esquema cria as tabelas num banco novo."));
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("comando"), u8("esquema, loja ou vendas"));
     p.addOptions({
-        {QStringLiteral("host"), u8("Servidor PostgreSQL"), QStringLiteral("host"), QStringLiteral("127.0.0.1")},
+        {QStringLiteral("host"), u8("Servidor PostgreSQL"), QStringLiteral("host"),
+         QStringLiteral("127.0.0.1")},
         {QStringLiteral("porta"), u8("Porta"), QStringLiteral("porta"), QStringLiteral("5432")},
-        {QStringLiteral("usuario"), u8("Usuário"), QStringLiteral("usuario"), QStringLiteral("postgres")},
-        {QStringLiteral("senha-env"), u8("Variável de ambiente com a senha"), QStringLiteral("variavel"),
-         QStringLiteral("PGPASSWORD")},
-        {QStringLiteral("banco"), u8("Banco central (loja) ou do caixa (vendas)"), QStringLiteral("banco")},
+        {QStringLiteral("usuario"), u8("Usuário"), QStringLiteral("usuario"),
+         QStringLiteral("postgres")},
+        {QStringLiteral("senha-env"), u8("Variável de ambiente com a senha"),
+         QStringLiteral("variavel"), QStringLiteral("PGPASSWORD")},
+        {QStringLiteral("banco"), u8("Banco central (loja) ou do caixa (vendas)"),
+         QStringLiteral("banco")},
         {QStringLiteral("terminais"), u8("Bancos dos caixas offline, separados por vírgula"),
          QStringLiteral("bancos")},
         {QStringLiteral("produtos"), u8("Quantidade de produtos"), QStringLiteral("n")},
@@ -96,7 +111,8 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
         {QStringLiteral("vendas"), u8("Quantidade de vendas"), QStringLiteral("n")},
         {QStringLiteral("itens"), u8("Itens por venda, em média"), QStringLiteral("n")},
         {QStringLiteral("sessoes"), u8("Sessões de caixa"), QStringLiteral("n")},
-        {QStringLiteral("central"), u8("Banco central de onde copiar os cadastros para um caixa vazio"),
+        {QStringLiteral("central"),
+         u8("Banco central de onde copiar os cadastros para um caixa vazio"),
          QStringLiteral("banco")},
         {QStringLiteral("sessao-aberta"), u8("Deixa a última sessão de caixa aberta")},
         {QStringLiteral("venda-aberta"), u8("Deixa uma venda em andamento")},
@@ -110,9 +126,9 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
             return 0;
         }
         const QString comando = p.positionalArguments().value(0);
-        if (p.positionalArguments().size() != 1 || (comando != QLatin1String("esquema") &&
-                                                     comando != QLatin1String("loja") &&
-                                                     comando != QLatin1String("vendas")))
+        if (p.positionalArguments().size() != 1 ||
+            (comando != QLatin1String("esquema") && comando != QLatin1String("loja") &&
+             comando != QLatin1String("vendas")))
             throw ErroUso{u8("Informe o comando: esquema, loja ou vendas")};
 
         db::ConnectionParams base;
@@ -121,7 +137,8 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
         base.usuario = p.value(QStringLiteral("usuario"));
         base.nomeAplicacao = QStringLiteral("QuorvanteLojaExemplo");
         const QString variavel = p.value(QStringLiteral("senha-env"));
-        if (p.isSet(QStringLiteral("senha-env")) && !qEnvironmentVariableIsSet(variavel.toLocal8Bit().constData()))
+        if (p.isSet(QStringLiteral("senha-env")) &&
+            !qEnvironmentVariableIsSet(variavel.toLocal8Bit().constData()))
             throw ErroUso{u8("A variável de ambiente %1 não está definida").arg(variavel)};
         base.senha = qEnvironmentVariable(variavel.toLocal8Bit().constData());
 
@@ -135,9 +152,11 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
             OpcoesLoja o;
             o.semente = semente(p);
             o.tamanho.produtos = inteiro(p, QStringLiteral("produtos"), o.tamanho.produtos, 20);
-            o.tamanho.codigosBarras = inteiro(p, QStringLiteral("codigos"), o.tamanho.codigosBarras, 0);
+            o.tamanho.codigosBarras =
+                inteiro(p, QStringLiteral("codigos"), o.tamanho.codigosBarras, 0);
             o.tamanho.clientes = inteiro(p, QStringLiteral("clientes"), o.tamanho.clientes, 0);
-            for (const QString& t : p.value(QStringLiteral("terminais")).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            for (const QString& t :
+                 p.value(QStringLiteral("terminais")).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 o.bancosTerminais << t.trimmed();
             if (o.bancosTerminais.isEmpty()) throw ErroUso{u8("Falta --terminais")};
             db::Connection central = conecta(base, obrigatorio(p, QStringLiteral("banco")));
@@ -161,12 +180,13 @@ int executaLinhaComando(const QStringList& argumentos, QTextStream& saida, QText
         if (p.isSet(QStringLiteral("central"))) {
             db::Connection central = conecta(base, obrigatorio(p, QStringLiteral("central")));
             const db::Result cx = central.executa(
-                QStringLiteral("select codcaixa from caixa where numerocaixa = :n order by codcaixa"),
+                QStringLiteral(
+                    "select codcaixa from caixa where numerocaixa = :n order by codcaixa"),
                 {{QStringLiteral("n"), o.numeroCaixa}});
             if (cx.linhas() == 0)
                 throw db::UsageError(u8("O banco central não tem o caixa %1").arg(o.numeroCaixa));
-            const long long n =
-                VendasTerminalExemplo::copiaCadastros(central, terminal, cx.texto(0, 0).toLongLong());
+            const long long n = VendasTerminalExemplo::copiaCadastros(central, terminal,
+                                                                      cx.texto(0, 0).toLongLong());
             copiados = u8("%1 linhas de cadastro copiadas; ").arg(n);
         }
         const ResumoVendas r = VendasTerminalExemplo(terminal).registra(o);

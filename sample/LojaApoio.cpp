@@ -16,9 +16,13 @@ qint64 primeiroValor(db::Connection& c, const QString& sql, const db::Params& p)
 
 // i -> base + i * m modulo 10^9 is one-to-one because m shares no factor with
 // 10^9.
-quint64 espalha(quint64 base, int i) { return (base + quint64(i) * 387420489ULL) % 1000000000ULL; }
+quint64 espalha(quint64 base, int i) {
+    return (base + quint64(i) * 387420489ULL) % 1000000000ULL;
+}
 
-QString sobrenome(Aleatorio& a) { return a.escolhe(sobrenomesExemplo()); }
+QString sobrenome(Aleatorio& a) {
+    return a.escolhe(sobrenomesExemplo());
+}
 
 QString nomePessoa(Aleatorio& a) {
     QString n = a.escolhe(prenomesExemplo()) + QLatin1Char(' ') + sobrenome(a);

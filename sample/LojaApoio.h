@@ -25,7 +25,9 @@ namespace qv::sample::loja {
 using Linha = std::vector<QVariant>;
 
 // The store's "today": fixed, so that the same seed gives the same dates.
-inline QDate hoje() { return QDate(2025, 3, 1); }
+inline QDate hoje() {
+    return QDate(2025, 3, 1);
+}
 
 // The first column of the first row as a number; 0 for no row or null.
 qint64 primeiroValor(db::Connection& c, const QString& sql, const db::Params& p = {});

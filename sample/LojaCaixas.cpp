@@ -9,10 +9,12 @@ namespace qv::sample::loja {
 
 // One NFC-e series per terminal: receipt numbers are unique per series.
 void gravaCaixas(db::Connection& c, const QStringList& bancosTerminais, ResumoLoja& r) {
-    const QString sqlSerie = QStringLiteral("insert into modeloserie (modelo, serie, descricao, numeroinicionf) "
-                                            "values (:modelo, :serie, :descricao, 0) returning codmodeloserie");
+    const QString sqlSerie =
+        QStringLiteral("insert into modeloserie (modelo, serie, descricao, numeroinicionf) "
+                       "values (:modelo, :serie, :descricao, 0) returning codmodeloserie");
     const QString sqlCaixa = QStringLiteral(
-        "insert into caixa (numerocaixa, descricao, codmodeloserie, status, ip, pdvoffline, nomedb) "
+        "insert into caixa (numerocaixa, descricao, codmodeloserie, status, ip, pdvoffline, "
+        "nomedb) "
         "values (:numero, :descricao, :serie, 'Livre', :ip, :offline, :nomedb) returning codcaixa");
     auto serie = [&](const QString& modelo, int numero, const QString& descricao) {
         return primeiroValor(c, sqlSerie,
@@ -20,8 +22,8 @@ void gravaCaixas(db::Connection& c, const QStringList& bancosTerminais, ResumoLo
                               {QStringLiteral("serie"), QString::number(numero)},
                               {QStringLiteral("descricao"), descricao}});
     };
-    auto caixa = [&](int numero, const QString& descricao, qint64 codSerie, const QString& ip, bool offline,
-                     const QString& nomedb) {
+    auto caixa = [&](int numero, const QString& descricao, qint64 codSerie, const QString& ip,
+                     bool offline, const QString& nomedb) {
         return primeiroValor(c, sqlCaixa,
                              {{QStringLiteral("numero"), QString::number(numero)},
                               {QStringLiteral("descricao"), descricao},
@@ -38,18 +40,18 @@ void gravaCaixas(db::Connection& c, const QStringList& bancosTerminais, ResumoLo
         t.ip = i % 2 == 0 ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.2");
         t.nomedb = bancosTerminais[i];
         t.codmodeloserie = serie(QStringLiteral("65"), i + 1, u8("NFC-E CAIXA %1").arg(i + 1));
-        t.codcaixa = caixa(i + 1, u8("CAIXA %1").arg(i + 1, 2, 10, QLatin1Char('0')), t.codmodeloserie, t.ip,
-                           true, t.nomedb);
+        t.codcaixa = caixa(i + 1, u8("CAIXA %1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                           t.codmodeloserie, t.ip, true, t.nomedb);
         r.terminais.push_back(t);
     }
     // A register selling online against the central database, and an old
     // fiscal-printer register: neither is a terminal of the synchronisation.
     const qint64 serieOnline = serie(QStringLiteral("65"), n + 1, u8("NFC-E BALCÃO"));
-    r.codcaixaOnline = caixa(n + 1, u8("BALCÃO (ONLINE)"), serieOnline, QStringLiteral("127.0.0.1"), false,
-                             QStringLiteral("pdv_balcao_online"));
+    r.codcaixaOnline = caixa(n + 1, u8("BALCÃO (ONLINE)"), serieOnline, QStringLiteral("127.0.0.1"),
+                             false, QStringLiteral("pdv_balcao_online"));
     const qint64 serieEcf = serie(QStringLiteral("2D"), 1, u8("CUPOM FISCAL ECF"));
-    r.codcaixaEcf = caixa(n + 2, u8("CAIXA ECF ANTIGO"), serieEcf, QStringLiteral("127.0.0.1"), true,
-                          QStringLiteral("pdv_ecf_antigo"));
+    r.codcaixaEcf = caixa(n + 2, u8("CAIXA ECF ANTIGO"), serieEcf, QStringLiteral("127.0.0.1"),
+                          true, QStringLiteral("pdv_ecf_antigo"));
     serie(QStringLiteral("55"), 1, u8("NF-E"));
 }
 
@@ -93,13 +95,15 @@ int gravaFormasPagamento(db::Connection& c) {
     };
     int gravadas = 0;
     for (const Forma& f : formas) {
-        c.executa(QStringLiteral("insert into formapagamento (descricao, tipo, codigosefaz, geracontasareceber, "
-                                 "inativo) values (:d, :t, :s, :r, :i)"),
-                  {{QStringLiteral("d"), u8(f.descricao)},
-                   {QStringLiteral("t"), u8(f.tipo)},
-                   {QStringLiteral("s"), u8(f.sefaz)},
-                   {QStringLiteral("r"), f.receber},
-                   {QStringLiteral("i"), f.inativo}});
+        c.executa(
+            QStringLiteral(
+                "insert into formapagamento (descricao, tipo, codigosefaz, geracontasareceber, "
+                "inativo) values (:d, :t, :s, :r, :i)"),
+            {{QStringLiteral("d"), u8(f.descricao)},
+             {QStringLiteral("t"), u8(f.tipo)},
+             {QStringLiteral("s"), u8(f.sefaz)},
+             {QStringLiteral("r"), f.receber},
+             {QStringLiteral("i"), f.inativo}});
         ++gravadas;
     }
     return gravadas;

@@ -23,7 +23,8 @@ QString nomeNumerado(const QStringList& nomes, int i) {
 double precoDeGondola(double valor, Aleatorio& a) {
     static const double finais[] = {0.49, 0.90, 0.99, 0.99};
     const double inteiro = std::floor(valor);
-    return dinheiro(std::max(0.0, inteiro - (valor - inteiro < 0.45 ? 1 : 0)) + finais[a.indice(4)]);
+    return dinheiro(std::max(0.0, inteiro - (valor - inteiro < 0.45 ? 1 : 0)) +
+                    finais[a.indice(4)]);
 }
 
 Produto produtoDaFamilia(const FamiliaExemplo& f, Aleatorio& a, int embalagem = -1) {
@@ -42,8 +43,8 @@ Produto produtoDaFamilia(const FamiliaExemplo& f, Aleatorio& a, int embalagem = 
         if (!variante.isEmpty()) d += QLatin1Char(' ') + variante;
         d += QLatin1Char(' ') + a.escolhe(marcasExemplo());
         if (!f.embalagens.isEmpty())
-            d += QLatin1Char(' ') +
-                 (embalagem >= 0 ? f.embalagens[embalagem % f.embalagens.size()] : a.escolhe(f.embalagens));
+            d += QLatin1Char(' ') + (embalagem >= 0 ? f.embalagens[embalagem % f.embalagens.size()]
+                                                    : a.escolhe(f.embalagens));
         p.descricao = d;
     }
     return p;
@@ -93,8 +94,9 @@ Catalogo sorteiaCatalogo(db::Connection& conexao, int n, Aleatorio& a) {
     std::vector<int> fardos;                      // units per bundle, per pair
     for (int i = 0; i < nBaixar; ++i) {
         const FardoExemplo& fardo = fardosExemplo()[size_t(i) % fardosExemplo().size()];
-        const auto familia = std::find_if(familias.begin(), familias.end(),
-                                          [&](const FamiliaExemplo& f) { return f.nome == fardo.familia; });
+        const auto familia =
+            std::find_if(familias.begin(), familias.end(),
+                         [&](const FamiliaExemplo& f) { return f.nome == fardo.familia; });
         const QString marca = a.escolhe(marcasExemplo());
         Produto unidade;
         unidade.grupo = familia->grupo;
@@ -102,11 +104,13 @@ Catalogo sorteiaCatalogo(db::Connection& conexao, int n, Aleatorio& a) {
         unidade.substituicao = familia->substituicaoTributaria;
         unidade.cesta = familia->cestaBasica;
         unidade.tipo = QStringLiteral("Produto Baixar");
-        unidade.descricao = QStringLiteral("%1 %2 %3").arg(fardo.familia, marca, fardo.unidadeVenda);
+        unidade.descricao =
+            QStringLiteral("%1 %2 %3").arg(fardo.familia, marca, fardo.unidadeVenda);
         unidade.custo = dinheiro(fardo.custoUnidade * a.real(0.9, 1.2));
         Produto caixa = unidade;
         caixa.tipo = QStringLiteral("Normal");
-        caixa.descricao = QStringLiteral("%1 %2 %3").arg(fardo.familia, marca, fardo.embalagemFardo);
+        caixa.descricao =
+            QStringLiteral("%1 %2 %3").arg(fardo.familia, marca, fardo.embalagemFardo);
         caixa.custo = dinheiro(unidade.custo * fardo.unidadesPorFardo * 0.92);
         caixa.quantidade = a.inteiro(0, 60);
         caixa.referenciado = true;
@@ -141,9 +145,11 @@ Catalogo sorteiaCatalogo(db::Connection& conexao, int n, Aleatorio& a) {
     }
 
     // Codes in shuffled order, as a catalogue grown over years has them.
-    std::vector<qint64> chaves = reservaChaves(conexao, QStringLiteral("produto"), QStringLiteral("codproduto"), n);
+    std::vector<qint64> chaves =
+        reservaChaves(conexao, QStringLiteral("produto"), QStringLiteral("codproduto"), n);
     a.embaralha(chaves);
-    for (size_t i = 0; i < lista.size(); ++i) lista[i].cod = chaves[i];
+    for (size_t i = 0; i < lista.size(); ++i)
+        lista[i].cod = chaves[i];
 
     // Plain products sold by the unit make up kits; meat, cheese and cold
     // cuts sold by weight feed the add-ons.
@@ -151,20 +157,23 @@ Catalogo sorteiaCatalogo(db::Connection& conexao, int n, Aleatorio& a) {
     std::vector<size_t> porPeso;
     for (int i = 0; i < nNormal; ++i) {
         const Produto& p = lista[size_t(i)];
-        if (p.unidade == QLatin1String("UN")) unitarios.push_back(size_t(i));
-        else if (p.grupo == 16 || p.grupo == 18 || p.grupo == 14) porPeso.push_back(size_t(i));
+        if (p.unidade == QLatin1String("UN"))
+            unitarios.push_back(size_t(i));
+        else if (p.grupo == 16 || p.grupo == 18 || p.grupo == 14)
+            porPeso.push_back(size_t(i));
     }
     if (unitarios.size() < 6) {
         unitarios.clear();
-        for (int i = 0; i < nNormal; ++i) unitarios.push_back(size_t(i));
+        for (int i = 0; i < nNormal; ++i)
+            unitarios.push_back(size_t(i));
     }
     if (porPeso.empty()) porPeso = unitarios;
 
     std::vector<Composicao> composicoes;
     for (size_t k = 0; k < pares.size(); ++k) {
         lista[pares[k].first].referenciado = true;
-        composicoes.push_back({lista[pares[k].first].cod, lista[pares[k].second].cod, 1.0 / fardos[k],
-                               QStringLiteral("Produto Baixar")});
+        composicoes.push_back({lista[pares[k].first].cod, lista[pares[k].second].cod,
+                               1.0 / fardos[k], QStringLiteral("Produto Baixar")});
     }
     for (size_t i = inicioAcrescimos; i < inicioKits; ++i) {
         Produto& origem = lista[a.escolhe(porPeso)];
@@ -177,7 +186,8 @@ Catalogo sorteiaCatalogo(db::Connection& conexao, int n, Aleatorio& a) {
         const int quantos = a.inteiro(2, 6);
         while (int(escolhidos.size()) < quantos && escolhidos.size() < unitarios.size()) {
             const size_t c = a.escolhe(unitarios);
-            if (std::find(escolhidos.begin(), escolhidos.end(), c) == escolhidos.end()) escolhidos.push_back(c);
+            if (std::find(escolhidos.begin(), escolhidos.end(), c) == escolhidos.end())
+                escolhidos.push_back(c);
         }
         double custo = 0;
         for (size_t c : escolhidos) {

@@ -21,14 +21,17 @@ namespace {
 
 void confere(db::Connection& c, const OpcoesLoja& o) {
     const TamanhoLoja& t = o.tamanho;
-    if (t.produtos < 20 || t.codigosBarras < 0 || t.clientes < 0 || t.funcionarios < 5 || t.promocoes < 0)
-        throw db::UsageError(u8("Tamanho de loja inválido: são precisos ao menos 20 produtos e 5 funcionários"));
+    if (t.produtos < 20 || t.codigosBarras < 0 || t.clientes < 0 || t.funcionarios < 5 ||
+        t.promocoes < 0)
+        throw db::UsageError(
+            u8("Tamanho de loja inválido: são precisos ao menos 20 produtos e 5 funcionários"));
     if (o.bancosTerminais.size() > 9000)
         throw db::UsageError(u8("Terminais demais para números de caixa de 4 dígitos"));
     const qint64 existentes = loja::primeiroValor(
         c, QStringLiteral("select (select count(*) from produto) + (select count(*) from caixa)"));
     if (existentes > 0)
-        throw db::UsageError(u8("O banco já tem produtos ou caixas; a loja de exemplo precisa de um banco vazio"));
+        throw db::UsageError(
+            u8("O banco já tem produtos ou caixas; a loja de exemplo precisa de um banco vazio"));
 }
 
 } // namespace
@@ -41,8 +44,10 @@ const FuncionarioExemplo& ResumoLoja::administrador() const {
 
 QString ResumoLoja::texto() const {
     QStringList caixas;
-    for (const TerminalExemplo& t : terminais) caixas << t.numerocaixa + QLatin1Char('=') + t.nomedb;
-    return u8("Loja de exemplo: %1 produtos, %2 códigos de barras, %3 composições, %4 clientes, %5 contas a receber "
+    for (const TerminalExemplo& t : terminais)
+        caixas << t.numerocaixa + QLatin1Char('=') + t.nomedb;
+    return u8("Loja de exemplo: %1 produtos, %2 códigos de barras, %3 composições, %4 clientes, %5 "
+              "contas a receber "
               "(%6 em aberto), %7 funcionários, %8 formas de pagamento, %9 promoções (%10 itens), "
               "%11 promoções Scanntech, %12 NCM novos; caixas offline: %13")
         .arg(produtos)
@@ -89,7 +94,8 @@ ResumoLoja LojaExemplo::gera(const OpcoesLoja& opcoes) {
     gravaProdutos(central_, catalogo.produtos, grupos, cfops, a);
     r.composicoes = gravaComposicoes(central_, catalogo.composicoes);
     r.produtos = opcoes.tamanho.produtos;
-    r.codigosBarras = gravaCodigosBarras(central_, catalogo.produtos, opcoes.tamanho.codigosBarras, raiz.ramo(11));
+    r.codigosBarras = gravaCodigosBarras(central_, catalogo.produtos, opcoes.tamanho.codigosBarras,
+                                         raiz.ramo(11));
 
     gravaClientes(central_, opcoes.tamanho.clientes, planoPrazo, raiz.ramo(20), r);
     gravaPromocoes(central_, catalogo.produtos, opcoes.tamanho.promocoes, raiz.ramo(30), r);

@@ -18,7 +18,7 @@ struct TamanhoLoja {
     int produtos = 200;      // at least 20, so that every product kind fits
     int codigosBarras = 250; // one per product first, the rest as extra codes
     int clientes = 100;
-    int funcionarios = 8;    // at least 5
+    int funcionarios = 8; // at least 5
     int promocoes = 4;
 };
 

@@ -12,13 +12,15 @@
 
 namespace qv::sample::loja {
 
-void gravaPromocoes(db::Connection& c, const std::vector<Produto>& produtos, int n, Aleatorio a, ResumoLoja& r) {
-    static const char* const nomes[] = {"OFERTAS DA SEMANA", "QUINTA DO HORTIFRÚTI", "ANIVERSÁRIO DA LOJA",
-                                        "LEVE MAIS PAGUE MENOS", "FESTIVAL DE CARNES", "VOLTA ÀS AULAS"};
+void gravaPromocoes(db::Connection& c, const std::vector<Produto>& produtos, int n, Aleatorio a,
+                    ResumoLoja& r) {
+    static const char* const nomes[] = {"OFERTAS DA SEMANA",   "QUINTA DO HORTIFRÚTI",
+                                        "ANIVERSÁRIO DA LOJA", "LEVE MAIS PAGUE MENOS",
+                                        "FESTIVAL DE CARNES",  "VOLTA ÀS AULAS"};
     std::vector<size_t> vendaveis;
     for (size_t i = 0; i < produtos.size(); ++i)
-        if (!produtos[i].inativo &&
-            (produtos[i].tipo == QLatin1String("Normal") || produtos[i].tipo == QLatin1String("Grade")))
+        if (!produtos[i].inativo && (produtos[i].tipo == QLatin1String("Normal") ||
+                                     produtos[i].tipo == QLatin1String("Grade")))
             vendaveis.push_back(i);
     std::vector<Linha> itens;
     for (int i = 0; i < n; ++i) {
@@ -43,35 +45,40 @@ void gravaPromocoes(db::Connection& c, const std::vector<Produto>& produtos, int
             const Produto& p = produtos[a.escolhe(vendaveis)];
             if (usados.contains(p.cod)) continue;
             usados.insert(p.cod);
-            itens.push_back({cod, p.cod, dinheiro(p.preco * a.real(0.8, 0.95)), a.chance(0.3) ? 3.0 : 1.0});
+            itens.push_back(
+                {cod, p.cod, dinheiro(p.preco * a.real(0.8, 0.95)), a.chance(0.3) ? 3.0 : 1.0});
         }
     }
     db::BulkLoader carga(c, QStringLiteral("promocaoproduto"),
-                         {QStringLiteral("codpromocao"), QStringLiteral("codproduto"), QStringLiteral("preco"),
-                          QStringLiteral("quantidademinima")});
-    for (const Linha& l : itens) carga.adiciona(l);
+                         {QStringLiteral("codpromocao"), QStringLiteral("codproduto"),
+                          QStringLiteral("preco"), QStringLiteral("quantidademinima")});
+    for (const Linha& l : itens)
+        carga.adiciona(l);
     carga.finaliza();
     r.itensPromocao = int(itens.size());
 }
 
-void gravaScanntechECores(db::Connection& c, const std::vector<Produto>& produtos, Aleatorio a, ResumoLoja& r) {
-    c.executa(QStringLiteral(
-        "insert into configuracaocorcaixa (descricao, corfundo, corfonte, cordestaque, ativo) values "
-        "('PADRÃO', '#FFFFFF', '#000000', '#1E64C8', true), "
-        "('ALTO CONTRASTE', '#000000', '#FFFF00', '#FF8000', false)"));
+void gravaScanntechECores(db::Connection& c, const std::vector<Produto>& produtos, Aleatorio a,
+                          ResumoLoja& r) {
+    c.executa(QStringLiteral("insert into configuracaocorcaixa (descricao, corfundo, corfonte, "
+                             "cordestaque, ativo) values "
+                             "('PADRÃO', '#FFFFFF', '#000000', '#1E64C8', true), "
+                             "('ALTO CONTRASTE', '#000000', '#FFFF00', '#FF8000', false)"));
     // The service address is never called by the synchronisation; it
     // points at this machine so that a mistake cannot reach anyone.
-    c.executa(QStringLiteral("insert into config_scanntech (ativo, url, usuario, senha, codigoempresa, "
-                             "codigolocal) values (false, 'http://127.0.0.1:8099/api-minoristas/api/v2', "
-                             ":u, :s, :e, :l)"),
-              {{QStringLiteral("u"), QStringLiteral("loja%1").arg(a.digitos(4))},
-               {QStringLiteral("s"), a.digitos(8)},
-               {QStringLiteral("e"), a.digitos(5)},
-               {QStringLiteral("l"), QStringLiteral("1")}});
+    c.executa(
+        QStringLiteral("insert into config_scanntech (ativo, url, usuario, senha, codigoempresa, "
+                       "codigolocal) values (false, 'http://127.0.0.1:8099/api-minoristas/api/v2', "
+                       ":u, :s, :e, :l)"),
+        {{QStringLiteral("u"), QStringLiteral("loja%1").arg(a.digitos(4))},
+         {QStringLiteral("s"), a.digitos(8)},
+         {QStringLiteral("e"), a.digitos(5)},
+         {QStringLiteral("l"), QStringLiteral("1")}});
     static const char* const tipos[] = {"LEVE_PAGUE", "DESCONTO_PERCENTUAL", "PRECO_FIXO"};
     std::vector<size_t> vendaveis;
     for (size_t i = 0; i < produtos.size(); ++i)
-        if (!produtos[i].inativo && produtos[i].tipo == QLatin1String("Normal")) vendaveis.push_back(i);
+        if (!produtos[i].inativo && produtos[i].tipo == QLatin1String("Normal"))
+            vendaveis.push_back(i);
     for (int i = 0; i < 5; ++i) {
         const Produto& p = produtos[a.escolhe(vendaveis)];
         const int tipo = i % 3;
@@ -84,8 +91,9 @@ void gravaScanntechECores(db::Connection& c, const std::vector<Produto>& produto
                                      .arg(tipo == 0 ? 3 : 1)
                                      .arg(tipo == 0 ? 2 : 1)
                                      .arg(tipo == 1 ? 15 : 0);
-        c.executa(QStringLiteral("insert into promocaoscanntech (codigopromocao, titulo, tipo, datainicial, "
-                                 "datafinal, detalhes) values (:c, :t, :k, :i, :f, :d)"),
+        c.executa(QStringLiteral(
+                      "insert into promocaoscanntech (codigopromocao, titulo, tipo, datainicial, "
+                      "datafinal, detalhes) values (:c, :t, :k, :i, :f, :d)"),
                   {{QStringLiteral("c"), QStringLiteral("ST%1").arg(a.digitos(6))},
                    {QStringLiteral("t"), titulo.left(150)},
                    {QStringLiteral("k"), u8(tipos[tipo])},

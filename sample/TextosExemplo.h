@@ -28,9 +28,9 @@ struct FamiliaExemplo {
 
 // A product sold by the unit but stocked by the bundle.
 struct FardoExemplo {
-    QString familia; // nome of a family in familiasExemplo()
-    QString unidadeVenda;    // "LATA 350ML"
-    QString embalagemFardo;  // "LATA 350ML FARDO C/12"
+    QString familia;        // nome of a family in familiasExemplo()
+    QString unidadeVenda;   // "LATA 350ML"
+    QString embalagemFardo; // "LATA 350ML FARDO C/12"
     int unidadesPorFardo;
     double custoUnidade;
 };

@@ -23,8 +23,9 @@ class DocumentosFiscais {
 public:
     explicit DocumentosFiscais(Registro& r) : r_(r) {}
 
-    void emite(qint64 codVenda, int numero, const QDateTime& quando, const std::vector<ItemVenda>& itens,
-               double valorProdutos, double desconto, double total, SituacaoNfce situacao);
+    void emite(qint64 codVenda, int numero, const QDateTime& quando,
+               const std::vector<ItemVenda>& itens, double valorProdutos, double desconto,
+               double total, SituacaoNfce situacao);
 
 private:
     void xml(qint64 codVenda, const QDateTime& quando, const QString& tipo, const QString& texto);

@@ -15,7 +15,8 @@ using Linha = std::vector<QVariant>;
 
 // Rows waiting for their COPY, one list per table.
 struct Lote {
-    std::vector<Linha> sessoes, operacoes, vendas, itens, pagamentos, receber, cheques, nfces, xmls, livro;
+    std::vector<Linha> sessoes, operacoes, vendas, itens, pagamentos, receber, cheques, nfces, xmls,
+        livro;
     size_t tamanho() const { return vendas.size(); }
 };
 

@@ -13,7 +13,8 @@ std::vector<ItemVenda> PontoDeVenda::sorteiaItens() {
     std::vector<ItemVenda> itens;
     for (int k = 0; k < quantos; ++k) {
         const ProdutoVenda& p = a.escolhe(r_.cadastros.produtos);
-        const double q = p.porPeso ? arredonda(a.real(0.1, 2.5), 3) : (a.chance(0.8) ? 1.0 : a.inteiro(2, 6));
+        const double q =
+            p.porPeso ? arredonda(a.real(0.1, 2.5), 3) : (a.chance(0.8) ? 1.0 : a.inteiro(2, 6));
         const double bruto = dinheiro(q * p.preco);
         const double desconto = a.chance(0.05) ? dinheiro(bruto * 0.1) : 0.0;
         const bool cancelado = quantos > 1 && a.chance(0.04);
@@ -47,8 +48,8 @@ double PontoDeVenda::venda(qint64 codSessao, qint64 operador, const QDateTime& q
         const bool baixou = !inutilizada;
         const bool voltou = baixou && (cancelada || it.cancelado);
         r_.lote.itens.push_back({codVenda, n, it.produto->cod, it.produto->descricao, it.quantidade,
-                                 it.produto->preco, it.desconto, dinheiro(it.bruto - it.desconto), it.cancelado,
-                                 baixou, voltou, false, false});
+                                 it.produto->preco, it.desconto, dinheiro(it.bruto - it.desconto),
+                                 it.cancelado, baixou, voltou, false, false});
         ++r_.resumo.itens;
         if (!it.cancelado) {
             valorProdutos += it.bruto;
@@ -59,7 +60,8 @@ double PontoDeVenda::venda(qint64 codSessao, qint64 operador, const QDateTime& q
     desconto = dinheiro(desconto);
     const double total = dinheiro(valorProdutos - desconto);
 
-    QVariant cliente = a.chance(0.3) && !k.clientes.empty() ? QVariant(a.escolhe(k.clientes).cod) : QVariant();
+    QVariant cliente =
+        a.chance(0.3) && !k.clientes.empty() ? QVariant(a.escolhe(k.clientes).cod) : QVariant();
     double troco = 0;
     double emDinheiro = 0;
     if (!inutilizada) {
@@ -74,11 +76,13 @@ double PontoDeVenda::venda(qint64 codSessao, qint64 operador, const QDateTime& q
             troco = pagamentos_.emDinheiro(codVenda, codSessao, total, proximaHora(), numero);
             emDinheiro = total;
         } else if (plano < 0.84) {
-            pagamentos_.registra(codVenda, codSessao, a.escolhe(k.outras).cod, proximaHora(), total, 0);
+            pagamentos_.registra(codVenda, codSessao, a.escolhe(k.outras).cod, proximaHora(), total,
+                                 0);
         } else if (plano < 0.91 && !k.prazo.empty() && !k.clientesCredito.empty()) {
             const Cliente& c = a.escolhe(k.clientesCredito);
             cliente = c.cod;
-            pagamentos_.crediario(codVenda, codSessao, c.cod, total, proximaHora(), quando.date(), numero);
+            pagamentos_.crediario(codVenda, codSessao, c.cod, total, proximaHora(), quando.date(),
+                                  numero);
         } else if (plano < 0.95 && k.cheque.cod > 0 && !k.clientes.empty()) {
             const Cliente& c = a.escolhe(k.clientes);
             cliente = c.cod;
@@ -88,8 +92,8 @@ double PontoDeVenda::venda(qint64 codSessao, qint64 operador, const QDateTime& q
             const double parte = dinheiro(total * a.real(0.2, 0.6));
             troco = pagamentos_.emDinheiro(codVenda, codSessao, parte, proximaHora(), numero);
             emDinheiro = parte;
-            pagamentos_.registra(codVenda, codSessao, a.escolhe(k.outras).cod, proximaHora(), dinheiro(total - parte),
-                                 0);
+            pagamentos_.registra(codVenda, codSessao, a.escolhe(k.outras).cod, proximaHora(),
+                                 dinheiro(total - parte), 0);
         }
     }
 
@@ -98,11 +102,14 @@ double PontoDeVenda::venda(qint64 codSessao, qint64 operador, const QDateTime& q
                                          : u8("Finalizada");
     QVariant uuid;
     const double u = a.real(0, 1);
-    if (u < 0.3) uuid = uuidDeterministico();
-    else if (u < 0.4) uuid = QStringLiteral("   "); // older terminals wrote blanks
+    if (u < 0.3)
+        uuid = uuidDeterministico();
+    else if (u < 0.4)
+        uuid = QStringLiteral("   "); // older terminals wrote blanks
     r_.lote.vendas.push_back({codVenda, k.codModeloSerie, numero, k.codcaixa,
-                              cliente.isValid() ? cliente : QVariant(0), operador, quando, status, valorProdutos,
-                              desconto, 0.0, total, troco, false, codSessao, false, uuid, false, 0.0});
+                              cliente.isValid() ? cliente : QVariant(0), operador, quando, status,
+                              valorProdutos, desconto, 0.0, total, troco, false, codSessao, false,
+                              uuid, false, 0.0});
     ++r_.resumo.vendas;
     if (cancelada) ++r_.resumo.canceladas;
     if (inutilizada) ++r_.resumo.inutilizadas;
@@ -124,13 +131,15 @@ void PontoDeVenda::vendaAberta(qint64 codSessao, qint64 operador, const QDateTim
     for (const ItemVenda& it : itens) {
         ++n;
         r_.lote.itens.push_back({codVenda, n, it.produto->cod, it.produto->descricao, it.quantidade,
-                                 it.produto->preco, 0.0, it.bruto, it.cancelado, false, false, false, false});
+                                 it.produto->preco, 0.0, it.bruto, it.cancelado, false, false,
+                                 false, false});
         if (!it.cancelado) soma += it.bruto;
         ++r_.resumo.itens;
     }
     // Its receipt number is taken only when it is finished.
-    r_.lote.vendas.push_back({codVenda, r_.cadastros.codModeloSerie, QVariant(), r_.cadastros.codcaixa, 0, operador,
-                              quando, u8("Aberta"), dinheiro(soma), 0.0, 0.0, dinheiro(soma), 0.0, false, codSessao,
+    r_.lote.vendas.push_back({codVenda, r_.cadastros.codModeloSerie, QVariant(),
+                              r_.cadastros.codcaixa, 0, operador, quando, u8("Aberta"),
+                              dinheiro(soma), 0.0, 0.0, dinheiro(soma), 0.0, false, codSessao,
                               false, QVariant(), false, 0.0});
     r_.resumo.vendaAberta = codVenda;
 }
@@ -138,7 +147,8 @@ void PontoDeVenda::vendaAberta(qint64 codSessao, qint64 operador, const QDateTim
 QString PontoDeVenda::uuidDeterministico() {
     QString h = QString::number(r_.a.proximo(), 16).rightJustified(16, QLatin1Char('0'));
     h += QString::number(r_.a.proximo(), 16).rightJustified(16, QLatin1Char('0'));
-    return QStringLiteral("%1-%2-4%3-a%4-%5").arg(h.mid(0, 8), h.mid(8, 4), h.mid(12, 3), h.mid(15, 3), h.mid(18, 12));
+    return QStringLiteral("%1-%2-4%3-a%4-%5")
+        .arg(h.mid(0, 8), h.mid(8, 4), h.mid(12, 3), h.mid(15, 3), h.mid(18, 12));
 }
 
 } // namespace qv::sample::vendas

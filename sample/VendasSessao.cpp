@@ -20,13 +20,14 @@ void registraSessao(Registro& r, PontoDeVenda& pdv, qint64 codSessao, const QDat
     const double saldoInicial = fundos[a.indice(3)];
     double gaveta = saldoInicial;
 
-    auto operacao = [&](const QDateTime& quando, const char* tipo, const QString& motivo, double valor,
-                        bool fechamento) {
-        r.lote.operacoes.push_back({operador.cod, quando, quando.addSecs(30), u8(tipo), k.dinheiro.cod, motivo,
-                                    dinheiro(valor), false, false, k.codcaixa,
-                                    QString::fromLatin1(tipo) == QLatin1String("Sangria") ? QVariant(supervisor.cod)
-                                                                                          : QVariant(),
-                                    true, false, codSessao, fechamento});
+    auto operacao = [&](const QDateTime& quando, const char* tipo, const QString& motivo,
+                        double valor, bool fechamento) {
+        r.lote.operacoes.push_back(
+            {operador.cod, quando, quando.addSecs(30), u8(tipo), k.dinheiro.cod, motivo,
+             dinheiro(valor), false, false, k.codcaixa,
+             QString::fromLatin1(tipo) == QLatin1String("Sangria") ? QVariant(supervisor.cod)
+                                                                   : QVariant(),
+             true, false, codSessao, fechamento});
         ++r.resumo.suprimentosSangrias;
     };
     operacao(inicio.addSecs(60), "Suprimento", u8("FUNDO DE TROCO"), saldoInicial, false);
@@ -46,12 +47,15 @@ void registraSessao(Registro& r, PontoDeVenda& pdv, qint64 codSessao, const QDat
         }
         if (r.lote.tamanho() >= 2000) descarrega(r.c, r.lote);
     }
-    if (vendaEmAndamento) pdv.vendaAberta(codSessao, operador.cod, agora.addSecs(a.inteiro(60, 300)));
+    if (vendaEmAndamento)
+        pdv.vendaAberta(codSessao, operador.cod, agora.addSecs(a.inteiro(60, 300)));
 
     const QDateTime fim = agora.addSecs(900);
-    if (!deixaAberta) operacao(fim.addSecs(-60), "Sangria", u8("FECHAMENTO DE CAIXA"), gaveta, true);
-    r.lote.sessoes.push_back({codSessao, k.codcaixa, operador.cod, inicio, deixaAberta ? QVariant() : QVariant(fim),
-                              saldoInicial, deixaAberta ? 0.0 : dinheiro(gaveta), supervisor.cod, false, false});
+    if (!deixaAberta)
+        operacao(fim.addSecs(-60), "Sangria", u8("FECHAMENTO DE CAIXA"), gaveta, true);
+    r.lote.sessoes.push_back({codSessao, k.codcaixa, operador.cod, inicio,
+                              deixaAberta ? QVariant() : QVariant(fim), saldoInicial,
+                              deixaAberta ? 0.0 : dinheiro(gaveta), supervisor.cod, false, false});
     ++r.resumo.sessoes;
     if (!deixaAberta) ++r.resumo.sessoesFechadas;
 }

@@ -19,7 +19,8 @@
 namespace qv::sample {
 
 QString ResumoVendas::texto() const {
-    return u8("Caixa %1: %2 sessões (%3 fechadas), %4 vendas (%5 canceladas, %6 inutilizadas), %7 itens, "
+    return u8("Caixa %1: %2 sessões (%3 fechadas), %4 vendas (%5 canceladas, %6 inutilizadas), %7 "
+              "itens, "
               "%8 pagamentos, %9 contas a receber, %10 cheques, %11 XML, %12 suprimentos/sangrias, "
               "%13 lançamentos de caixa, NFC-e %14 a %15%16")
         .arg(codcaixa)
@@ -47,13 +48,16 @@ ResumoVendas VendasTerminalExemplo::registra(const OpcoesVendas& o) {
     db::Transacao transacao(terminal_);
     const CadastrosTerminal cadastros = leCadastros(terminal_, o.numeroCaixa, o.semente);
     // A later run on the same terminal continues with other sales.
-    Registro r{terminal_, o, cadastros, Aleatorio(o.semente).ramo(quint64(cadastros.primeiroNumero)), {}, {}, {},
-               cadastros.primeiroNumero};
+    Registro r{
+        terminal_, o,  cadastros, Aleatorio(o.semente).ramo(quint64(cadastros.primeiroNumero)),
+        {},        {}, {},        cadastros.primeiroNumero};
     const bool fechaUltima = o.fechaUltimaSessao && !o.deixaVendaAberta;
     const int totalVendas = o.vendas + (o.deixaVendaAberta ? 1 : 0);
-    r.chavesVenda = reservaChaves(terminal_, QStringLiteral("venda"), QStringLiteral("codvenda"), totalVendas);
-    const std::vector<qint64> chavesSessao = reservaChaves(terminal_, QStringLiteral("movimentoacumulado"),
-                                                           QStringLiteral("codmovimentoacumulado"), o.sessoes);
+    r.chavesVenda =
+        reservaChaves(terminal_, QStringLiteral("venda"), QStringLiteral("codvenda"), totalVendas);
+    const std::vector<qint64> chavesSessao =
+        reservaChaves(terminal_, QStringLiteral("movimentoacumulado"),
+                      QStringLiteral("codmovimentoacumulado"), o.sessoes);
     r.resumo.primeiroNumeroNf = r.proximoNumero;
     PontoDeVenda pdv(r);
     int feitas = 0;
@@ -75,9 +79,11 @@ ResumoVendas VendasTerminalExemplo::registra(const OpcoesVendas& o) {
     if (!r.chavesVenda.empty()) {
         const auto [menor, maior] = std::minmax_element(r.chavesVenda.begin(), r.chavesVenda.end());
         terminal_.executa(
-            QStringLiteral("update produto p set quantidade = p.quantidade - x.q from (select codproduto, "
-                           "sum(quantidade) as q from produtovenda where codvenda between :a and :b and baixouestoque "
-                           "and not voltouestoque group by codproduto) x where p.codproduto = x.codproduto"),
+            QStringLiteral(
+                "update produto p set quantidade = p.quantidade - x.q from (select codproduto, "
+                "sum(quantidade) as q from produtovenda where codvenda between :a and :b and "
+                "baixouestoque "
+                "and not voltouestoque group by codproduto) x where p.codproduto = x.codproduto"),
             {{QStringLiteral("a"), *menor}, {QStringLiteral("b"), *maior}});
     }
     terminal_.executa(
@@ -86,14 +92,16 @@ ResumoVendas VendasTerminalExemplo::registra(const OpcoesVendas& o) {
         {{QStringLiteral("m"), sessaoAberta > 0 ? QVariant(sessaoAberta) : QVariant()},
          {QStringLiteral("aberto"), sessaoAberta > 0},
          {QStringLiteral("status"), sessaoAberta > 0 ? u8("Aberto") : u8("Livre")},
-         {QStringLiteral("venda"), r.resumo.vendaAberta > 0 ? QString::number(r.resumo.vendaAberta) : QString(u8(""))},
+         {QStringLiteral("venda"),
+          r.resumo.vendaAberta > 0 ? QString::number(r.resumo.vendaAberta) : QString(u8(""))},
          {QStringLiteral("c"), cadastros.codcaixa}});
     transacao.confirma();
     r.resumo.codcaixa = cadastros.codcaixa;
     return r.resumo;
 }
 
-long long VendasTerminalExemplo::copiaCadastros(db::Connection& central, db::Connection& terminal, qint64 codcaixa) {
+long long VendasTerminalExemplo::copiaCadastros(db::Connection& central, db::Connection& terminal,
+                                                qint64 codcaixa) {
     return vendas::copiaCadastros(central, terminal, codcaixa);
 }
 

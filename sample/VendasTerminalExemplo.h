@@ -29,7 +29,7 @@ struct ResumoVendas {
     qint64 codcaixa = 0;
     int sessoes = 0;
     int sessoesFechadas = 0;
-    int vendas = 0;       // closed sales, cancelled and voided ones included
+    int vendas = 0; // closed sales, cancelled and voided ones included
     int canceladas = 0;
     int inutilizadas = 0;
     int itens = 0;
@@ -65,7 +65,8 @@ public:
     // the terminal is loaded whole; of caixa only the terminal's own row; of
     // produto only the columns the synchronisation sends. Returns the number
     // of rows copied.
-    static long long copiaCadastros(db::Connection& central, db::Connection& terminal, qint64 codcaixa);
+    static long long copiaCadastros(db::Connection& central, db::Connection& terminal,
+                                    qint64 codcaixa);
 
 private:
     db::Connection& terminal_;

@@ -7,8 +7,10 @@
 
 namespace qv {
 
-TDMAtualizacao::TDMAtualizacao(UserInterface& ui, const TAtualizacaoBanco& catalogo, OpcoesAtualizacao opcoes)
-    : ui_(ui), catalogo_(catalogo), opcoes_(std::move(opcoes)), connectLocal_(QStringLiteral("ConnectLocal")) {}
+TDMAtualizacao::TDMAtualizacao(UserInterface& ui, const TAtualizacaoBanco& catalogo,
+                               OpcoesAtualizacao opcoes)
+    : ui_(ui), catalogo_(catalogo), opcoes_(std::move(opcoes)),
+      connectLocal_(QStringLiteral("ConnectLocal")) {}
 
 ResultadoAtualizacao TDMAtualizacao::AtualizaBanco(const db::Connection& conexao) {
     resultado_ = {};
@@ -25,16 +27,19 @@ ResultadoAtualizacao TDMAtualizacao::AtualizaBanco(const db::Connection& conexao
     if (!trava.adquire(opcoes_.esperaMaxima, [this] { ui_.ProcessaMensagens(); })) {
         connectLocal_.desconecta();
         resultado_.ocupado = true;
-        registra(QStringLiteral("Banco %1 em atualização por outra execução: não atualizado após %2 s de espera")
-                     .arg(descricaoBanco())
-                     .arg(std::chrono::duration<double>(opcoes_.esperaMaxima).count()));
+        registra(
+            QStringLiteral(
+                "Banco %1 em atualização por outra execução: não atualizado após %2 s de espera")
+                .arg(descricaoBanco())
+                .arg(std::chrono::duration<double>(opcoes_.esperaMaxima).count()));
         return resultado_;
     }
     processoTrava_ = trava.processo();
     const int versao = leVersao();
     resultado_.versaoInicial = resultado_.versaoFinal = versao;
     if (versao > resultado_.ultimaVersao)
-        registra(QStringLiteral("Banco %1 na versão %2, posterior à última deste programa (%3): nenhum script executado")
+        registra(QStringLiteral("Banco %1 na versão %2, posterior à última deste programa (%3): "
+                                "nenhum script executado")
                      .arg(descricaoBanco())
                      .arg(versao)
                      .arg(resultado_.ultimaVersao));
@@ -48,7 +53,8 @@ void TDMAtualizacao::registra(const QString& mensagem) const {
 }
 
 QString TDMAtualizacao::descricaoBanco() const {
-    return connectLocal_.parametros().servidor + QLatin1Char('/') + connectLocal_.parametros().banco;
+    return connectLocal_.parametros().servidor + QLatin1Char('/') +
+           connectLocal_.parametros().banco;
 }
 
 int TDMAtualizacao::leVersao() {
@@ -61,12 +67,14 @@ int TDMAtualizacao::leVersao() {
         if (e.sqlState() == QLatin1String("42P01")) {
             const db::Result n = connectLocal_.executa(QStringLiteral(
                 "select count(*) from pg_class c join pg_namespace s on s.oid = c.relnamespace"
-                " where c.relkind in ('r', 'p', 'v', 'm') and s.nspname not in ('pg_catalog', 'information_schema')"
+                " where c.relkind in ('r', 'p', 'v', 'm') and s.nspname not in ('pg_catalog', "
+                "'information_schema')"
                 " and s.nspname not like 'pg_toast%'"));
             if (n.valor(0, 0).toLongLong() == 0) return -1;
         }
-        throw ErroAtualizacao(QStringLiteral("Não foi possível ler a versão do banco de dados %1: %2")
-                                  .arg(connectLocal_.parametros().banco, e.mensagem()));
+        throw ErroAtualizacao(
+            QStringLiteral("Não foi possível ler a versão do banco de dados %1: %2")
+                .arg(connectLocal_.parametros().banco, e.mensagem()));
     }
     if (r.linhas() == 0) return -1;
     codConfiguracao_ = r.valor(0, 0).toLongLong();
@@ -92,8 +100,9 @@ bool TDMAtualizacao::gravaVersao(int versao) {
             codConfiguracao_ = r.valor(0, 0).toLongLong();
         } else {
             const db::Result novo = connectLocal_.executa(
-                QStringLiteral("insert into configuracao (versaobanco) select :v where pg_backend_pid() = :p"
-                               " returning codconfiguracao"),
+                QStringLiteral(
+                    "insert into configuracao (versaobanco) select :v where pg_backend_pid() = :p"
+                    " returning codconfiguracao"),
                 valores);
             if (novo.linhas() != 1) return false;
             codConfiguracao_ = novo.valor(0, 0).toLongLong();
@@ -101,9 +110,10 @@ bool TDMAtualizacao::gravaVersao(int versao) {
         }
     }
     valores.define(QStringLiteral("c"), codConfiguracao_);
-    const db::Result r = connectLocal_.executa(
-        QStringLiteral("update configuracao set versaobanco = :v where codconfiguracao = :c and pg_backend_pid() = :p"),
-        valores);
+    const db::Result r =
+        connectLocal_.executa(QStringLiteral("update configuracao set versaobanco = :v where "
+                                             "codconfiguracao = :c and pg_backend_pid() = :p"),
+                              valores);
     return r.afetadas() == 1;
 }
 
@@ -118,10 +128,11 @@ void TDMAtualizacao::ExecutaAtualizacoes(int versao) {
     // statement: the script must run again whole at the next start.
     executor.defineTratadorErro([](const db::DbError& e, const QString&) {
         return dynamic_cast<const db::ConnectionError*>(&e) ? db::ScriptRunner::Acao::Parar
-                                                              : db::ScriptRunner::Acao::Continuar;
+                                                            : db::ScriptRunner::Acao::Continuar;
     });
     for (int i = versao + 1; i <= n - 1; ++i) {
-        status_.rotulo = QStringLiteral("Atualizando Banco de Dados Etapa : %1 De : %2").arg(i).arg(n - 1);
+        status_.rotulo =
+            QStringLiteral("Atualizando Banco de Dados Etapa : %1 De : %2").arg(i).arg(n - 1);
         status_.posicao = i;
         ui_.ProcessaMensagens();
         try {
@@ -142,7 +153,8 @@ void TDMAtualizacao::ExecutaAtualizacoes(int versao) {
     status_.Close();
 }
 
-ResultadoAtualizacao AtualizaBanco(const db::Connection& conexao, UserInterface& ui, const OpcoesAtualizacao& opcoes) {
+ResultadoAtualizacao AtualizaBanco(const db::Connection& conexao, UserInterface& ui,
+                                   const OpcoesAtualizacao& opcoes) {
     const TAtualizacaoBanco catalogo;
     TDMAtualizacao modulo(ui, catalogo, opcoes);
     return modulo.AtualizaBanco(conexao);

@@ -32,10 +32,10 @@ struct OpcoesAtualizacao {
 
 // How a run ended.
 struct ResultadoAtualizacao {
-    int versaoInicial = -1;   // read at the start (-1: none)
-    int versaoFinal = -1;     // the last one stored, or the one read when nothing ran
-    int ultimaVersao = -1;    // the catalogue's last
-    bool ocupado = false;     // another run held the database for the whole wait
+    int versaoInicial = -1; // read at the start (-1: none)
+    int versaoFinal = -1;   // the last one stored, or the one read when nothing ran
+    int ultimaVersao = -1;  // the catalogue's last
+    bool ocupado = false;   // another run held the database for the whole wait
 
     // The database ended at (or beyond) the catalogue's last version.
     bool completo() const { return !ocupado && versaoFinal >= ultimaVersao; }
@@ -45,7 +45,8 @@ struct ResultadoAtualizacao {
 // catalogue and the status it would show.
 class TDMAtualizacao {
 public:
-    TDMAtualizacao(UserInterface& ui, const TAtualizacaoBanco& catalogo, OpcoesAtualizacao opcoes = {});
+    TDMAtualizacao(UserInterface& ui, const TAtualizacaoBanco& catalogo,
+                   OpcoesAtualizacao opcoes = {});
 
     // Brings the database behind the given connection to the catalogue's last
     // version. Raises when the database cannot be reached or its version

@@ -8,7 +8,9 @@ namespace qv {
 // core keeps only what it would display.
 class TFStatusAtualizacao {
 public:
-    static QString textoPrincipal() { return QStringLiteral("Aguarde Realizando Atualização do Sistema."); }
+    static QString textoPrincipal() {
+        return QStringLiteral("Aguarde Realizando Atualização do Sistema.");
+    }
 
     QString rotulo;
     int posicao = 0;

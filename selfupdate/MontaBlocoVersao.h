@@ -16,8 +16,8 @@ struct ParTexto {
 };
 
 struct DadosVersao {
-    std::uint16_t versao[4];  // major, minor, release, build
-    std::uint16_t idioma;     // e.g. 0x0416, Portuguese (Brazil)
+    std::uint16_t versao[4];    // major, minor, release, build
+    std::uint16_t idioma;       // e.g. 0x0416, Portuguese (Brazil)
     std::uint16_t paginaCodigo; // e.g. 1200, UTF-16
     const ParTexto* textos;
     std::size_t quantidadeTextos;
@@ -34,12 +34,10 @@ private:
     std::size_t posicao_ = 0;
 };
 
-template <std::size_t N>
-class Gravador {
+template <std::size_t N> class Gravador {
 public:
     constexpr void byte(std::uint8_t b) { dados[posicao_++] = b; }
-    constexpr void corrige16(std::size_t pos, std::uint16_t v)
-    {
+    constexpr void corrige16(std::size_t pos, std::uint16_t v) {
         dados[pos] = static_cast<std::uint8_t>(v & 0xFF);
         dados[pos + 1] = static_cast<std::uint8_t>(v >> 8);
     }
@@ -51,23 +49,17 @@ private:
     std::size_t posicao_ = 0;
 };
 
-template <class Saida>
-constexpr void u16(Saida& s, std::uint16_t v)
-{
+template <class Saida> constexpr void u16(Saida& s, std::uint16_t v) {
     s.byte(static_cast<std::uint8_t>(v & 0xFF));
     s.byte(static_cast<std::uint8_t>(v >> 8));
 }
 
-template <class Saida>
-constexpr void u32(Saida& s, std::uint32_t v)
-{
+template <class Saida> constexpr void u32(Saida& s, std::uint32_t v) {
     u16(s, static_cast<std::uint16_t>(v & 0xFFFF));
     u16(s, static_cast<std::uint16_t>(v >> 16));
 }
 
-template <class Saida>
-constexpr void alinha(Saida& s)
-{
+template <class Saida> constexpr void alinha(Saida& s) {
     while (s.posicao() % 4 != 0)
         s.byte(0);
 }
@@ -75,8 +67,7 @@ constexpr void alinha(Saida& s)
 // Header and key of a node; gives the node's start for fecha().
 template <class Saida>
 constexpr std::size_t abre(Saida& s, std::u16string_view chave, std::uint16_t comprimentoValor,
-                           std::uint16_t tipo)
-{
+                           std::uint16_t tipo) {
     alinha(s);
     const std::size_t inicio = s.posicao();
     u16(s, 0);
@@ -89,20 +80,15 @@ constexpr std::size_t abre(Saida& s, std::u16string_view chave, std::uint16_t co
     return inicio;
 }
 
-template <class Saida>
-constexpr void fecha(Saida& s, std::size_t inicio)
-{
+template <class Saida> constexpr void fecha(Saida& s, std::size_t inicio) {
     s.corrige16(inicio, static_cast<std::uint16_t>(s.posicao() - inicio));
 }
 
-constexpr char16_t hexa(unsigned v)
-{
+constexpr char16_t hexa(unsigned v) {
     return static_cast<char16_t>(v < 10 ? u'0' + v : u'a' + (v - 10));
 }
 
-template <class Saida>
-constexpr void escreve(Saida& s, const DadosVersao& d)
-{
+template <class Saida> constexpr void escreve(Saida& s, const DadosVersao& d) {
     constexpr std::uint16_t kBinario = 0;
     constexpr std::uint16_t kTexto = 1;
     const std::uint32_t alta = (std::uint32_t(d.versao[0]) << 16) | d.versao[1];
@@ -110,9 +96,19 @@ constexpr void escreve(Saida& s, const DadosVersao& d)
 
     const std::size_t raiz = abre(s, u"VS_VERSION_INFO", 52, kBinario);
     const std::uint32_t fixo[13] = {
-        0xFEEF04BD, 0x00010000, alta, baixa, alta, baixa,
-        0x3F,       0,          0x00040004 /* Windows NT */, 1 /* application */,
-        0,          0,          0,
+        0xFEEF04BD,
+        0x00010000,
+        alta,
+        baixa,
+        alta,
+        baixa,
+        0x3F,
+        0,
+        0x00040004 /* Windows NT */,
+        1 /* application */,
+        0,
+        0,
+        0,
     };
     for (const std::uint32_t v : fixo)
         u32(s, v);
@@ -144,16 +140,13 @@ constexpr void escreve(Saida& s, const DadosVersao& d)
     fecha(s, raiz);
 }
 
-constexpr std::size_t tamanho(const DadosVersao& d)
-{
+constexpr std::size_t tamanho(const DadosVersao& d) {
     Contador c;
     escreve(c, d);
     return c.posicao();
 }
 
-template <std::size_t N>
-constexpr std::array<std::uint8_t, N> monta(const DadosVersao& d)
-{
+template <std::size_t N> constexpr std::array<std::uint8_t, N> monta(const DadosVersao& d) {
     Gravador<N> g;
     escreve(g, d);
     return g.dados;

@@ -60,8 +60,8 @@ private:
     bool carregado_ = false; // a file without a block stays at size 0: read it once only
     std::optional<BlocoVersao> bloco_;
     QString FKey;
-    QString FComments, FCompanyName, FDescription, FInternalName, FLegalCopyright,
-        FLegalTrademarks, FOriginalFilename, FProductName, FProductVersion, FVersao;
+    QString FComments, FCompanyName, FDescription, FInternalName, FLegalCopyright, FLegalTrademarks,
+        FOriginalFilename, FProductName, FProductVersion, FVersao;
     TPrograma* FPrograma = nullptr;
     bool FAtualizado = false;
 };

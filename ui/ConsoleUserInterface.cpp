@@ -20,11 +20,14 @@ void ConsoleUserInterface::MostraStatus(const QString& texto) {
     if (!texto.isEmpty()) std::fprintf(stdout, "%s\n", texto.toLocal8Bit().constData());
 }
 
-bool ConsoleUserInterface::MostraAlerta(const QString& texto, TTipoAlerta tipo, const QString&, const QString&) {
+bool ConsoleUserInterface::MostraAlerta(const QString& texto, TTipoAlerta tipo, const QString&,
+                                        const QString&) {
     if (tipo == TTipoAlerta::TAPressioneESC) escreve(texto);
     return false;
 }
 
-void ConsoleUserInterface::MostraErroPadrao(const QString& mensagem) { escreve(mensagem); }
+void ConsoleUserInterface::MostraErroPadrao(const QString& mensagem) {
+    escreve(mensagem);
+}
 
 } // namespace qv

@@ -12,7 +12,8 @@
 
 namespace qv {
 
-GuiUserInterface::GuiUserInterface(const ProgramPaths& caminhos) : log_(caminhos, relogio_, nullptr) {}
+GuiUserInterface::GuiUserInterface(const ProgramPaths& caminhos)
+    : log_(caminhos, relogio_, nullptr) {}
 
 void GuiUserInterface::ligaJanela(QWidget* janela, QLabel* status, QProgressBar* progresso) {
     janela_ = janela;
@@ -20,7 +21,8 @@ void GuiUserInterface::ligaJanela(QWidget* janela, QLabel* status, QProgressBar*
     progresso_ = progresso;
 }
 
-void GuiUserInterface::defineCentral(const db::ConnectionParams& parametros, bool naoExibirInativos) {
+void GuiUserInterface::defineCentral(const db::ConnectionParams& parametros,
+                                     bool naoExibirInativos) {
     conexao_.desconecta();
     conexao_.defineParametros(parametros);
     naoExibirInativos_ = naoExibirInativos;
@@ -42,9 +44,12 @@ void GuiUserInterface::AvancaProgresso() {
     ProcessaMensagens();
 }
 
-void GuiUserInterface::ProcessaMensagens() { QCoreApplication::processEvents(); }
+void GuiUserInterface::ProcessaMensagens() {
+    QCoreApplication::processEvents();
+}
 
-bool GuiUserInterface::MostraAlerta(const QString& texto, TTipoAlerta tipo, const QString& legendaCancelar,
+bool GuiUserInterface::MostraAlerta(const QString& texto, TTipoAlerta tipo,
+                                    const QString& legendaCancelar,
                                     const QString& legendaConfirmar) {
     return qv::MostraAlerta(texto, tipo, legendaCancelar, legendaConfirmar, janela_);
 }
@@ -62,6 +67,8 @@ void GuiUserInterface::MostraErroPadrao(const QString& mensagem) {
     QMessageBox::critical(janela_, QStringLiteral("QuorvanteRevezezidiDAR"), mensagem);
 }
 
-bool GuiUserInterface::CapturaTela(const QString& caminhoArquivo) { return capturaTelaBmp(caminhoArquivo); }
+bool GuiUserInterface::CapturaTela(const QString& caminhoArquivo) {
+    return capturaTelaBmp(caminhoArquivo);
+}
 
 } // namespace qv

@@ -12,14 +12,17 @@ bool InterfaceTrabalhador::pergunta(const std::function<bool(UserInterface&)>& a
     if (QThread::currentThread() == contexto_.thread()) return acao(janela_);
     bool resposta = false;
     QMetaObject::invokeMethod(
-        &contexto_, [&] { return abandonada_ ? false : acao(janela_); }, Qt::BlockingQueuedConnection,
-        &resposta);
+        &contexto_, [&] { return abandonada_ ? false : acao(janela_); },
+        Qt::BlockingQueuedConnection, &resposta);
     return resposta;
 }
 
-bool InterfaceTrabalhador::MostraAlerta(const QString& texto, TTipoAlerta tipo, const QString& legendaCancelar,
+bool InterfaceTrabalhador::MostraAlerta(const QString& texto, TTipoAlerta tipo,
+                                        const QString& legendaCancelar,
                                         const QString& legendaConfirmar) {
-    return pergunta([&](UserInterface& ui) { return ui.MostraAlerta(texto, tipo, legendaCancelar, legendaConfirmar); });
+    return pergunta([&](UserInterface& ui) {
+        return ui.MostraAlerta(texto, tipo, legendaCancelar, legendaConfirmar);
+    });
 }
 
 bool InterfaceTrabalhador::SolicitaLiberacao(const QString& operacao, const QString& formulario) {

@@ -14,7 +14,8 @@ QString dataHora(const QDateTime& momento) {
 }
 
 QString rotulo(const char* cor, const QString& texto) {
-    const QString estilo = cor ? QStringLiteral(" style=\"color:%1\"").arg(QLatin1String(cor)) : QString();
+    const QString estilo =
+        cor ? QStringLiteral(" style=\"color:%1\"").arg(QLatin1String(cor)) : QString();
     return QStringLiteral("<b%1>%2</b>").arg(estilo, texto.toHtmlEscaped());
 }
 } // namespace
@@ -28,7 +29,8 @@ PainelCaixas::PainelCaixas(QWidget* pai) : QWidget(pai) {
         painel->setFixedHeight(kAlturaPainel);
         painel->setTextFormat(Qt::RichText);
         painel->setAutoFillBackground(true);
-        painel->setStyleSheet(QStringLiteral("background: white; color: black; padding-left: 6px; border-bottom: 1px solid #d0d0d0;"));
+        painel->setStyleSheet(QStringLiteral("background: white; color: black; padding-left: 6px; "
+                                             "border-bottom: 1px solid #d0d0d0;"));
         layout->addWidget(painel);
         paineis_ << painel;
     }
@@ -53,7 +55,8 @@ void PainelCaixas::atualiza() {
     const size_t atual = lista_.posicao;
     // Scroll just enough to keep the current row visible.
     if (atual < primeiro_) primeiro_ = atual;
-    if (atual >= primeiro_ + kPaineisVisiveis && atual < registros.size()) primeiro_ = atual - kPaineisVisiveis + 1;
+    if (atual >= primeiro_ + kPaineisVisiveis && atual < registros.size())
+        primeiro_ = atual - kPaineisVisiveis + 1;
     if (primeiro_ > registros.size()) primeiro_ = 0;
     for (int i = 0; i < kPaineisVisiveis; ++i) {
         const size_t linha = primeiro_ + size_t(i);
@@ -62,12 +65,13 @@ void PainelCaixas::atualiza() {
             continue;
         }
         const TRegistroCaixa& r = registros[linha];
-        paineis_[i]->setText(rotulo("blue", QStringLiteral("Nº Caixa : ")) + r.numerocaixa.toHtmlEscaped() +
-                             QStringLiteral("&nbsp;&nbsp;") + rotulo("teal", QStringLiteral("IP:")) +
-                             r.ip.toHtmlEscaped() + QStringLiteral("&nbsp;&nbsp;") +
-                             rotulo("red", QStringLiteral("Última Exportação:")) + dataHora(r.datahoraexportacao) +
-                             QStringLiteral("&nbsp;&nbsp;") + rotulo(nullptr, QStringLiteral("Última Importação:")) +
-                             dataHora(r.datahoraimportacao));
+        paineis_[i]->setText(
+            rotulo("blue", QStringLiteral("Nº Caixa : ")) + r.numerocaixa.toHtmlEscaped() +
+            QStringLiteral("&nbsp;&nbsp;") + rotulo("teal", QStringLiteral("IP:")) +
+            r.ip.toHtmlEscaped() + QStringLiteral("&nbsp;&nbsp;") +
+            rotulo("red", QStringLiteral("Última Exportação:")) + dataHora(r.datahoraexportacao) +
+            QStringLiteral("&nbsp;&nbsp;") + rotulo(nullptr, QStringLiteral("Última Importação:")) +
+            dataHora(r.datahoraimportacao));
     }
 }
 

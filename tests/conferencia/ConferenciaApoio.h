@@ -15,7 +15,8 @@ struct SaidaConferencia {
 
 // An arquivo.ini in `pasta` for the central database `bancoCentral` and the
 // terminals, both on the test server of `servidor`.
-void escreveIniConferencia(const QString& pasta, const db::ConnectionParams& servidor, const QString& bancoCentral);
+void escreveIniConferencia(const QString& pasta, const db::ConnectionParams& servidor,
+                           const QString& bancoCentral);
 
 // Runs the command line with --conferir --pasta `pasta` and `extra`.
 SaidaConferencia rodaConferencia(const QString& pasta, const QStringList& extra = {});

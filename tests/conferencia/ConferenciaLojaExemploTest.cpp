@@ -24,7 +24,8 @@ protected:
         if (IsSkipped()) return;
         sample::OpcoesLoja loja;
         loja.semente = 11;
-        for (int i = 0; i < 2; ++i) loja.bancosTerminais << bancoExtra(QStringLiteral("pdv"), Conteudo::Esquema);
+        for (int i = 0; i < 2; ++i)
+            loja.bancosTerminais << bancoExtra(QStringLiteral("pdv"), Conteudo::Esquema);
         caixas_ = sample::LojaExemplo(conexao()).gera(loja).terminais;
         db::Connection estoque;
         estoque.defineParametros(parametros());
@@ -42,7 +43,8 @@ protected:
             vendas.deixaVendaAberta = true;
             vendas.livroCaixa = true;
             sample::VendasTerminalExemplo(terminal).registra(vendas);
-            importaTerminal({conexao(), terminal, estoque, ui_, log_, {}, caixa.codcaixa, caixa.numerocaixa});
+            importaTerminal(
+                {conexao(), terminal, estoque, ui_, log_, {}, caixa.codcaixa, caixa.numerocaixa});
         }
         escreveIniConferencia(pasta_.path(), parametros(), parametros().banco);
     }
@@ -55,7 +57,8 @@ protected:
     std::vector<sample::TerminalExemplo> caixas_;
 };
 
-TEST_F(ConferenciaLojaExemploTest, DeliveredTerminalsMatchAndAChangedPaymentShowsOnItsTerminalOnly) {
+TEST_F(ConferenciaLojaExemploTest,
+       DeliveredTerminalsMatchAndAChangedPaymentShowsOnItsTerminalOnly) {
     const SaidaConferencia antes = rodaConferencia(pasta_.path());
     QStringList linhas = antes.linhas;
     EXPECT_EQ(antes.codigo, 0) << linhas.join(QLatin1Char('\n')).toStdString();
@@ -69,17 +72,19 @@ TEST_F(ConferenciaLojaExemploTest, DeliveredTerminalsMatchAndAChangedPaymentShow
     EXPECT_FALSE(linhas.filter(QStringLiteral(" AGUARDANDO ")).isEmpty());
 
     const sample::TerminalExemplo& segundo = caixas_.at(1);
-    conexao().executa(QStringLiteral("update pgtomovimentoecf set valor = valor + 1 where codpgtomovimentoecf = "
-                                     "(select min(p.codpgtomovimentoecf) from pgtomovimentoecf p join venda v on "
-                                     "v.codvenda = p.codvenda where v.pdv_codcaixa = :c)"),
-                      {{QStringLiteral("c"), segundo.codcaixa}});
+    conexao().executa(
+        QStringLiteral("update pgtomovimentoecf set valor = valor + 1 where codpgtomovimentoecf = "
+                       "(select min(p.codpgtomovimentoecf) from pgtomovimentoecf p join venda v on "
+                       "v.codvenda = p.codvenda where v.pdv_codcaixa = :c)"),
+        {{QStringLiteral("c"), segundo.codcaixa}});
     const SaidaConferencia depois = rodaConferencia(pasta_.path());
     linhas = depois.linhas;
     EXPECT_EQ(depois.codigo, 1);
     const QStringList diferencas = linhas.filter(QStringLiteral(" DIFERENÇA "));
     ASSERT_EQ(diferencas.size(), 1) << linhas.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(diferencas[0].startsWith(QStringLiteral("Caixa %1 ").arg(segundo.numerocaixa)));
-    EXPECT_TRUE(diferencas[0].contains(QStringLiteral(" pagamentos forma "))) << diferencas[0].toStdString();
+    EXPECT_TRUE(diferencas[0].contains(QStringLiteral(" pagamentos forma ")))
+        << diferencas[0].toStdString();
 }
 
 } // namespace

@@ -45,32 +45,40 @@ const std::vector<TabelaComLog>& ChangeLogMendTest::tabelasComLog() {
         };
         std::vector<TabelaComLog> v;
         for (const auto& l : linhas)
-            v.push_back({QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])});
+            v.push_back(
+                {QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])});
         return v;
     }();
     return tabelas;
 }
 
 std::string ChangeLogMendTest::entradas(const QString& log, long long depoisDe) {
-    const db::Result r = conexao().executa(
-        QStringLiteral("select codigo, deletado from %1 where id > :id").arg(db::citaIdentificador(log)),
-        {{QStringLiteral("id"), depoisDe}});
+    const db::Result r =
+        conexao().executa(QStringLiteral("select codigo, deletado from %1 where id > :id")
+                              .arg(db::citaIdentificador(log)),
+                          {{QStringLiteral("id"), depoisDe}});
     QStringList e;
     for (int i = 0; i < r.linhas(); ++i)
-        e << r.texto(i, 0) + QLatin1Char(':') + (r.valor(i, 1).toBool() ? QLatin1Char('t') : QLatin1Char('f'));
+        e << r.texto(i, 0) + QLatin1Char(':') +
+                 (r.valor(i, 1).toBool() ? QLatin1Char('t') : QLatin1Char('f'));
     return ordenadas(e);
 }
 
 long long ChangeLogMendTest::ultimoId(db::Connection& c, const QString& log) {
-    return c.executa(QStringLiteral("select coalesce(max(id), 0) from %1").arg(db::citaIdentificador(log)))
-        .valor(0, 0).toLongLong();
+    return c
+        .executa(
+            QStringLiteral("select coalesce(max(id), 0) from %1").arg(db::citaIdentificador(log)))
+        .valor(0, 0)
+        .toLongLong();
 }
 
 std::string ChangeLogMendTest::chavesApagadas(const TabelaComLog& t) {
     const db::Result r = conexao().executa(
-        QStringLiteral("select %1 from %2").arg(db::citaIdentificador(t.chave), db::citaIdentificador(t.tabela)));
+        QStringLiteral("select %1 from %2")
+            .arg(db::citaIdentificador(t.chave), db::citaIdentificador(t.tabela)));
     QStringList e;
-    for (int i = 0; i < r.linhas(); ++i) e << r.texto(i, 0) + QStringLiteral(":t");
+    for (int i = 0; i < r.linhas(); ++i)
+        e << r.texto(i, 0) + QStringLiteral(":t");
     return ordenadas(e);
 }
 
@@ -83,7 +91,8 @@ db::Connection ChangeLogMendTest::novaSessao() {
 
 std::string alteradas(std::initializer_list<int> chaves) {
     QStringList e;
-    for (int k : chaves) e << QString::number(k) + QStringLiteral(":f");
+    for (int k : chaves)
+        e << QString::number(k) + QStringLiteral(":f");
     return ordenadas(e);
 }
 

@@ -19,10 +19,13 @@ TEST_F(ConnectionTest, NamedParametersAreBoundNotSpliced) {
     const QString hostil = QStringLiteral("O'Brien'); drop table pessoa; --");
     c.executa(QStringLiteral("insert into pessoa (nome, idade) values (:nome, :IDADE)"),
               {{QStringLiteral("Nome"), hostil}, {QStringLiteral("idade"), 41}});
-    const db::Result r = c.executa(
-        QStringLiteral("select nome, idade, :idade::int + 1 as prox, :ausente::text is null as nulo "
-                       "from pessoa where nome = :nome"),
-        {{QStringLiteral("nome"), hostil}, {QStringLiteral("idade"), 41}, {QStringLiteral("ausente"), QVariant()}});
+    const db::Result r =
+        c.executa(QStringLiteral(
+                      "select nome, idade, :idade::int + 1 as prox, :ausente::text is null as nulo "
+                      "from pessoa where nome = :nome"),
+                  {{QStringLiteral("nome"), hostil},
+                   {QStringLiteral("idade"), 41},
+                   {QStringLiteral("ausente"), QVariant()}});
     ASSERT_EQ(r.linhas(), 1);
     EXPECT_EQ(r.valor(0, QStringLiteral("nome")).toString(), hostil);
     EXPECT_EQ(r.valor(0, QStringLiteral("PROX")).toLongLong(), 42);
@@ -99,7 +102,8 @@ TEST_F(ConnectionTest, WorkOwedRunsOnceBeforeTheNextUseAndInTheOrderGiven) {
 // Names are looked up without regard to case; of two that differ only in
 // case the first column answers, and an unknown name finds none.
 TEST_F(ConnectionTest, ColumnLookupByNameTakesTheFirstOfTheName) {
-    const db::Result r = conexao().executa(QStringLiteral("select 1 as \"Ação\", 2 as ação, 3 as outra"));
+    const db::Result r =
+        conexao().executa(QStringLiteral("select 1 as \"Ação\", 2 as ação, 3 as outra"));
     EXPECT_EQ(r.indiceColuna(QStringLiteral("AÇÃO")), 0);
     EXPECT_EQ(r.indiceColuna(QStringLiteral("ação")), 0);
     EXPECT_EQ(r.indiceColuna(QStringLiteral("Outra")), 2);
@@ -148,8 +152,9 @@ TEST_F(ConnectionTest, FailedLoginsRaiseConnectionErrorsWithoutThePassword) {
     auto semServidor = parametros();
     semServidor.servidor = QStringLiteral("127.0.0.9");
     semServidor.senha = QStringLiteral("SenhaSecreta987");
-    for (const Caso& caso : {Caso{"wrong password", senhaErrada}, Caso{"missing database", bancoAusente},
-                             Caso{"nothing listening", semServidor}}) {
+    for (const Caso& caso :
+         {Caso{"wrong password", senhaErrada}, Caso{"missing database", bancoAusente},
+          Caso{"nothing listening", semServidor}}) {
         SCOPED_TRACE(caso.nome);
         db::Connection c;
         c.defineParametros(caso.p);

@@ -1,11 +1,11 @@
 #include "support/RecordingUserInterface.h"
 #include "support/TestDatabase.h"
 
-#include "logs/LogArquivo.h"
 #include "connections/Descriptografa.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "db/DbError.h"
+#include "logs/LogArquivo.h"
 #include "platform/Clock.h"
 #include "schema/TAtualizacaoBanco.h"
 #include "schema/TDMAtualizacao.h"
@@ -22,7 +22,8 @@ public:
     QDateTime agora() const override { return momento; }
 };
 
-const QString kFalhaConexao = QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!");
+const QString kFalhaConexao =
+    QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!");
 
 // The data modules over a program folder of their own.
 class ConnectionsTest : public DatabaseTest {
@@ -43,7 +44,8 @@ protected:
     }
     QStringList textosAlertas() const {
         QStringList t;
-        for (const auto& a : ui_.alertas) t << a.texto;
+        for (const auto& a : ui_.alertas)
+            t << a.texto;
         return t;
     }
     // The central schema, as ConectaBanco leaves it.
@@ -78,7 +80,9 @@ TEST_F(ConnectionsTest, ConectaBancoConnectsSetsUpAndUpdatesTheCentralDatabase) 
     EXPECT_EQ(conexao().executa(QStringLiteral("select versaobanco from configuracao")).texto(0, 0),
               QString::number(ultima));
     EXPECT_TRUE(conexao_.configuracaoCarregada());
-    EXPECT_EQ(conexao_.DBPostgres.executa(QStringLiteral("select current_setting('application_name'), current_database()"))
+    EXPECT_EQ(conexao_.DBPostgres
+                  .executa(QStringLiteral(
+                      "select current_setting('application_name'), current_database()"))
                   .texto(0, 0),
               QStringLiteral("QuorvanteRetaguarda"));
     EXPECT_TRUE(ui_.alertas.empty());
@@ -93,13 +97,17 @@ TEST_F(ConnectionsTest, SettingsFailuresShowTheErrorThenTheFixedMessageAndLogNot
         QString ini;
         const char* primeira; // start of the first message
     } casos[] = {
-        {"port not a number", iniDoBanco().replace(QStringLiteral("porta=5432"), QStringLiteral("porta=54x2")),
+        {"port not a number",
+         iniDoBanco().replace(QStringLiteral("porta=5432"), QStringLiteral("porta=54x2")),
          "'54x2' is not a valid integer value"},
-        {"unreachable host", iniDoBanco().replace(QStringLiteral("Host=127.0.0.1"), QStringLiteral("Host=127.0.0.9")),
+        {"unreachable host",
+         iniDoBanco().replace(QStringLiteral("Host=127.0.0.1"), QStringLiteral("Host=127.0.0.9")),
          ""},
-        {"missing database", iniDoBanco().replace(QStringLiteral("nome="), QStringLiteral("nome=x")), ""},
+        {"missing database",
+         iniDoBanco().replace(QStringLiteral("nome="), QStringLiteral("nome=x")), ""},
         {"scrambled but flag not exactly SIM",
-         iniDoBanco(QStringLiteral("criptografada=sim\n")).replace(QStringLiteral("Senha=") + senha, QStringLiteral("Senha=") + cifrada),
+         iniDoBanco(QStringLiteral("criptografada=sim\n"))
+             .replace(QStringLiteral("Senha=") + senha, QStringLiteral("Senha=") + cifrada),
          ""},
     };
     for (const auto& caso : casos) {
@@ -112,15 +120,16 @@ TEST_F(ConnectionsTest, SettingsFailuresShowTheErrorThenTheFixedMessageAndLogNot
         EXPECT_FALSE(ui_.alertas[0].texto.isEmpty());
         EXPECT_FALSE(ui_.alertas[0].texto.contains(senha));
         EXPECT_EQ(ui_.alertas[1].texto, kFalhaConexao);
-        for (const auto& a : ui_.alertas) EXPECT_EQ(a.tipo, TTipoAlerta::TAPressioneESC);
+        for (const auto& a : ui_.alertas)
+            EXPECT_EQ(a.tipo, TTipoAlerta::TAPressioneESC);
         EXPECT_FALSE(conexao_.configuracaoCarregada()) << "set-up ran after a failed connect";
     }
     EXPECT_TRUE(log().isEmpty());
 
     // The same scrambled password with the flag "SIM" connects.
     ui_.alertas.clear();
-    escreveIni(iniDoBanco(QStringLiteral("criptografada=SIM\n")).replace(QStringLiteral("Senha=") + senha,
-                                                                        QStringLiteral("Senha=") + cifrada));
+    escreveIni(iniDoBanco(QStringLiteral("criptografada=SIM\n"))
+                   .replace(QStringLiteral("Senha=") + senha, QStringLiteral("Senha=") + cifrada));
     EXPECT_TRUE(dm1_.ConectaBanco()) << textosAlertas().join(QLatin1Char('|')).toStdString();
 }
 
@@ -128,11 +137,14 @@ TEST_F(ConnectionsTest, CentralLoginOtherThanPostgresLeavesDBPostgresOnPostgres)
     conexao().executaSimples(QStringLiteral(
         "do $$ begin if not exists (select 1 from pg_roles where rolname = 'qv_gerente') then"
         " create role qv_gerente login superuser password 'K27VARNELT58'; end if; end $$"));
-    escreveIni(iniDoBanco(QStringLiteral("login=qv_gerente\n")).replace(QStringLiteral("Senha=") + parametros().senha,
-                                                                        QStringLiteral("Senha=K27VARNELT58")));
+    escreveIni(iniDoBanco(QStringLiteral("login=qv_gerente\n"))
+                   .replace(QStringLiteral("Senha=") + parametros().senha,
+                            QStringLiteral("Senha=K27VARNELT58")));
     ASSERT_TRUE(dm1_.ConectaBanco()) << textosAlertas().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(dm1_.ZConnection1.executa(QStringLiteral("select current_user")).texto(0, 0), QStringLiteral("qv_gerente"));
-    EXPECT_EQ(conexao_.DBPostgres.executa(QStringLiteral("select current_user")).texto(0, 0), QStringLiteral("postgres"));
+    EXPECT_EQ(dm1_.ZConnection1.executa(QStringLiteral("select current_user")).texto(0, 0),
+              QStringLiteral("qv_gerente"));
+    EXPECT_EQ(conexao_.DBPostgres.executa(QStringLiteral("select current_user")).texto(0, 0),
+              QStringLiteral("postgres"));
 }
 
 TEST_F(ConnectionsTest, TaxReformSwitchHappensAtMostOncePerDatabase) {
@@ -150,11 +162,14 @@ TEST_F(ConnectionsTest, TaxReformSwitchHappensAtMostOncePerDatabase) {
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.hoje.toString(Qt::ISODate).toStdString());
-        conexao().executa(QStringLiteral("update configuracao2 set ativourtautomatico = :a, ativaregrasreforma = :r"),
-                          {{QStringLiteral("a"), caso.automatico}, {QStringLiteral("r"), caso.ativa}});
+        conexao().executa(
+            QStringLiteral(
+                "update configuracao2 set ativourtautomatico = :a, ativaregrasreforma = :r"),
+            {{QStringLiteral("a"), caso.automatico}, {QStringLiteral("r"), caso.ativa}});
         relogio_.momento = QDateTime(caso.hoje, QTime(8, 0));
         conexao_.AtivarDB(0, dm1_.ZConnection1);
-        const db::Result r = conexao().executa(QStringLiteral("select ativourtautomatico, ativaregrasreforma from configuracao2"));
+        const db::Result r = conexao().executa(
+            QStringLiteral("select ativourtautomatico, ativaregrasreforma from configuracao2"));
         ASSERT_EQ(r.linhas(), 1);
         EXPECT_EQ(r.valor(0, 0).toBool(), caso.automaticoDepois);
         EXPECT_EQ(r.valor(0, 1).toBool(), caso.ativaDepois);
@@ -164,14 +179,17 @@ TEST_F(ConnectionsTest, TaxReformSwitchHappensAtMostOncePerDatabase) {
 
 TEST_F(ConnectionsTest, DBPostgresErrorsAreLoggedWithScreenshotAndShown) {
     preparaCentral();
-    EXPECT_THROW(conexao_.DBPostgres.executa(QStringLiteral("select * from tabela_inexistente")), db::SqlError);
+    EXPECT_THROW(conexao_.DBPostgres.executa(QStringLiteral("select * from tabela_inexistente")),
+                 db::SqlError);
     const QString entrada = log();
     EXPECT_TRUE(entrada.contains(QStringLiteral("Função      : Conexao Banco de Dados\r\n")));
-    EXPECT_TRUE(entrada.contains(QStringLiteral("Erro        : Erro de Conexão com o Banco de Dados\r\n")));
+    EXPECT_TRUE(
+        entrada.contains(QStringLiteral("Erro        : Erro de Conexão com o Banco de Dados\r\n")));
     EXPECT_TRUE(entrada.contains(QStringLiteral("Foto        : ") + caminhos_.pastaFotos()));
     EXPECT_FALSE(entrada.contains(QStringLiteral("Modulo")));
     ASSERT_EQ(ui_.alertas.size(), 1u);
-    EXPECT_TRUE(ui_.alertas[0].texto.startsWith(QStringLiteral("Erro de Conexão com o Banco de Dados\r\n")));
+    EXPECT_TRUE(ui_.alertas[0].texto.startsWith(
+        QStringLiteral("Erro de Conexão com o Banco de Dados\r\n")));
 
     // AtivarDB against a database that went away: the event's entry, then its own.
     ui_.alertas.clear();
@@ -182,7 +200,8 @@ TEST_F(ConnectionsTest, DBPostgresErrorsAreLoggedWithScreenshotAndShown) {
     conexao_.AtivarDB(0, sumido);
     EXPECT_FALSE(conexao_.configuracaoCarregada());
     ASSERT_EQ(ui_.alertas.size(), 2u);
-    EXPECT_TRUE(ui_.alertas[0].texto.startsWith(QStringLiteral("Erro de Conexão com o Banco de Dados")));
+    EXPECT_TRUE(
+        ui_.alertas[0].texto.startsWith(QStringLiteral("Erro de Conexão com o Banco de Dados")));
     EXPECT_FALSE(ui_.alertas[1].texto.startsWith(QStringLiteral("Erro de Conexão")));
     EXPECT_TRUE(log().contains(QStringLiteral("Modulo      : ConexaoBanco\r\n")));
     EXPECT_TRUE(log().contains(QStringLiteral("Função      : AtivarDB\r\n")));
@@ -193,7 +212,8 @@ TEST_F(ConnectionsTest, DBPostgresErrorsAreLoggedWithScreenshotAndShown) {
 TEST_F(ConnectionsTest, AtualizaBancosPDVUpdatesEveryReachableListedTerminalInTextOrder) {
     preparaCentral();
     const QString t1 = bancoExtra(QStringLiteral("pdv1")), t2 = bancoExtra(QStringLiteral("pdv2")),
-                  t10 = bancoExtra(QStringLiteral("pdv10")), fora = bancoExtra(QStringLiteral("pdvfora"));
+                  t10 = bancoExtra(QStringLiteral("pdv10")),
+                  fora = bancoExtra(QStringLiteral("pdvfora"));
     conexao().executa(QStringLiteral(
         "insert into modeloserie (codmodeloserie, modelo) values (1, '65'), (2, '55')"));
     const struct {
@@ -204,35 +224,54 @@ TEST_F(ConnectionsTest, AtualizaBancosPDVUpdatesEveryReachableListedTerminalInTe
         int modelo;
         QString banco;
     } caixas[] = {
-        {1, "2", "127.0.0.2", true, 1, t2},    {2, "1", "127.0.0.1", true, 1, t1},
-        {3, "10", "127.0.0.1", true, 1, t10},  {4, "3", "127.0.0.9", true, 1, QStringLiteral("pdv03")},
-        {5, "4", "127.0.0.1", false, 1, fora}, {6, "5", "127.0.0.1", true, 2, fora},
+        {1, "2", "127.0.0.2", true, 1, t2},
+        {2, "1", "127.0.0.1", true, 1, t1},
+        {3, "10", "127.0.0.1", true, 1, t10},
+        {4, "3", "127.0.0.9", true, 1, QStringLiteral("pdv03")},
+        {5, "4", "127.0.0.1", false, 1, fora},
+        {6, "5", "127.0.0.1", true, 2, fora},
     };
     for (const auto& c : caixas)
-        conexao().executa(QStringLiteral("insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb)"
-                                         " values (:c, :n, :ip, :o, :m, :db)"),
-                          {{QStringLiteral("c"), c.cod}, {QStringLiteral("n"), QString::fromLatin1(c.numero)},
-                           {QStringLiteral("ip"), QString::fromLatin1(c.ip)}, {QStringLiteral("o"), c.offline},
-                           {QStringLiteral("m"), c.modelo}, {QStringLiteral("db"), c.banco}});
+        conexao().executa(
+            QStringLiteral(
+                "insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb)"
+                " values (:c, :n, :ip, :o, :m, :db)"),
+            {{QStringLiteral("c"), c.cod},
+             {QStringLiteral("n"), QString::fromLatin1(c.numero)},
+             {QStringLiteral("ip"), QString::fromLatin1(c.ip)},
+             {QStringLiteral("o"), c.offline},
+             {QStringLiteral("m"), c.modelo},
+             {QStringLiteral("db"), c.banco}});
     ui_.status.clear();
     dm1_.AtualizaBancosPDV();
 
     QStringList ordem;
-    for (const auto& r : dm1_.QListaCaixa.registros()) ordem << r.numerocaixa;
-    EXPECT_EQ(ordem, (QStringList{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("3")}));
+    for (const auto& r : dm1_.QListaCaixa.registros())
+        ordem << r.numerocaixa;
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("2"),
+                                  QStringLiteral("3")}));
     const QString ultima = QString::number(TAtualizacaoBanco().ListaAtualizacoes().Count() - 1);
     for (const QString& banco : {t1, t2, t10}) {
         db::Connection t;
         t.defineParametros(parametrosServidor(banco));
-        EXPECT_EQ(t.executa(QStringLiteral("select versaobanco from configuracao")).texto(0, 0), ultima) << banco.toStdString();
+        EXPECT_EQ(t.executa(QStringLiteral("select versaobanco from configuracao")).texto(0, 0),
+                  ultima)
+            << banco.toStdString();
     }
     db::Connection naoListado;
     naoListado.defineParametros(parametrosServidor(fora));
-    EXPECT_EQ(naoListado.executa(QStringLiteral("select count(*) from pg_tables where schemaname = 'public'")).valor(0, 0).toLongLong(), 0);
-    EXPECT_EQ(ui_.status, (QStringList{QStringLiteral("Atualizando Banco de Dados"), QStringLiteral("Atualizando Banco de Dados"),
+    EXPECT_EQ(
+        naoListado
+            .executa(QStringLiteral("select count(*) from pg_tables where schemaname = 'public'"))
+            .valor(0, 0)
+            .toLongLong(),
+        0);
+    EXPECT_EQ(ui_.status, (QStringList{QStringLiteral("Atualizando Banco de Dados"),
+                                       QStringLiteral("Atualizando Banco de Dados"),
                                        QStringLiteral("Atualizando Banco de Dados"), QString()}));
     const QString entrada = log();
-    EXPECT_TRUE(entrada.startsWith(QStringLiteral("ConectaBancoPDV IP: 127.0.0.9 NOMEDB: pdv03 12/12/2026 10:15:03:")))
+    EXPECT_TRUE(entrada.startsWith(
+        QStringLiteral("ConectaBancoPDV IP: 127.0.0.9 NOMEDB: pdv03 12/12/2026 10:15:03:")))
         << entrada.toStdString();
     EXPECT_EQ(entrada.count(QStringLiteral("\r\n")), 2);
     EXPECT_TRUE(dm1_.QListaCaixa.Eof());
@@ -258,7 +297,12 @@ TEST_F(ConnectionsTest, TimeStampsUseTheServerClock) {
     EXPECT_TRUE(r.valor(0, 1).toBool());
     EXPECT_TRUE(r.valor(0, 2).toBool());
     dm1_.AtualizaDataHoraImportacao(7);
-    EXPECT_EQ(conexao().executa(QStringLiteral("select count(*) from caixa where datahoraimportacao is not null")).valor(0, 0).toLongLong(), 1);
+    EXPECT_EQ(conexao()
+                  .executa(QStringLiteral(
+                      "select count(*) from caixa where datahoraimportacao is not null"))
+                  .valor(0, 0)
+                  .toLongLong(),
+              1);
     EXPECT_EQ(dm1_.LeTempoSincronismo(), 60000);
 }
 

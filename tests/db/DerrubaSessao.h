@@ -20,7 +20,9 @@ inline long long pidDaSessao(db::Connection& conexao) {
 inline void derrubaSessao(const db::ConnectionParams& parametros, long long pid) {
     db::Connection admin(QStringLiteral("derruba"));
     admin.defineParametros(parametros);
-    ASSERT_TRUE(admin.executa(QStringLiteral("select pg_terminate_backend(:pid)"), {{QStringLiteral("pid"), pid}})
+    ASSERT_TRUE(admin
+                    .executa(QStringLiteral("select pg_terminate_backend(:pid)"),
+                             {{QStringLiteral("pid"), pid}})
                     .valor(0, 0)
                     .toBool());
     // The server lists the session as gone a moment before the process
@@ -33,6 +35,8 @@ inline void derrubaSessao(const db::ConnectionParams& parametros, long long pid)
     FAIL() << "the server did not end session " << pid;
 }
 
-inline void derrubaSessao(db::Connection& vitima) { derrubaSessao(vitima.parametros(), pidDaSessao(vitima)); }
+inline void derrubaSessao(db::Connection& vitima) {
+    derrubaSessao(vitima.parametros(), pidDaSessao(vitima));
+}
 
 } // namespace qv::test

@@ -22,7 +22,8 @@ protected:
         const auto p = parametros();
         QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[BD]\nHost=%1\nnome=%2\n[dadosbanco]\nSenha=%3\nporta=%4\n[pdv]\nlogin=%5\nsenha=%3\n"
+        ini.write(QStringLiteral("[BD]\nHost=%1\nnome=%2\n[dadosbanco]\nSenha=%3\nporta=%4\n[pdv]"
+                                 "\nlogin=%5\nsenha=%3\n"
                                  "porta=%4\n")
                       .arg(p.servidor, p.banco, p.senha, QString::number(p.porta), p.usuario)
                       .toUtf8());
@@ -36,12 +37,14 @@ protected:
     }
     void ciclo(AjustesImportacao ajustes = {}, UserInterface* ui = nullptr) {
         ajustes.esperaInicialMs = 0;
-        RecebeCaixas(dm1_, conexao_.DBPostgres, log_, ui ? *ui : ui_, [this](const QString& t) { avisos_ << t; },
-                     ajustes);
+        RecebeCaixas(
+            dm1_, conexao_.DBPostgres, log_, ui ? *ui : ui_,
+            [this](const QString& t) { avisos_ << t; }, ajustes);
     }
     // A sale of one debited unit of `p`, in a session of its own.
     void vendaComItem(db::Connection& t, long long codcaixa, int numeronf, long long p) {
-        const long long v = venda(t, codcaixa, numeronf, sessao(t, codcaixa, momento(8, numeronf), QVariant()));
+        const long long v =
+            venda(t, codcaixa, numeronf, sessao(t, codcaixa, momento(8, numeronf), QVariant()));
         item(t, v, 1, p, 1, true);
     }
 
@@ -49,30 +52,42 @@ protected:
     TDM1 dm1_{caminhos_, log_, ui_, conexao_};
 };
 
-TEST_F(ImportCicloTest, TerminalsInAscendingNumberEachStampedWithTheServerTimeAndTheUnreachableOneSkipped) {
+TEST_F(ImportCicloTest,
+       TerminalsInAscendingNumberEachStampedWithTheServerTimeAndTheUnreachableOneSkipped) {
     std::unique_ptr<db::Connection> dez = novoTerminal(10);
     std::unique_ptr<db::Connection> dois = novoTerminal(2);
-    executa(central(), QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb, "
-                                      "datahoraimportacao) values (3, '3', 1, true, '127.0.0.1', 'qv_banco_que_nao_existe', "
-                                      "'2020-01-01 00:00')"));
+    executa(
+        central(),
+        QStringLiteral(
+            "insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb, "
+            "datahoraimportacao) values (3, '3', 1, true, '127.0.0.1', 'qv_banco_que_nao_existe', "
+            "'2020-01-01 00:00')"));
     vendaNoTerminal(terminal(), 1, 1);
     vendaNoTerminal(*dez, 10, 1);
     vendaNoTerminal(*dois, 2, 1);
-    const QDateTime antes = valor(central(), QStringLiteral("select now()::timestamp")).value<db::DataHora>().paraQDateTime();
+    const QDateTime antes = valor(central(), QStringLiteral("select now()::timestamp"))
+                                .value<db::DataHora>()
+                                .paraQDateTime();
     ciclo();
 
-    const db::Result ordem = executa(central(), QStringLiteral("select codcaixa from venda order by codvenda"));
+    const db::Result ordem =
+        executa(central(), QStringLiteral("select codcaixa from venda order by codvenda"));
     ASSERT_EQ(ordem.linhas(), 3);
     EXPECT_EQ(ordem.valor(0, 0).toLongLong(), 1);
     EXPECT_EQ(ordem.valor(1, 0).toLongLong(), 10);
     EXPECT_EQ(ordem.valor(2, 0).toLongLong(), 2);
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from caixa where codcaixa in (1, 2, 10) and "
-                                               "datahoraimportacao >= :antes"),
+    EXPECT_EQ(numero(central(),
+                     QStringLiteral("select count(*) from caixa where codcaixa in (1, 2, 10) and "
+                                    "datahoraimportacao >= :antes"),
                      {{QStringLiteral("antes"), antes}}),
               3);
-    EXPECT_EQ(valor(central(), QStringLiteral("select datahoraimportacao::text from caixa where codcaixa = 3")).toString(),
+    EXPECT_EQ(valor(central(),
+                    QStringLiteral("select datahoraimportacao::text from caixa where codcaixa = 3"))
+                  .toString(),
               QStringLiteral("2020-01-01 00:00:00"));
-    EXPECT_EQ(contextosLog(), QStringList{QStringLiteral("ConectaBancoPDV IP: 127.0.0.1 NOMEDB: qv_banco_que_nao_existe")});
+    EXPECT_EQ(contextosLog(),
+              QStringList{
+                  QStringLiteral("ConectaBancoPDV IP: 127.0.0.1 NOMEDB: qv_banco_que_nao_existe")});
     ASSERT_FALSE(ui_.status.isEmpty());
     EXPECT_EQ(ui_.status.first(), QStringLiteral("Iniciando Importação"));
     EXPECT_EQ(ui_.status.last(), QString());
@@ -80,7 +95,9 @@ TEST_F(ImportCicloTest, TerminalsInAscendingNumberEachStampedWithTheServerTimeAn
 
 TEST_F(ImportCicloTest, TerminalWithNothingToDeliverIsStillStamped) {
     ciclo();
-    EXPECT_FALSE(valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 1")).isNull());
+    EXPECT_FALSE(
+        valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 1"))
+            .isNull());
     EXPECT_EQ(contextosLog(), QStringList());
 }
 
@@ -100,14 +117,19 @@ TEST_F(ImportCicloTest, RefusedPostingOfOneItemIsLoggedOnceAndTheOthersPostOnce)
     const long long a = produto(QStringLiteral("Normal"), 10);
     const long long x = produto(QStringLiteral("Normal"), 10);
     const long long b = produto(QStringLiteral("Normal"), 10);
-    executa(central(), QStringLiteral("create function recusa_estoque() returns trigger language plpgsql as $$ begin if "
-                                      "new.codproduto = %1 then raise exception 'estoque bloqueado'; end if; return "
-                                      "new; end $$")
-                           .arg(x));
-    executa(central(), QStringLiteral("create trigger recusa_estoque before update on produto for each row execute "
-                                      "procedure recusa_estoque()"));
+    executa(central(),
+            QStringLiteral(
+                "create function recusa_estoque() returns trigger language plpgsql as $$ begin if "
+                "new.codproduto = %1 then raise exception 'estoque bloqueado'; end if; return "
+                "new; end $$")
+                .arg(x));
+    executa(central(),
+            QStringLiteral(
+                "create trigger recusa_estoque before update on produto for each row execute "
+                "procedure recusa_estoque()"));
     const long long v = venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()));
-    for (const auto& [n, p] : {std::pair{1, a}, std::pair{2, x}, std::pair{3, b}}) item(terminal(), v, n, p, 1, true);
+    for (const auto& [n, p] : {std::pair{1, a}, std::pair{2, x}, std::pair{3, b}})
+        item(terminal(), v, n, p, 1, true);
     ciclo();
 
     EXPECT_EQ(contextosLog(), QStringList{QStringLiteral("RecebeProdutoVenda")});
@@ -131,10 +153,14 @@ TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting
     const long long p = produto(QStringLiteral("Normal"), 10);
     const long long v = venda(terminal(), 1, 1, sessao(terminal(), 1, momento(8, 0), QVariant()));
     item(terminal(), v, 1, p, 1, true);
-    executa(central(), QStringLiteral("create function recusa_estoque() returns trigger language plpgsql as $$ begin "
-                                      "raise exception 'estoque bloqueado'; end $$"));
-    executa(central(), QStringLiteral("create trigger recusa_estoque before update on produto for each row execute "
-                                      "procedure recusa_estoque()"));
+    executa(central(),
+            QStringLiteral(
+                "create function recusa_estoque() returns trigger language plpgsql as $$ begin "
+                "raise exception 'estoque bloqueado'; end $$"));
+    executa(central(),
+            QStringLiteral(
+                "create trigger recusa_estoque before update on produto for each row execute "
+                "procedure recusa_estoque()"));
     int foraDoCiclo = 0;
     AjustesImportacao ajustes;
     ajustes.eventoEstoqueForaDoCiclo = [&](const db::DbError&) { ++foraDoCiclo; };
@@ -147,7 +173,8 @@ TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting
     EXPECT_TRUE(contextosLog().contains(QStringLiteral("RecebeProdutoVenda")));
     EXPECT_EQ(foraDoCiclo, 0);
     // After the cycle the connection's own event is back.
-    EXPECT_THROW(conexao_.DBPostgres.executa(QStringLiteral("update produto set quantidade = 1")), db::SqlError);
+    EXPECT_THROW(conexao_.DBPostgres.executa(QStringLiteral("update produto set quantidade = 1")),
+                 db::SqlError);
     EXPECT_EQ(foraDoCiclo, 1);
 }
 
@@ -156,18 +183,25 @@ TEST_F(ImportCicloTest, StockFailureInsideTheCycleIsLoggedAndShownWithoutWaiting
 // terminal that arrived whole.
 TEST_F(ImportCicloTest, EachTerminalsOutcomeIsRecordedForTheWindow) {
     std::unique_ptr<db::Connection> dois = novoTerminal(2);
-    executa(central(), QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb) "
-                                      "values (3, '3', 1, true, '127.0.0.1', 'qv_banco_que_nao_existe')"));
+    executa(central(),
+            QStringLiteral(
+                "insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, ip, nomedb) "
+                "values (3, '3', 1, true, '127.0.0.1', 'qv_banco_que_nao_existe')"));
     const long long p = produto(QStringLiteral("Normal"), 10);
     vendaComItem(terminal(), 1, 1, p);
     vendaComItem(terminal(), 1, 2, p);
     vendaComItem(*dois, 2, 1, p);
     // Terminal 1's second sale cannot write its items.
-    executa(central(), QStringLiteral("create function recusa_item() returns trigger language plpgsql as $$ begin if "
-                                      "new.pdv_codcaixa = 1 and exists (select 1 from venda where codvenda = new.codvenda "
-                                      "and numeronf = 2) then raise exception 'item recusado'; end if; return new; end $$"));
-    executa(central(), QStringLiteral("create trigger recusa_item before insert on produtovenda for each row execute "
-                                      "procedure recusa_item()"));
+    executa(
+        central(),
+        QStringLiteral(
+            "create function recusa_item() returns trigger language plpgsql as $$ begin if "
+            "new.pdv_codcaixa = 1 and exists (select 1 from venda where codvenda = new.codvenda "
+            "and numeronf = 2) then raise exception 'item recusado'; end if; return new; end $$"));
+    executa(central(),
+            QStringLiteral(
+                "create trigger recusa_item before insert on produtovenda for each row execute "
+                "procedure recusa_item()"));
     EstadoCaixas estado(relogio_);
     AjustesImportacao ajustes;
     ajustes.estado = &estado;
@@ -214,12 +248,15 @@ private:
 TEST_F(ImportCicloTest, StopRequestEndsTheCycleBetweenSalesWithNothingHalfApplied) {
     std::unique_ptr<db::Connection> dois = novoTerminal(2);
     const long long p = produto(QStringLiteral("Normal"), 10);
-    for (int n = 1; n <= 3; ++n) vendaComItem(terminal(), 1, n, p);
+    for (int n = 1; n <= 3; ++n)
+        vendaComItem(terminal(), 1, n, p);
     vendaComItem(*dois, 2, 1, p);
     const long long fechada = sessao(terminal(), 1, momento(7, 0), momento(7, 30));
     insere(terminal(), QStringLiteral("operadordecaixa"),
-           {{QStringLiteral("codmovimentoacumulado"), fechada}, {QStringLiteral("codcaixa"), 1},
-            {QStringLiteral("datahoraaberutra"), momento(7, 5)}, {QStringLiteral("tipo"), QStringLiteral("Suprimento")},
+           {{QStringLiteral("codmovimentoacumulado"), fechada},
+            {QStringLiteral("codcaixa"), 1},
+            {QStringLiteral("datahoraaberutra"), momento(7, 5)},
+            {QStringLiteral("tipo"), QStringLiteral("Suprimento")},
             {QStringLiteral("valoroperacao"), 50.0}},
            QStringLiteral("codoperadordecaixa"));
     EstadoCaixas estado(relogio_);
@@ -232,12 +269,19 @@ TEST_F(ImportCicloTest, StopRequestEndsTheCycleBetweenSalesWithNothingHalfApplie
     EXPECT_EQ(contagem(QStringLiteral("venda")), 2);
     EXPECT_EQ(contagem(QStringLiteral("produtovenda")), 2) << "a sale stopped between its steps";
     EXPECT_DOUBLE_EQ(estoque(p), 8);
-    EXPECT_EQ(numero(terminal(), QStringLiteral("select count(*) from venda where sincronizado")), 2);
+    EXPECT_EQ(numero(terminal(), QStringLiteral("select count(*) from venda where sincronizado")),
+              2);
     EXPECT_EQ(contagem(QStringLiteral("operadordecaixa")), 0);
-    EXPECT_FALSE(valor(terminal(), QStringLiteral("select exportado from movimentoacumulado where datafinal is not null"))
+    EXPECT_FALSE(valor(terminal(),
+                       QStringLiteral(
+                           "select exportado from movimentoacumulado where datafinal is not null"))
                      .toBool());
-    EXPECT_TRUE(valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 1")).isNull());
-    EXPECT_TRUE(valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 2")).isNull());
+    EXPECT_TRUE(
+        valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 1"))
+            .isNull());
+    EXPECT_TRUE(
+        valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 2"))
+            .isNull());
     EXPECT_FALSE(valor(*dois, QStringLiteral("select sincronizado from venda")).toBool());
     ASSERT_TRUE(estado.situacao(1).has_value());
     EXPECT_EQ(estado.situacao(1)->vendasPendentes, 1);

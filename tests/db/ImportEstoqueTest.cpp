@@ -15,8 +15,8 @@ protected:
         long long vendido = 0, origem = 0, a = 0, b = 0;
     };
 
-    Produtos cadastra(const QString& tipo, double estoqueVendido, double estoqueOrigem, bool componentes,
-                      bool comOrigem, const Colunas& extraVendido = {}) {
+    Produtos cadastra(const QString& tipo, double estoqueVendido, double estoqueOrigem,
+                      bool componentes, bool comOrigem, const Colunas& extraVendido = {}) {
         Produtos p;
         p.vendido = produto(tipo, estoqueVendido, extraVendido);
         p.origem = produto(QStringLiteral("Normal"), estoqueOrigem);
@@ -30,16 +30,21 @@ protected:
         return p;
     }
 
-    long long vendeUm(long long codproduto, double quantidade, bool baixou = true, bool voltou = false) {
-        const long long v = venda(terminal(), 1, 100, sessao(terminal(), 1, momento(8, 0), QVariant()));
+    long long vendeUm(long long codproduto, double quantidade, bool baixou = true,
+                      bool voltou = false) {
+        const long long v =
+            venda(terminal(), 1, 100, sessao(terminal(), 1, momento(8, 0), QVariant()));
         item(terminal(), v, 1, codproduto, quantidade, baixou, voltou);
         return v;
     }
 
     QVariant itemCentral(const char* coluna) {
-        return valor(central(), QStringLiteral("select %1 from produtovenda").arg(QLatin1String(coluna)));
+        return valor(central(),
+                     QStringLiteral("select %1 from produtovenda").arg(QLatin1String(coluna)));
     }
-    void entregaDeNovo() { executa(terminal(), QStringLiteral("update venda set sincronizado = false")); }
+    void entregaDeNovo() {
+        executa(terminal(), QStringLiteral("update venda set sincronizado = false"));
+    }
 };
 
 struct CasoBaixa {
@@ -58,15 +63,19 @@ struct CasoBaixa {
     long long producoes;
 };
 
-std::ostream& operator<<(std::ostream& o, const CasoBaixa& c) { return o << c.nome; }
+std::ostream& operator<<(std::ostream& o, const CasoBaixa& c) {
+    return o << c.nome;
+}
 
-class ImportBaixaTest : public ImportEstoqueTest, public ::testing::WithParamInterface<CasoBaixa> {};
+class ImportBaixaTest : public ImportEstoqueTest,
+                        public ::testing::WithParamInterface<CasoBaixa> {};
 
 TEST_P(ImportBaixaTest, PostsTheRightStock) {
     const CasoBaixa c = GetParam();
     configuracao({{QStringLiteral("utilizabaixaautomaticacomposicao"), c.composicaoAutomatica},
                   {QStringLiteral("prodbaixardireto"), c.prodbaixardireto}});
-    const Produtos p = cadastra(QString::fromUtf8(c.tipo), 10, c.estoqueOrigem, c.componentes, c.comOrigem);
+    const Produtos p =
+        cadastra(QString::fromUtf8(c.tipo), 10, c.estoqueOrigem, c.componentes, c.comOrigem);
     vendeUm(p.vendido, c.quantidade);
     importaTerminal(ambiente());
 
@@ -84,17 +93,23 @@ TEST_P(ImportBaixaTest, PostsTheRightStock) {
         EXPECT_DOUBLE_EQ(itemCentral("quantidadebaixar").toDouble(), c.quantidadebaixar);
         EXPECT_EQ(itemCentral("codbaixar").toLongLong(), p.origem);
         EXPECT_EQ(itemCentral("codbaixarnoestoque").toLongLong(), p.origem);
-        EXPECT_DOUBLE_EQ(itemCentral("quantidadeproduto").toDouble(), c.quantidade * c.quantidadebaixar);
+        EXPECT_DOUBLE_EQ(itemCentral("quantidadeproduto").toDouble(),
+                         c.quantidade * c.quantidadebaixar);
     }
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from producao where qtdproducao = :q and status = "
-                                               "'Produzido' and codprodutogerado = :p and codvenda = (select codvenda "
-                                               "from venda)"),
+    EXPECT_EQ(numero(central(),
+                     QStringLiteral(
+                         "select count(*) from producao where qtdproducao = :q and status = "
+                         "'Produzido' and codprodutogerado = :p and codvenda = (select codvenda "
+                         "from venda)"),
                      {{QStringLiteral("q"), c.quantidade}, {QStringLiteral("p"), p.vendido}}),
               c.producoes);
     if (c.producoes > 0) {
-        EXPECT_EQ(itemCentral("codproducao").toLongLong(), numero(central(), QStringLiteral("select codproducao from producao")));
-        EXPECT_EQ(numero(central(), QStringLiteral("select string_agg(quantidadetot::text, ',' order by quantidadetot) "
-                                                   "= '1,6' from producaoproduto")),
+        EXPECT_EQ(itemCentral("codproducao").toLongLong(),
+                  numero(central(), QStringLiteral("select codproducao from producao")));
+        EXPECT_EQ(numero(central(),
+                         QStringLiteral(
+                             "select string_agg(quantidadetot::text, ',' order by quantidadetot) "
+                             "= '1,6' from producaoproduto")),
                   1);
     }
     // Delivered again, nothing moves a second time.
@@ -109,15 +124,24 @@ TEST_P(ImportBaixaTest, PostsTheRightStock) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, ImportBaixaTest,
     ::testing::Values(
-        // name, tipo, auto, direto, components, origin, origin stock, qty, sold, origin, A, B, tipoproduto, per unit, productions
-        CasoBaixa{"ComposicaoLigada", "Composto", true, false, true, false, 10, 2, 10, 10, 9, 4, "", -1, 1},
-        CasoBaixa{"ComposicaoDesligada", "Composto", false, false, true, false, 10, 2, 8, 10, 10, 10, "", -1, 0},
-        CasoBaixa{"CompostoSemComponentes", "Composto", true, false, false, false, 10, 2, 8, 10, 10, 10, "", -1, 0},
-        CasoBaixa{"Origem", "Produto Baixar", false, false, false, true, 10, 4, 10, 9, 10, 10, "Produto Baixar", 0.25, 0},
-        CasoBaixa{"Acrescimo", "Acréscimo", false, false, false, true, 10, 4, 10, 9, 10, 10, "Produto Baixar", 0.25, 0},
-        CasoBaixa{"OrigemComBaixaDireta", "Produto Baixar", false, true, false, true, 10, 4, 6, 10, 10, 10, "", -1, 0},
-        CasoBaixa{"OrigemSemEstoque", "Produto Baixar", false, false, false, true, 0.5, 4, 6, 0.5, 10, 10, "", -1, 0},
-        CasoBaixa{"TipoDesconhecido", "Serviço", true, false, false, false, 10, 4, 6, 10, 10, 10, "", -1, 0},
+        // name, tipo, auto, direto, components, origin, origin stock, qty, sold, origin, A, B,
+        // tipoproduto, per unit, productions
+        CasoBaixa{"ComposicaoLigada", "Composto", true, false, true, false, 10, 2, 10, 10, 9, 4, "",
+                  -1, 1},
+        CasoBaixa{"ComposicaoDesligada", "Composto", false, false, true, false, 10, 2, 8, 10, 10,
+                  10, "", -1, 0},
+        CasoBaixa{"CompostoSemComponentes", "Composto", true, false, false, false, 10, 2, 8, 10, 10,
+                  10, "", -1, 0},
+        CasoBaixa{"Origem", "Produto Baixar", false, false, false, true, 10, 4, 10, 9, 10, 10,
+                  "Produto Baixar", 0.25, 0},
+        CasoBaixa{"Acrescimo", "Acréscimo", false, false, false, true, 10, 4, 10, 9, 10, 10,
+                  "Produto Baixar", 0.25, 0},
+        CasoBaixa{"OrigemComBaixaDireta", "Produto Baixar", false, true, false, true, 10, 4, 6, 10,
+                  10, 10, "", -1, 0},
+        CasoBaixa{"OrigemSemEstoque", "Produto Baixar", false, false, false, true, 0.5, 4, 6, 0.5,
+                  10, 10, "", -1, 0},
+        CasoBaixa{"TipoDesconhecido", "Serviço", true, false, false, false, 10, 4, 6, 10, 10, 10,
+                  "", -1, 0},
         CasoBaixa{"Normal", "Normal", true, false, false, false, 10, 4, 6, 10, 10, 10, "", -1, 0}),
     [](const ::testing::TestParamInfo<CasoBaixa>& caso) { return std::string(caso.param.nome); });
 
@@ -167,9 +191,12 @@ TEST_F(ImportEstoqueTest, ProductWithSeveralOriginRowsIsJudgedByTheLowestKey) {
     const Produtos p = cadastra(QStringLiteral("Produto Baixar"), 10, 10, false, false);
     for (const auto& [id, origem] : {std::pair{2000LL, p.a}, std::pair{1500LL, p.origem}})
         executa(central(),
-                QStringLiteral("insert into produtoorigemfinal (id, codprodutofinal, codprodutoorigem, quantidade, tipo) "
+                QStringLiteral("insert into produtoorigemfinal (id, codprodutofinal, "
+                               "codprodutoorigem, quantidade, tipo) "
                                "values (:id, :f, :o, 0.25, 'Produto Baixar')"),
-                {{QStringLiteral("id"), id}, {QStringLiteral("f"), p.vendido}, {QStringLiteral("o"), origem}});
+                {{QStringLiteral("id"), id},
+                 {QStringLiteral("f"), p.vendido},
+                 {QStringLiteral("o"), origem}});
     vendeUm(p.vendido, 4);
     importaTerminal(ambiente());
     EXPECT_DOUBLE_EQ(estoque(p.origem), 9);
@@ -186,9 +213,10 @@ TEST_F(ImportEstoqueTest, ItemsOfOneSaleDrawingOnOneOriginAreJudgedOneAfterTheOt
     EXPECT_EQ(contextosLog(), QStringList());
     EXPECT_DOUBLE_EQ(estoque(p.origem), 0.25);
     EXPECT_DOUBLE_EQ(estoque(p.vendido), 7);
-    EXPECT_EQ(numero(central(), QStringLiteral("select string_agg(coalesce(codbaixar, 0)::text, ',' order by "
-                                               "codprodutovenda) = '%1,0' from produtovenda")
-                                    .arg(p.origem)),
+    EXPECT_EQ(numero(central(),
+                     QStringLiteral("select string_agg(coalesce(codbaixar, 0)::text, ',' order by "
+                                    "codprodutovenda) = '%1,0' from produtovenda")
+                         .arg(p.origem)),
               1);
 }
 
@@ -213,7 +241,9 @@ TEST_F(ImportEstoqueTest, ItemsOfDistinctProductsInOneSaleArePostedOnceWhateverT
         EXPECT_DOUBLE_EQ(estoque(dose), 10);
         EXPECT_DOUBLE_EQ(estoque(simples), 9);
         EXPECT_EQ(contagem(QStringLiteral("producao")), 1);
-        EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from produtovenda where baixouestoque")), 3);
+        EXPECT_EQ(numero(central(),
+                         QStringLiteral("select count(*) from produtovenda where baixouestoque")),
+                  3);
     }
 }
 
@@ -222,14 +252,16 @@ struct CasoMaxima {
     bool registrado;
 };
 
-class ImportMaximaTest : public ImportEstoqueTest, public ::testing::WithParamInterface<CasoMaxima> {};
+class ImportMaximaTest : public ImportEstoqueTest,
+                         public ::testing::WithParamInterface<CasoMaxima> {};
 
 // Asking, and then waiting on an administrator's authorization, would
 // hold every terminal's sync until someone answers.
 TEST_P(ImportMaximaTest, QuantityAboveTheMaximumIsLoggedAndNobodyIsAsked) {
     const CasoMaxima c = GetParam();
     configuracao({{QStringLiteral("alertaquantidademaxima"), true}});
-    const long long p = produto(QStringLiteral("Normal"), 100, {{QStringLiteral("quantidademaxima"), 10.0}});
+    const long long p =
+        produto(QStringLiteral("Normal"), 100, {{QStringLiteral("quantidademaxima"), 10.0}});
     vendeUm(p, c.quantidade);
     importaTerminal(ambiente());
     EXPECT_TRUE(ui_.alertas.empty());
@@ -240,8 +272,8 @@ TEST_P(ImportMaximaTest, QuantityAboveTheMaximumIsLoggedAndNobodyIsAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ImportMaximaTest,
-                         ::testing::Values(CasoMaxima{10, false}, CasoMaxima{10.00004, false}, CasoMaxima{10.0002, true},
-                                           CasoMaxima{11, true}));
+                         ::testing::Values(CasoMaxima{10, false}, CasoMaxima{10.00004, false},
+                                           CasoMaxima{10.0002, true}, CasoMaxima{11, true}));
 
 } // namespace
 } // namespace qv::test

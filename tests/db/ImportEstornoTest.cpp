@@ -23,7 +23,8 @@ protected:
     }
 
     QVariant itemCentral(const char* coluna) {
-        return valor(central(), QStringLiteral("select %1 from produtovenda").arg(QLatin1String(coluna)));
+        return valor(central(),
+                     QStringLiteral("select %1 from produtovenda").arg(QLatin1String(coluna)));
     }
     void voltaNoTerminal() {
         executa(terminal(), QStringLiteral("update produtovenda set voltouestoque = true"));
@@ -54,12 +55,14 @@ TEST_F(ImportEstornoTest, CompositeReversedInALaterDeliveryCreditsEveryComponent
     item(terminal(), venda_, 1, composto_, 2, true);
     importaTerminal(ambiente());
     ASSERT_DOUBLE_EQ(estoque(a_), 9);
-    const long long lote = insere(central(), QStringLiteral("loteproduto"),
-                                  {{QStringLiteral("codproduto"), composto_}, {QStringLiteral("quantidadelote"), 5.0}},
-                                  QStringLiteral("codloteproduto"));
+    const long long lote =
+        insere(central(), QStringLiteral("loteproduto"),
+               {{QStringLiteral("codproduto"), composto_}, {QStringLiteral("quantidadelote"), 5.0}},
+               QStringLiteral("codloteproduto"));
     for (double q : {1.0, 1.5})
         executa(central(),
-                QStringLiteral("insert into loteprodutovendanf (sequenciaprodutovenda, codproduto, codloteproduto, qlote) "
+                QStringLiteral("insert into loteprodutovendanf (sequenciaprodutovenda, codproduto, "
+                               "codloteproduto, qlote) "
                                "select sequencia, codproduto, :l, :q from produtovenda"),
                 {{QStringLiteral("l"), lote}, {QStringLiteral("q"), q}});
     voltaNoTerminal();
@@ -72,14 +75,20 @@ TEST_F(ImportEstornoTest, CompositeReversedInALaterDeliveryCreditsEveryComponent
     EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from producao")), 0);
     EXPECT_TRUE(itemCentral("codproducao").isNull());
     EXPECT_TRUE(itemCentral("voltouestoque").toBool());
-    EXPECT_DOUBLE_EQ(real(central(), QStringLiteral("select quantidadelote from loteproduto")), 7.5);
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from loteprodutovendanf where cancelado and voltouestoque")), 2);
+    EXPECT_DOUBLE_EQ(real(central(), QStringLiteral("select quantidadelote from loteproduto")),
+                     7.5);
+    EXPECT_EQ(
+        numero(central(),
+               QStringLiteral(
+                   "select count(*) from loteprodutovendanf where cancelado and voltouestoque")),
+        2);
 
     // Once reversed, never again.
     executa(terminal(), QStringLiteral("update venda set sincronizado = false"));
     importaTerminal(ambiente());
     EXPECT_DOUBLE_EQ(estoque(a_), 10);
-    EXPECT_DOUBLE_EQ(real(central(), QStringLiteral("select quantidadelote from loteproduto")), 7.5);
+    EXPECT_DOUBLE_EQ(real(central(), QStringLiteral("select quantidadelote from loteproduto")),
+                     7.5);
 }
 
 TEST_F(ImportEstornoTest, ItemNeverDebitedCentrallyIsNotCreditedNorMarked) {
@@ -102,7 +111,8 @@ TEST_P(ImportEstornoRestauranteTest, RestaurantItemsMarkedNotToChangeStockAreNev
     configuracao({{QStringLiteral("utilizarbaixaestoquerestaurante"), c.utilizar},
                   {QStringLiteral("restaurante"), c.restaurante}});
     const long long s = item(terminal(), venda_, 1, a_, 2, true);
-    executa(terminal(), QStringLiteral("update produtovenda set naoalteraestoque = :n where sequencia = :s"),
+    executa(terminal(),
+            QStringLiteral("update produtovenda set naoalteraestoque = :n where sequencia = :s"),
             {{QStringLiteral("n"), c.naoalteraestoque}, {QStringLiteral("s"), s}});
     importaTerminal(ambiente());
     ASSERT_DOUBLE_EQ(estoque(a_), 8);
@@ -112,7 +122,8 @@ TEST_P(ImportEstornoRestauranteTest, RestaurantItemsMarkedNotToChangeStockAreNev
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ImportEstornoRestauranteTest,
-                         ::testing::Values(CasoRestaurante{true, true, true, 8}, CasoRestaurante{true, true, false, 10},
+                         ::testing::Values(CasoRestaurante{true, true, true, 8},
+                                           CasoRestaurante{true, true, false, 10},
                                            CasoRestaurante{true, false, true, 10},
                                            CasoRestaurante{false, true, true, 10}));
 

@@ -20,21 +20,29 @@ struct CasoInterrupcao {
     double composto, a, b;
 };
 
-std::ostream& operator<<(std::ostream& o, const CasoInterrupcao& c) { return o << c.nome; }
+std::ostream& operator<<(std::ostream& o, const CasoInterrupcao& c) {
+    return o << c.nome;
+}
 
-class ImportInterrupcaoTest : public ImportacaoTeste, public ::testing::WithParamInterface<CasoInterrupcao> {
+class ImportInterrupcaoTest : public ImportacaoTeste,
+                              public ::testing::WithParamInterface<CasoInterrupcao> {
 protected:
     void armaMorte(const CasoInterrupcao& c, long long composto, long long a, long long b) {
-        executa(central(), QStringLiteral(
-            "create function mata_sessao() returns trigger language plpgsql as $$ begin perform "
-            "pg_terminate_backend(pg_backend_pid()); perform pg_sleep(5); return new; end $$"));
+        executa(
+            central(),
+            QStringLiteral(
+                "create function mata_sessao() returns trigger language plpgsql as $$ begin "
+                "perform "
+                "pg_terminate_backend(pg_backend_pid()); perform pg_sleep(5); return new; end $$"));
         QString quando = QString::fromLatin1(c.quando);
         quando.replace(QStringLiteral(":composto"), QString::number(composto))
             .replace(QStringLiteral(":a"), QString::number(a))
             .replace(QStringLiteral(":b"), QString::number(b));
-        executa(central(), QStringLiteral("create trigger mata_sessao before update on %1 for each row when (%2) "
-                                          "execute procedure mata_sessao()")
-                               .arg(QString::fromLatin1(c.tabela), quando));
+        executa(
+            central(),
+            QStringLiteral("create trigger mata_sessao before update on %1 for each row when (%2) "
+                           "execute procedure mata_sessao()")
+                .arg(QString::fromLatin1(c.tabela), quando));
     }
 };
 
@@ -60,29 +68,38 @@ TEST_P(ImportInterrupcaoTest, StockIsRightAfterAKilledPostingAndTheNextCycle) {
     EXPECT_FALSE(valor(terminal(), QStringLiteral("select sincronizado from venda")).toBool());
     EXPECT_TRUE(contextosLog().contains(QStringLiteral("RecebeProdutoVenda")));
 
-    executa(central(), QStringLiteral("drop trigger mata_sessao on %1").arg(QString::fromLatin1(c.tabela)));
+    executa(central(),
+            QStringLiteral("drop trigger mata_sessao on %1").arg(QString::fromLatin1(c.tabela)));
     importaTerminal(ambiente());
     EXPECT_TRUE(valor(terminal(), QStringLiteral("select sincronizado from venda")).toBool());
     EXPECT_DOUBLE_EQ(estoque(composto), c.composto);
     EXPECT_DOUBLE_EQ(estoque(a), c.a);
     EXPECT_DOUBLE_EQ(estoque(b), c.b);
     EXPECT_DOUBLE_EQ(estoque(simples), c.reversao ? 10 : 6);
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from producao")), c.reversao ? 0 : 1);
-    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from producaoproduto")), c.reversao ? 0 : 2);
+    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from producao")),
+              c.reversao ? 0 : 1);
+    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from producaoproduto")),
+              c.reversao ? 0 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ImportInterrupcaoTest,
     ::testing::Values(
         // Between the plain item's debit and its flag.
-        CasoInterrupcao{"EntreBaixaEMarca", "produtovenda", "new.baixouestoque and not old.baixouestoque and "
-                                                            "old.codproduto <> :composto", false, 10, 9, 4},
+        CasoInterrupcao{"EntreBaixaEMarca", "produtovenda",
+                        "new.baixouestoque and not old.baixouestoque and "
+                        "old.codproduto <> :composto",
+                        false, 10, 9, 4},
         // A composite with one component debited and flagged, the other not.
         CasoInterrupcao{"MeioDoComposto", "produto", "old.codproduto = :b", false, 10, 9, 4},
         // The components given back, the production gone, the flag not yet set.
-        CasoInterrupcao{"EntreEstornoEMarca", "produtovenda", "new.voltouestoque and not old.voltouestoque and "
-                                                              "old.codproduto = :composto", true, 10, 10, 10}),
-    [](const ::testing::TestParamInfo<CasoInterrupcao>& caso) { return std::string(caso.param.nome); });
+        CasoInterrupcao{"EntreEstornoEMarca", "produtovenda",
+                        "new.voltouestoque and not old.voltouestoque and "
+                        "old.codproduto = :composto",
+                        true, 10, 10, 10}),
+    [](const ::testing::TestParamInfo<CasoInterrupcao>& caso) {
+        return std::string(caso.param.nome);
+    });
 
 } // namespace
 } // namespace qv::test

@@ -46,7 +46,9 @@ protected:
     AmbienteImportacao ambiente() {
         return {conexao(), terminal_, estoque_, ui_, log_, {}, caixa_.codcaixa, caixa_.numerocaixa};
     }
-    long long numero(db::Connection& c, const QString& sql) { return c.executa(sql).valor(0, 0).toLongLong(); }
+    long long numero(db::Connection& c, const QString& sql) {
+        return c.executa(sql).valor(0, 0).toLongLong();
+    }
     QString textoLog() const {
         QFile f(caminhos_.arquivoLog());
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -92,8 +94,9 @@ TEST_F(ImportLojaExemploTest, EveryDeliveredRowArrivesOnceAndASecondFullDelivery
     ASSERT_GT(vendas_.livroCaixa, 0);
     ASSERT_GT(vendas_.vendaAberta, 0);
     const QString aberta = QString::number(vendas_.vendaAberta);
-    const QString estoqueCentral = QStringLiteral("select md5(string_agg(codproduto || ':' || quantidade || ':' || "
-                                                  "quantidadeestoquesecundario, ',' order by codproduto)) from produto");
+    const QString estoqueCentral =
+        QStringLiteral("select md5(string_agg(codproduto || ':' || quantidade || ':' || "
+                       "quantidadeestoquesecundario, ',' order by codproduto)) from produto");
     QString estoqueDepoisDaPrimeira;
     for (int entrega = 1; entrega <= 2; ++entrega) {
         SCOPED_TRACE(entrega);
@@ -103,24 +106,37 @@ TEST_F(ImportLojaExemploTest, EveryDeliveredRowArrivesOnceAndASecondFullDelivery
             QString sql = QString::fromLatin1(c.terminal);
             sql.replace(QStringLiteral(":aberta"), aberta);
             // The store's own rows (its customers' receivables) are no terminal's.
-            EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from %1 where pdv_codcaixa = %2")
-                                            .arg(QLatin1String(c.tabela))
-                                            .arg(caixa_.codcaixa)),
-                      numero(terminal_, sql))
+            EXPECT_EQ(
+                numero(conexao(), QStringLiteral("select count(*) from %1 where pdv_codcaixa = %2")
+                                      .arg(QLatin1String(c.tabela))
+                                      .arg(caixa_.codcaixa)),
+                numero(terminal_, sql))
                 << c.tabela;
         }
-        EXPECT_EQ(numero(terminal_, QStringLiteral("select count(*) from venda where not sincronizado")), 1);
-        EXPECT_EQ(numero(terminal_, QStringLiteral("select count(*) from movimentoacumulado where not exportado")), 1);
+        EXPECT_EQ(
+            numero(terminal_, QStringLiteral("select count(*) from venda where not sincronizado")),
+            1);
+        EXPECT_EQ(
+            numero(terminal_,
+                   QStringLiteral("select count(*) from movimentoacumulado where not exportado")),
+            1);
         // Every item the terminal debited and did not give back was posted.
-        EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from produtovenda where (baixouestoque or "
-                                                   "estoquesecundario) and not voltouestoque")),
-                  numero(terminal_, QStringLiteral("select count(*) from produtovenda where baixouestoque and not "
-                                                   "voltouestoque and codvenda <> ") + aberta));
+        EXPECT_EQ(
+            numero(conexao(),
+                   QStringLiteral("select count(*) from produtovenda where (baixouestoque or "
+                                  "estoquesecundario) and not voltouestoque")),
+            numero(terminal_,
+                   QStringLiteral("select count(*) from produtovenda where baixouestoque and not "
+                                  "voltouestoque and codvenda <> ") +
+                       aberta));
         const QString impressao = conexao().executa(estoqueCentral).texto(0, 0);
-        if (entrega == 1) estoqueDepoisDaPrimeira = impressao;
-        else EXPECT_EQ(impressao, estoqueDepoisDaPrimeira);
+        if (entrega == 1)
+            estoqueDepoisDaPrimeira = impressao;
+        else
+            EXPECT_EQ(impressao, estoqueDepoisDaPrimeira);
         terminal_.executa(QStringLiteral("update venda set sincronizado = false"));
-        terminal_.executa(QStringLiteral("update movimentoacumulado set exportado = false where datafinal is not null"));
+        terminal_.executa(QStringLiteral(
+            "update movimentoacumulado set exportado = false where datafinal is not null"));
     }
 }
 

@@ -12,11 +12,14 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conexao().executaSimples(QStringLiteral("create table estoque (cod int primary key, qtd numeric check (qtd >= 0));"
-                                                "insert into estoque values (1, 10), (2, 10);"));
+        conexao().executaSimples(QStringLiteral(
+            "create table estoque (cod int primary key, qtd numeric check (qtd >= 0));"
+            "insert into estoque values (1, 10), (2, 10);"));
     }
     QString quantidades() {
-        return conexao().executa(QStringLiteral("select string_agg(qtd::text, ',' order by cod) from estoque")).texto(0, 0);
+        return conexao()
+            .executa(QStringLiteral("select string_agg(qtd::text, ',' order by cod) from estoque"))
+            .texto(0, 0);
     }
     void debita(TransacaoEmLote& t, int cod, int qtd) {
         t.adiciona(QStringLiteral("update estoque set qtd = qtd - :q where cod = :c"),

@@ -19,7 +19,9 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         conexao().executa(QStringLiteral("create table t (n int primary key, texto text)"));
     }
-    long long conta() { return conexao().executa(QStringLiteral("select count(*) from t")).valor(0, 0).toLongLong(); }
+    long long conta() {
+        return conexao().executa(QStringLiteral("select count(*) from t")).valor(0, 0).toLongLong();
+    }
     const QString insercao = QStringLiteral("insert into t values (:n, :texto)");
 };
 
@@ -33,7 +35,9 @@ TEST_P(LoteSincroniaTest, EachStatementAnswersOnItsOwnAndARefusalStopsNoOther) {
     QStringList erros;
     c.defineTratadorErro([&](const db::DbError& e) { erros << e.sqlState(); });
     db::Lote lote(c, GetParam());
-    for (int n = 1; n <= 3; ++n) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QStringLiteral("Ação %1").arg(n)}});
+    for (int n = 1; n <= 3; ++n)
+        lote.adiciona(insercao, {{QStringLiteral("n"), n},
+                                 {QStringLiteral("texto"), QStringLiteral("Ação %1").arg(n)}});
     lote.adiciona(QStringLiteral("select texto from t where n = :n"), {{QStringLiteral("n"), 3}});
     lote.adiciona(QStringLiteral("select 1 / :zero"), {{QStringLiteral("zero"), 0}});
     lote.adiciona(QStringLiteral("update t set texto = 'depois' where n = 2"));
@@ -51,8 +55,10 @@ TEST_P(LoteSincroniaTest, EachStatementAnswersOnItsOwnAndARefusalStopsNoOther) {
     EXPECT_EQ(r[5].resultado.afetadas(), 1);
     EXPECT_EQ(erros, (QStringList{QStringLiteral("23505"), QStringLiteral("22012")}));
     EXPECT_EQ(lote.tamanho(), 0);
-    EXPECT_EQ(c.executa(QStringLiteral("select string_agg(n || '=' || texto, ',' order by n) from t")).texto(0, 0),
-              QStringLiteral("1=Ação 1,2=depois,3=Ação 3"));
+    EXPECT_EQ(
+        c.executa(QStringLiteral("select string_agg(n || '=' || texto, ',' order by n) from t"))
+            .texto(0, 0),
+        QStringLiteral("1=Ação 1,2=depois,3=Ação 3"));
 }
 
 // A batch sent without waiting is read back by the work the connection owes
@@ -63,7 +69,8 @@ TEST_P(LoteSincroniaTest, ABatchSentWithoutWaitingIsReadBackBeforeTheNextStateme
     QStringList erros;
     c.defineTratadorErro([&](const db::DbError& e) { erros << e.sqlState(); });
     db::Lote lote(c, GetParam());
-    for (int n : {1, 2, 1}) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
+    for (int n : {1, 2, 1})
+        lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
     lote.enviaSemEsperar();
     EXPECT_TRUE(lote.pendente());
     std::vector<db::ResultadoLote> r;
@@ -102,7 +109,8 @@ TEST_F(LoteTest, ABatchDroppedUnreadLeavesTheConnectionUsable) {
 
     // Kept by its sender past a reconnect, it only says its answers are gone.
     db::Lote sobrevivente(c, Sincronia::Unica);
-    sobrevivente.adiciona(insercao, {{QStringLiteral("n"), 3}, {QStringLiteral("texto"), QString()}});
+    sobrevivente.adiciona(insercao,
+                          {{QStringLiteral("n"), 3}, {QStringLiteral("texto"), QString()}});
     sobrevivente.enviaSemEsperar();
     c.conecta();
     EXPECT_THROW(sobrevivente.recebe(), db::ConnectionError);
@@ -115,7 +123,8 @@ TEST_F(LoteTest, ReadsSentAheadAreKeptWhenAnotherStatementComesFirst) {
     auto& c = conexao();
     c.executa(QStringLiteral("insert into t values (1, 'um')"));
     const auto adiantado = db::LoteAdiantado::cria(c);
-    adiantado->lote().adiciona(QStringLiteral("select texto from t where n = :n"), {{QStringLiteral("n"), 1}});
+    adiantado->lote().adiciona(QStringLiteral("select texto from t where n = :n"),
+                               {{QStringLiteral("n"), 1}});
     adiantado->envia();
     c.executa(QStringLiteral("update t set texto = 'depois' where n = 1"));
     const std::vector<db::ResultadoLote> r = adiantado->respostas();
@@ -158,17 +167,22 @@ TEST_F(LoteTest, InsideATransactionTheBatchIsUndoneWithIt) {
     {
         db::Transacao tx(c);
         db::Lote lote(c);
-        for (int n = 1; n <= 3; ++n) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
-        for (const auto& x : lote.envia()) EXPECT_TRUE(x.ok());
+        for (int n = 1; n <= 3; ++n)
+            lote.adiciona(insercao,
+                          {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
+        for (const auto& x : lote.envia())
+            EXPECT_TRUE(x.ok());
         EXPECT_TRUE(c.emTransacao());
     }
     EXPECT_EQ(conta(), 0);
     EXPECT_TRUE(db::Lote(c).envia().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modos, LoteSincroniaTest, ::testing::Values(Sincronia::PorComando, Sincronia::Unica),
+INSTANTIATE_TEST_SUITE_P(Modos, LoteSincroniaTest,
+                         ::testing::Values(Sincronia::PorComando, Sincronia::Unica),
                          [](const ::testing::TestParamInfo<Sincronia>& caso) {
-                             return caso.param == Sincronia::Unica ? std::string("Unica") : std::string("PorComando");
+                             return caso.param == Sincronia::Unica ? std::string("Unica")
+                                                                   : std::string("PorComando");
                          });
 
 // A batch that opens its own transaction stops at the first refusal, as the
@@ -181,7 +195,8 @@ TEST_F(LoteTest, OneUnitBatchWithItsOwnTransactionStopsAtTheFirstRefusal) {
     c.defineTratadorErro([&](const db::DbError& e) { erros << e.sqlState(); });
     db::Lote lote(c, Sincronia::Unica);
     lote.adiciona(QStringLiteral("begin"));
-    for (int n = 1; n <= 3; ++n) lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
+    for (int n = 1; n <= 3; ++n)
+        lote.adiciona(insercao, {{QStringLiteral("n"), n}, {QStringLiteral("texto"), QString()}});
     lote.adiciona(QStringLiteral("commit"));
     const std::vector<db::ResultadoLote> r = lote.envia();
     ASSERT_EQ(r.size(), 5u);

@@ -14,19 +14,22 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conexao().executa(QStringLiteral(
-            "create table produto (codproduto serial primary key, referencia varchar(20), descricao text default 'X')"));
-        conexao().executa(QStringLiteral(
-            "insert into produto (referencia, descricao) select lpad(g::text, 3, '0'), 'P' || g from generate_series(1, 5) g"));
+        conexao().executa(QStringLiteral("create table produto (codproduto serial primary key, "
+                                         "referencia varchar(20), descricao text default 'X')"));
+        conexao().executa(
+            QStringLiteral("insert into produto (referencia, descricao) select lpad(g::text, 3, "
+                           "'0'), 'P' || g from generate_series(1, 5) g"));
     }
     // The statements this session holds prepared whose text contains a piece.
     QStringList preparadas(db::Connection& c, const QString& trecho) {
         const db::Result r = c.executa(
-            QStringLiteral("select statement from pg_prepared_statements where strpos(statement, :t) > 0 "
-                           "and statement not like '%pg_prepared_statements%' order by statement"),
+            QStringLiteral(
+                "select statement from pg_prepared_statements where strpos(statement, :t) > 0 "
+                "and statement not like '%pg_prepared_statements%' order by statement"),
             {{QStringLiteral("t"), trecho}});
         QStringList textos;
-        for (int i = 0; i < r.linhas(); ++i) textos << r.texto(i, 0);
+        for (int i = 0; i < r.linhas(); ++i)
+            textos << r.texto(i, 0);
         return textos;
     }
 };
@@ -35,7 +38,8 @@ TEST_F(PreparadasTest, ARepeatedStatementIsPreparedOnceAndAgainAfterAReconnect) 
     auto& c = conexao();
     const QString sql = QStringLiteral("select descricao from produto where codproduto = :cod");
     for (int cod = 1; cod <= 3; ++cod)
-        EXPECT_EQ(c.executa(sql, {{QStringLiteral("cod"), cod}}).texto(0, 0), QStringLiteral("P%1").arg(cod));
+        EXPECT_EQ(c.executa(sql, {{QStringLiteral("cod"), cod}}).texto(0, 0),
+                  QStringLiteral("P%1").arg(cod));
     EXPECT_EQ(preparadas(c, QStringLiteral("where codproduto = $1")).size(), 1);
 
     derrubaSessao(c);
@@ -53,7 +57,8 @@ TEST_F(PreparadasTest, ATableChangedSincePreparingIsReadWithItsNewColumns) {
     EXPECT_EQ(c.executa(sql, {{QStringLiteral("cod"), 1}}).colunas(), 3);
     db::Connection outra;
     outra.defineParametros(parametros());
-    outra.executa(QStringLiteral("alter table produto add column preco double precision default 2.5"));
+    outra.executa(
+        QStringLiteral("alter table produto add column preco double precision default 2.5"));
     const db::Result r = c.executa(sql, {{QStringLiteral("cod"), 1}});
     EXPECT_EQ(r.colunas(), 4);
     EXPECT_EQ(r.valor(0, QStringLiteral("preco")).toDouble(), 2.5);
@@ -63,7 +68,8 @@ TEST_F(PreparadasTest, RowSourceKeyIsABoundParameterOfOneStatement) {
     auto& c = conexao();
     // The key column is text: a key written as digits into the SQL would
     // compare varchar with integer and fail.
-    const db::RowSource fonte(c, QStringLiteral("select * from produto where referencia = ''"), QStringLiteral("referencia"));
+    const db::RowSource fonte(c, QStringLiteral("select * from produto where referencia = ''"),
+                              QStringLiteral("referencia"));
     for (const long long chave : {1LL, 2LL, 9LL}) {
         const db::Result r = fonte.abrePorChave(chave * 1000);
         EXPECT_EQ(r.linhas(), 0);
@@ -72,7 +78,8 @@ TEST_F(PreparadasTest, RowSourceKeyIsABoundParameterOfOneStatement) {
     for (const long long chave : {1LL, 2LL, 3LL}) {
         const db::Result r = fonte.abrePorChave(chave);
         ASSERT_EQ(r.linhas(), 1);
-        EXPECT_EQ(r.valor(0, QStringLiteral("descricao")).toString(), QStringLiteral("P%1").arg(chave));
+        EXPECT_EQ(r.valor(0, QStringLiteral("descricao")).toString(),
+                  QStringLiteral("P%1").arg(chave));
     }
     const QStringList textos = preparadas(c, QStringLiteral("where referencia ="));
     ASSERT_EQ(textos.size(), 1);
@@ -91,7 +98,8 @@ TEST_F(PreparadasTest, RowEditorReadsTheCatalogOncePerSession) {
     };
     {
         db::RowEditor ed(c, QStringLiteral("produto"));
-        EXPECT_EQ(idasDe([&] { ed.insere(); }), 4); // catalog: prepare + run; defaults: prepare + run
+        EXPECT_EQ(idasDe([&] { ed.insere(); }),
+                  4); // catalog: prepare + run; defaults: prepare + run
     }
     db::RowEditor ed(c, QStringLiteral("produto"));
     EXPECT_EQ(idasDe([&] { ed.insere(); }), 1);
@@ -107,7 +115,11 @@ TEST_F(PreparadasTest, RowEditorReadsTheCatalogOncePerSession) {
     EXPECT_EQ(idasDe([&] { depois.insere(); }), 4);
     depois.define(QStringLiteral("referencia"), QStringLiteral("C"));
     depois.aplica();
-    EXPECT_EQ(c.executa(QStringLiteral("select count(*) from produto where referencia in ('A','B','C')")).valor(0, 0).toLongLong(), 3);
+    EXPECT_EQ(
+        c.executa(QStringLiteral("select count(*) from produto where referencia in ('A','B','C')"))
+            .valor(0, 0)
+            .toLongLong(),
+        3);
 }
 
 } // namespace

@@ -10,13 +10,16 @@ class RowSourceTest : public DatabaseTest {};
 TEST_F(RowSourceTest, OpenWholeAndByKeyWithGroupByAndQualifiedKey) {
     auto& c = conexao();
     c.executa(QStringLiteral("create table cliente (codcliente int primary key, nome text)"));
-    c.executa(QStringLiteral("create table contasareceber (codcontasareceber int, codcliente int, valor double precision)"));
+    c.executa(QStringLiteral("create table contasareceber (codcontasareceber int, codcliente int, "
+                             "valor double precision)"));
     c.executa(QStringLiteral("insert into cliente values (1, 'A'), (2, 'B'), (3, 'C')"));
     c.executa(QStringLiteral("insert into contasareceber values (1, 1, 10), (2, 1, 5), (3, 2, 7)"));
-    const db::RowSource fonte(c, QStringLiteral(
-        "select c.codcliente, c.nome, coalesce(sum(r.valor), 0) as aberto from cliente c\n"
-        " left join contasareceber r on r.codcliente = c.codcliente\n"
-        " where c.codcliente = 0\n group by c.codcliente, c.nome order by c.codcliente"),
+    const db::RowSource fonte(
+        c,
+        QStringLiteral(
+            "select c.codcliente, c.nome, coalesce(sum(r.valor), 0) as aberto from cliente c\n"
+            " left join contasareceber r on r.codcliente = c.codcliente\n"
+            " where c.codcliente = 0\n group by c.codcliente, c.nome order by c.codcliente"),
         QStringLiteral("c.codcliente"));
     EXPECT_EQ(fonte.abre().linhas(), 0);
     const db::Result tudo = fonte.abreTudo();

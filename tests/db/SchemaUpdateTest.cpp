@@ -24,13 +24,16 @@ protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        conexao().executaSimples(QStringLiteral(
-            "create table configuracao (codconfiguracao serial primary key, versaobanco varchar(20));"
-            "create table execucoes (id serial, n int);"
-            "create table historico (id serial, versao text);"
-            "create function f_hist() returns trigger as $$ begin"
-            "  insert into historico (versao) values (new.versaobanco); return new; end $$ language plpgsql;"
-            "create trigger tg_hist after insert or update on configuracao for each row execute procedure f_hist();"));
+        conexao().executaSimples(
+            QStringLiteral("create table configuracao (codconfiguracao serial primary key, "
+                           "versaobanco varchar(20));"
+                           "create table execucoes (id serial, n int);"
+                           "create table historico (id serial, versao text);"
+                           "create function f_hist() returns trigger as $$ begin"
+                           "  insert into historico (versao) values (new.versaobanco); return new; "
+                           "end $$ language plpgsql;"
+                           "create trigger tg_hist after insert or update on configuracao for each "
+                           "row execute procedure f_hist();"));
     }
 
     // Script i records its own run; some carry the cases below.
@@ -45,7 +48,8 @@ protected:
         }
     }
 
-    ResultadoAtualizacao roda(UserInterface& ui, std::chrono::milliseconds espera = std::chrono::seconds(60)) {
+    ResultadoAtualizacao roda(UserInterface& ui,
+                              std::chrono::milliseconds espera = std::chrono::seconds(60)) {
         const TAtualizacaoBanco catalogo(pasta_.path());
         OpcoesAtualizacao opcoes;
         opcoes.esperaMaxima = espera;
@@ -59,12 +63,17 @@ protected:
     QString consulta(const QString& sql) {
         const db::Result r = conexao().executa(sql);
         QStringList v;
-        for (int i = 0; i < r.linhas(); ++i) v << r.texto(i, 0);
+        for (int i = 0; i < r.linhas(); ++i)
+            v << r.texto(i, 0);
         return v.join(QLatin1Char(','));
     }
-    QString versao() { return consulta(QStringLiteral("select coalesce(versaobanco, 'null') from configuracao")); }
+    QString versao() {
+        return consulta(QStringLiteral("select coalesce(versaobanco, 'null') from configuracao"));
+    }
     QString execucoes() { return consulta(QStringLiteral("select n from execucoes order by id")); }
-    QString historico() { return consulta(QStringLiteral("select versao from historico order by id")); }
+    QString historico() {
+        return consulta(QStringLiteral("select versao from historico order by id"));
+    }
 
     QTemporaryDir pasta_;
     RecordingUserInterface ui_;
@@ -84,14 +93,17 @@ TEST_F(SchemaUpdateTest, RunsWhatTheStoredVersionLacks) {
         {"2", "4,5", "3,4,5", 5, nullptr},
         {"5", "", "", 5, nullptr},
         // A database already updated by a newer program: left alone, and said so.
-        {"9999", "", "", 9999, "na versão 9999, posterior à última deste programa (5): nenhum script executado"},
+        {"9999", "", "", 9999,
+         "na versão 9999, posterior à última deste programa (5): nenhum script executado"},
     };
     escreveCatalogo();
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.armazenada ? caso.armazenada : "NULL");
         conexao().executaSimples(QStringLiteral("truncate configuracao, execucoes, historico"));
-        conexao().executa(QStringLiteral("insert into configuracao (versaobanco) values (:v)"),
-                          {{QStringLiteral("v"), caso.armazenada ? QVariant(QString::fromLatin1(caso.armazenada)) : QVariant()}});
+        conexao().executa(
+            QStringLiteral("insert into configuracao (versaobanco) values (:v)"),
+            {{QStringLiteral("v"),
+              caso.armazenada ? QVariant(QString::fromLatin1(caso.armazenada)) : QVariant()}});
         conexao().executaSimples(QStringLiteral("truncate historico"));
         const int pumps = ui_.mensagensProcessadas;
         log_.clear();
@@ -100,7 +112,8 @@ TEST_F(SchemaUpdateTest, RunsWhatTheStoredVersionLacks) {
         EXPECT_EQ(r.versaoFinal, caso.versaoFinal);
         if (caso.log) {
             ASSERT_EQ(log_.size(), 1);
-            EXPECT_TRUE(log_[0].startsWith(QStringLiteral("AtualizaBanco Banco %1/%2 ").arg(parametros().servidor, banco())))
+            EXPECT_TRUE(log_[0].startsWith(
+                QStringLiteral("AtualizaBanco Banco %1/%2 ").arg(parametros().servidor, banco())))
                 << log_[0].toStdString();
             EXPECT_TRUE(log_[0].endsWith(QString::fromUtf8(caso.log))) << log_[0].toStdString();
         } else {
@@ -108,15 +121,19 @@ TEST_F(SchemaUpdateTest, RunsWhatTheStoredVersionLacks) {
         }
         EXPECT_EQ(execucoes(), QString::fromLatin1(caso.execucoes));
         EXPECT_EQ(historico(), QString::fromLatin1(caso.historico));
-        EXPECT_EQ(ui_.mensagensProcessadas - pumps, QString::fromLatin1(caso.historico).count(QLatin1Char(',')) +
-                                                        (*caso.historico ? 1 : 0));
+        EXPECT_EQ(ui_.mensagensProcessadas - pumps,
+                  QString::fromLatin1(caso.historico).count(QLatin1Char(',')) +
+                      (*caso.historico ? 1 : 0));
     }
     EXPECT_EQ(versao(), QStringLiteral("9999"));
 }
 
 TEST_F(SchemaUpdateTest, FailingStatementsAreSkippedAndTheVersionStillAdvances) {
-    escreveCatalogo({QString(), QStringLiteral("select * from nao_existe;\ninsert into execucoes (n) values (10);"),
-                     QStringLiteral("alter table execucoes add column n int;\nalter table nao_existe add x int;")});
+    escreveCatalogo(
+        {QString(),
+         QStringLiteral("select * from nao_existe;\ninsert into execucoes (n) values (10);"),
+         QStringLiteral(
+             "alter table execucoes add column n int;\nalter table nao_existe add x int;")});
     roda();
     EXPECT_EQ(execucoes(), QStringLiteral("0,1,10,2,4,5"));
     EXPECT_EQ(versao(), QStringLiteral("5"));
@@ -149,9 +166,10 @@ TEST_F(SchemaUpdateTest, UnreadableVersionRaisesBeforeAnyScript) {
 // The server drops the run's connection in the middle of script 2: the run
 // stops there, and the next one runs script 2 again whole and goes on.
 TEST_F(SchemaUpdateTest, InterruptedRunResumesAtTheScriptItDidNotFinish) {
-    escreveCatalogo({QString(), QString(),
-                     QStringLiteral("select pg_terminate_backend(pg_backend_pid()) from execucoes where n = 2 "
-                                    "having count(*) = 1;\ninsert into execucoes (n) values (20);")});
+    escreveCatalogo(
+        {QString(), QString(),
+         QStringLiteral("select pg_terminate_backend(pg_backend_pid()) from execucoes where n = 2 "
+                        "having count(*) = 1;\ninsert into execucoes (n) values (20);")});
     ResultadoAtualizacao r = roda();
     EXPECT_FALSE(r.completo()) << "a run that stopped early reported success";
     EXPECT_EQ(r.versaoFinal, 1);
@@ -167,10 +185,12 @@ TEST_F(SchemaUpdateTest, InterruptedRunResumesAtTheScriptItDidNotFinish) {
 // its result says the database is behind.
 TEST_F(SchemaUpdateTest, VersionNotStoredEndsTheRunIncomplete) {
     escreveCatalogo();
-    conexao().executaSimples(QStringLiteral(
-        "create function f_recusa() returns trigger as $$ begin"
-        "  if new.versaobanco = '3' then raise exception 'recusada'; end if; return new; end $$ language plpgsql;"
-        "create trigger tg_recusa before update on configuracao for each row execute procedure f_recusa();"));
+    conexao().executaSimples(
+        QStringLiteral("create function f_recusa() returns trigger as $$ begin"
+                       "  if new.versaobanco = '3' then raise exception 'recusada'; end if; return "
+                       "new; end $$ language plpgsql;"
+                       "create trigger tg_recusa before update on configuracao for each row "
+                       "execute procedure f_recusa();"));
     const ResultadoAtualizacao r = roda();
     EXPECT_FALSE(r.completo());
     EXPECT_EQ(r.versaoInicial, -1);
@@ -207,7 +227,8 @@ TEST_F(SchemaUpdateTest, RunStopsWhenItsSessionWasReplaced) {
 TEST_F(SchemaUpdateTest, DatabaseHeldByAnotherRunIsLeftAloneAfterTheWait) {
     escreveCatalogo();
     conexao().executa(QStringLiteral("insert into configuracao (versaobanco) values ('1')"));
-    conexao().executa(QStringLiteral("select pg_advisory_lock(:k)"), {{QStringLiteral("k"), TravaAtualizacao::kChave}});
+    conexao().executa(QStringLiteral("select pg_advisory_lock(:k)"),
+                      {{QStringLiteral("k"), TravaAtualizacao::kChave}});
     const int pumps = ui_.mensagensProcessadas;
     const ResultadoAtualizacao r = roda(ui_, std::chrono::milliseconds(600));
     EXPECT_TRUE(r.ocupado);
@@ -215,11 +236,13 @@ TEST_F(SchemaUpdateTest, DatabaseHeldByAnotherRunIsLeftAloneAfterTheWait) {
     EXPECT_GE(ui_.mensagensProcessadas - pumps, 2);
     EXPECT_EQ(execucoes(), QString());
     EXPECT_EQ(versao(), QStringLiteral("1"));
-    EXPECT_EQ(log_, QStringList{QStringLiteral("AtualizaBanco Banco %1/%2 em atualização por outra execução: "
-                                               "não atualizado após 0.6 s de espera")
+    EXPECT_EQ(log_, QStringList{QStringLiteral(
+                                    "AtualizaBanco Banco %1/%2 em atualização por outra execução: "
+                                    "não atualizado após 0.6 s de espera")
                                     .arg(parametros().servidor, banco())});
 
-    conexao().executa(QStringLiteral("select pg_advisory_unlock(:k)"), {{QStringLiteral("k"), TravaAtualizacao::kChave}});
+    conexao().executa(QStringLiteral("select pg_advisory_unlock(:k)"),
+                      {{QStringLiteral("k"), TravaAtualizacao::kChave}});
     EXPECT_TRUE(roda().completo());
     EXPECT_EQ(execucoes(), QStringLiteral("2,4,5"));
 }
@@ -228,7 +251,8 @@ TEST_F(SchemaUpdateTest, DatabaseHeldByAnotherRunIsLeftAloneAfterTheWait) {
 // its scripts: every script runs once, and the second finds nothing to do.
 TEST_F(SchemaUpdateTest, TwoRunsNeverRunTheSameScriptsSideBySide) {
     QStringList lentos;
-    for (int i = 0; i < 6; ++i) lentos << QStringLiteral("select pg_sleep(0.15);");
+    for (int i = 0; i < 6; ++i)
+        lentos << QStringLiteral("select pg_sleep(0.15);");
     escreveCatalogo(lentos);
     ResultadoAtualizacao primeira;
     std::thread outraMaquina([&] {
@@ -236,7 +260,8 @@ TEST_F(SchemaUpdateTest, TwoRunsNeverRunTheSameScriptsSideBySide) {
         primeira = roda(ui);
     });
     const QDeadlineTimer prazo(10000);
-    while (execucoes().isEmpty() && !prazo.hasExpired()) QThread::msleep(20);
+    while (execucoes().isEmpty() && !prazo.hasExpired())
+        QThread::msleep(20);
     RecordingUserInterface ui;
     const ResultadoAtualizacao segunda = roda(ui);
     outraMaquina.join();
@@ -271,14 +296,16 @@ TEST_F(SchemaUpdateFull, EmptyDatabaseReachesTheLastVersionWithEveryRequiredColu
                   QStringLiteral("Atualizando Banco de Dados Etapa : %1 De : %1").arg(ultima));
         EXPECT_FALSE(modulo.status().visivel);
     }
-    EXPECT_EQ(c.executa(QStringLiteral("select versaobanco from configuracao")).texto(0, 0), QString::number(ultima));
+    EXPECT_EQ(c.executa(QStringLiteral("select versaobanco from configuracao")).texto(0, 0),
+              QString::number(ultima));
 
     const int pumps = ui.mensagensProcessadas;
     {
         TDMAtualizacao modulo(ui, catalogo);
         EXPECT_TRUE(modulo.AtualizaBanco(c).completo());
         EXPECT_EQ(modulo.versaoInicial(), ultima);
-        EXPECT_TRUE(modulo.status().rotulo.isEmpty()) << "a database already up to date changed the status";
+        EXPECT_TRUE(modulo.status().rotulo.isEmpty())
+            << "a database already up to date changed the status";
     }
     EXPECT_EQ(ui.mensagensProcessadas, pumps);
 
@@ -291,11 +318,14 @@ TEST_F(SchemaUpdateFull, EmptyDatabaseReachesTheLastVersionWithEveryRequiredColu
         if (linha.isEmpty() || linha.startsWith(QLatin1Char('#'))) continue;
         const QStringList p = linha.split(QLatin1Char(' '));
         ASSERT_EQ(p.size(), 2) << linha.toStdString();
-        EXPECT_EQ(c.executa(QStringLiteral("select count(*) from pg_trigger g join pg_class r on r.oid = g.tgrelid"
-                                           " where r.relname = :t and g.tgname = :g"),
-                            {{QStringLiteral("t"), p[0]}, {QStringLiteral("g"), p[1]}})
-                      .valor(0, 0).toLongLong(),
-                  1)
+        EXPECT_EQ(
+            c.executa(QStringLiteral(
+                          "select count(*) from pg_trigger g join pg_class r on r.oid = g.tgrelid"
+                          " where r.relname = :t and g.tgname = :g"),
+                      {{QStringLiteral("t"), p[0]}, {QStringLiteral("g"), p[1]}})
+                .valor(0, 0)
+                .toLongLong(),
+            1)
             << "missing: " << linha.toStdString();
     }
 }
@@ -309,7 +339,8 @@ protected:
         QStringList r;
         for (const QString& coluna : colunasRequeridas())
             for (const QString& item : itens)
-                if (item.endsWith(QLatin1Char('.')) ? coluna.startsWith(item) : coluna == item) r << coluna;
+                if (item.endsWith(QLatin1Char('.')) ? coluna.startsWith(item) : coluna == item)
+                    r << coluna;
         return r;
     }
 };
@@ -321,18 +352,26 @@ TEST_F(SchemaGateTest, NamesTheFirstColumnsTheCyclesWouldMiss) {
         QStringList ausentes;
     } casos[] = {
         {"current schema", "", {}},
-        {"older schema without a column", "alter table caixa drop column versao_rt_cst", {"caixa.versao_rt_cst"}},
+        {"older schema without a column",
+         "alter table caixa drop column versao_rt_cst",
+         {"caixa.versao_rt_cst"}},
         {"table missing", "drop table xmlvenda cascade", {"xmlvenda."}},
-        {"table outside the search path", "create schema antigo; alter table venda set schema antigo", {"venda."}},
-        {"view in place of a table", "alter table setor rename to setor_velho; create view setor as select * from setor_velho",
+        {"table outside the search path",
+         "create schema antigo; alter table venda set schema antigo",
+         {"venda."}},
+        {"view in place of a table",
+         "alter table setor rename to setor_velho; create view setor as select * from setor_velho",
          {"setor."}},
-        {"several at once", "alter table caixa drop column ip; drop table ncm cascade; alter table venda drop column sincronizado",
+        {"several at once",
+         "alter table caixa drop column ip; drop table ncm cascade; alter table venda drop column "
+         "sincronizado",
          {"caixa.ip", "ncm.", "venda.sincronizado"}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.descricao);
         db::Connection c;
-        c.defineParametros(parametrosServidor(bancoExtra(QStringLiteral("qvgate"), Conteudo::Esquema)));
+        c.defineParametros(
+            parametrosServidor(bancoExtra(QStringLiteral("qvgate"), Conteudo::Esquema)));
         if (*caso.preparo) c.executaSimples(QString::fromUtf8(caso.preparo));
         const QStringList esperadas = requeridasDe(caso.ausentes);
         const EsquemaAusente a = ConfereEsquema(c, 3);

@@ -48,10 +48,14 @@ TEST_F(ScriptRunnerTest, WithoutHandlerOrWhenToldToStopTheErrorRaises) {
         conexao().executa(QStringLiteral("drop table if exists a"));
         db::ScriptRunner runner(conexao());
         if (comTratador)
-            runner.defineTratadorErro([](const db::DbError&, const QString&) { return db::ScriptRunner::Acao::Parar; });
-        EXPECT_THROW(runner.executa(QStringLiteral("create table a (x int); select * from b; insert into a values (1);")),
+            runner.defineTratadorErro(
+                [](const db::DbError&, const QString&) { return db::ScriptRunner::Acao::Parar; });
+        EXPECT_THROW(runner.executa(QStringLiteral(
+                         "create table a (x int); select * from b; insert into a values (1);")),
                      db::SqlError);
-        EXPECT_EQ(conexao().executa(QStringLiteral("select count(*) from a")).valor(0, 0).toLongLong(), 0);
+        EXPECT_EQ(
+            conexao().executa(QStringLiteral("select count(*) from a")).valor(0, 0).toLongLong(),
+            0);
     }
 }
 

@@ -19,7 +19,10 @@ protected:
     QString gravados() {
         db::Connection outra(QStringLiteral("verifica"));
         outra.defineParametros(parametros());
-        return outra.executa(QStringLiteral("select coalesce(string_agg(n::text, ',' order by n), '') from t")).texto(0, 0);
+        return outra
+            .executa(
+                QStringLiteral("select coalesce(string_agg(n::text, ',' order by n), '') from t"))
+            .texto(0, 0);
     }
     void insere(db::Connection& c, int n) {
         c.executa(QStringLiteral("insert into t values (:n)"), {{QStringLiteral("n"), n}});

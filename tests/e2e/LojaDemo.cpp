@@ -8,19 +8,26 @@
 
 namespace qv::test {
 
-QString ipSemResposta() { return QStringLiteral("127.0.0.3"); }
-QString carimboAntigo() { return QStringLiteral("2026-01-02 03:04:05.678901"); }
+QString ipSemResposta() {
+    return QStringLiteral("127.0.0.3");
+}
+QString carimboAntigo() {
+    return QStringLiteral("2026-01-02 03:04:05.678901");
+}
 
-std::vector<sample::TerminalExemplo> montaLojaDemo(db::Connection& central, const QStringList& bancos) {
+std::vector<sample::TerminalExemplo> montaLojaDemo(db::Connection& central,
+                                                   const QStringList& bancos) {
     sample::OpcoesLoja loja;
     loja.semente = 11;
     loja.bancosTerminais = bancos;
     const sample::ResumoLoja resumo = sample::LojaExemplo(central).gera(loja);
-    central.executa(QStringLiteral("update caixa set ip = :ip, datahoraexportacao = :t, datahoraimportacao = :t "
-                                   "where codcaixa = :c"),
-                    {{QStringLiteral("ip"), ipSemResposta()},
-                     {QStringLiteral("t"), carimboAntigo()},
-                     {QStringLiteral("c"), resumo.terminais.back().codcaixa}});
+    central.executa(
+        QStringLiteral(
+            "update caixa set ip = :ip, datahoraexportacao = :t, datahoraimportacao = :t "
+            "where codcaixa = :c"),
+        {{QStringLiteral("ip"), ipSemResposta()},
+         {QStringLiteral("t"), carimboAntigo()},
+         {QStringLiteral("c"), resumo.terminais.back().codcaixa}});
     return resumo.terminais;
 }
 

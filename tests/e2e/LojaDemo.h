@@ -18,7 +18,8 @@ namespace qv::test {
 // are `bancos`; the first two on 127.0.0.1 and 127.0.0.2, the third moved to
 // ipSemResposta(), where nothing listens, with carimboAntigo() as both of its
 // time stamps.
-std::vector<sample::TerminalExemplo> montaLojaDemo(db::Connection& central, const QStringList& bancos);
+std::vector<sample::TerminalExemplo> montaLojaDemo(db::Connection& central,
+                                                   const QStringList& bancos);
 QString ipSemResposta();
 QString carimboAntigo();
 

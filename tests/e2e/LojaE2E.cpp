@@ -30,16 +30,20 @@ void LojaE2E::TearDown() {
 
 void LojaE2E::desconectaTodos() {
     conexao().desconecta();
-    for (auto& t : terminais_) t->desconecta();
+    for (auto& t : terminais_)
+        t->desconecta();
 }
 
 void LojaE2E::rodaComSucesso(const QStringList& opcoes) {
     const ExecucaoPrograma r = programa().roda(opcoes);
     ASSERT_EQ(r.codigo, 0) << opcoes.join(QLatin1Char(' ')).toStdString() << "\n"
-                           << r.erros.toStdString() << "\n" << programa().textoLog().toStdString();
+                           << r.erros.toStdString() << "\n"
+                           << programa().textoLog().toStdString();
 }
 
-QString LojaE2E::texto(db::Connection& c, const QString& sql) { return c.executaSimples(sql).texto(0, 0); }
+QString LojaE2E::texto(db::Connection& c, const QString& sql) {
+    return c.executaSimples(sql).texto(0, 0);
+}
 
 void LojaE2E::registraVendas(int i, int vendas, int sessoes, quint64 semente) {
     sample::OpcoesVendas o;

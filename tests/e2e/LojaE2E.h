@@ -13,7 +13,9 @@
 #include <vector>
 
 // Readable QString values in assertion messages.
-inline void PrintTo(const QString& texto, std::ostream* saida) { *saida << '"' << texto.toStdString() << '"'; }
+inline void PrintTo(const QString& texto, std::ostream* saida) {
+    *saida << '"' << texto.toStdString() << '"';
+}
 
 namespace qv::test {
 
@@ -42,7 +44,9 @@ protected:
     // Runs the program and expects exit code 0.
     void rodaComSucesso(const QStringList& opcoes);
     static QString texto(db::Connection& c, const QString& sql);
-    static long long numero(db::Connection& c, const QString& sql) { return texto(c, sql).toLongLong(); }
+    static long long numero(db::Connection& c, const QString& sql) {
+        return texto(c, sql).toLongLong();
+    }
     // Records closed sales in cash sessions on a terminal that already has its
     // master data (after an export).
     void registraVendas(int i, int vendas, int sessoes, quint64 semente);

@@ -26,12 +26,13 @@ struct Traducao {
 };
 
 std::map<QString, std::vector<Coluna>> colunasPorTabela(db::Connection& c) {
-    const db::Result r = c.executaSimples(QStringLiteral(
-        "select c.table_name, c.column_name, c.data_type, coalesce(c.column_default, '') like 'nextval(%' "
-        "from information_schema.columns c join information_schema.tables t "
-        "on t.table_schema = c.table_schema and t.table_name = c.table_name "
-        "where c.table_schema = 'public' and t.table_type = 'BASE TABLE' "
-        "order by c.table_name, c.ordinal_position"));
+    const db::Result r = c.executaSimples(
+        QStringLiteral("select c.table_name, c.column_name, c.data_type, "
+                       "coalesce(c.column_default, '') like 'nextval(%' "
+                       "from information_schema.columns c join information_schema.tables t "
+                       "on t.table_schema = c.table_schema and t.table_name = c.table_name "
+                       "where c.table_schema = 'public' and t.table_type = 'BASE TABLE' "
+                       "order by c.table_name, c.ordinal_position"));
     std::map<QString, std::vector<Coluna>> tabelas;
     for (int i = 0; i < r.linhas(); ++i)
         tabelas[r.texto(i, 0)].push_back({r.texto(i, 1), r.texto(i, 2), r.valor(i, 3).toBool()});
@@ -43,23 +44,29 @@ std::map<QString, std::vector<Coluna>> colunasPorTabela(db::Connection& c) {
 std::map<QString, Traducao> traducoes(const std::map<QString, std::vector<Coluna>>& tabelas) {
     std::map<QString, Traducao> t;
     for (const auto& [tabela, colunas] : tabelas) {
-        const bool temChavePdv = std::any_of(colunas.begin(), colunas.end(),
-                                             [](const Coluna& c) { return c.nome == QLatin1String("pdv_codigo"); });
+        const bool temChavePdv = std::any_of(colunas.begin(), colunas.end(), [](const Coluna& c) {
+            return c.nome == QLatin1String("pdv_codigo");
+        });
         if (!temChavePdv) continue;
         for (const Coluna& c : colunas) {
             // "id" names the key of several tables; no column refers to one by it.
             if (!c.serial || c.nome == QLatin1String("id")) continue;
-            t[c.nome] = {QStringLiteral("(select u.pdv_codcaixa || ':' || u.pdv_codigo from %1 u where u.%2 = %3)")
-                             .arg(db::citaIdentificador(tabela), db::citaIdentificador(c.nome), QStringLiteral("%1")),
-                         c.tipo};
+            t[c.nome] = {
+                QStringLiteral(
+                    "(select u.pdv_codcaixa || ':' || u.pdv_codigo from %1 u where u.%2 = %3)")
+                    .arg(db::citaIdentificador(tabela), db::citaIdentificador(c.nome),
+                         QStringLiteral("%1")),
+                c.tipo};
         }
     }
     // A production record carries no terminal key: its sale's, with the
     // product and quantity it produced.
     t[QStringLiteral("codproducao")] = {
-        QStringLiteral("(select coalesce(v.pdv_codcaixa || ':' || v.pdv_codigo, '-') || '/' || p.codprodutogerado || "
-                       "'/' || p.qtdproducao from producao p left join venda v on v.codvenda = p.codvenda "
-                       "where p.codproducao = %1)"),
+        QStringLiteral(
+            "(select coalesce(v.pdv_codcaixa || ':' || v.pdv_codigo, '-') || '/' || "
+            "p.codprodutogerado || "
+            "'/' || p.qtdproducao from producao p left join venda v on v.codvenda = p.codvenda "
+            "where p.codproducao = %1)"),
         QStringLiteral("integer")};
     return t;
 }
@@ -87,10 +94,10 @@ RetratoBanco retrataBanco(db::Connection& conexao, const OpcoesRetrato& opcoes) 
                     ? coluna
                     : QStringLiteral("case when %1::text ~ '^-?[0-9]+$' then %1::text::%2 end")
                           .arg(coluna, e->second.tipoChave);
-            const QString valor =
-                e != expressoes.end()
-                    ? QStringLiteral("coalesce(%1, %2::text)").arg(e->second.expressao.arg(referencia), coluna)
-                    : coluna;
+            const QString valor = e != expressoes.end()
+                                      ? QStringLiteral("coalesce(%1, %2::text)")
+                                            .arg(e->second.expressao.arg(referencia), coluna)
+                                      : coluna;
             partes << QStringLiteral("coalesce((%1)::text, '∅')").arg(valor);
         }
         if (partes.isEmpty()) continue;
@@ -99,17 +106,21 @@ RetratoBanco retrataBanco(db::Connection& conexao, const OpcoesRetrato& opcoes) 
                 .arg(partes.join(QStringLiteral(" || '|' || ")), db::citaIdentificador(tabela)));
         QStringList linhas;
         linhas.reserve(r.linhas());
-        for (int i = 0; i < r.linhas(); ++i) linhas << r.texto(i, 0);
+        for (int i = 0; i < r.linhas(); ++i)
+            linhas << r.texto(i, 0);
         std::sort(linhas.begin(), linhas.end());
         retrato.tabelas[tabela] = std::move(linhas);
     }
     return retrato;
 }
 
-QStringList diferencasEntre(const RetratoBanco& antes, const RetratoBanco& depois, int linhasPorTabela) {
+QStringList diferencasEntre(const RetratoBanco& antes, const RetratoBanco& depois,
+                            int linhasPorTabela) {
     std::set<QString> nomes;
-    for (const auto& [nome, _] : antes.tabelas) nomes.insert(nome);
-    for (const auto& [nome, _] : depois.tabelas) nomes.insert(nome);
+    for (const auto& [nome, _] : antes.tabelas)
+        nomes.insert(nome);
+    for (const auto& [nome, _] : depois.tabelas)
+        nomes.insert(nome);
     QStringList diferencas;
     for (const QString& nome : nomes) {
         const auto a = antes.tabelas.find(nome);
@@ -119,9 +130,12 @@ QStringList diferencasEntre(const RetratoBanco& antes, const RetratoBanco& depoi
         const QStringList& lb = b != depois.tabelas.end() ? b->second : vazia;
         if (la == lb) continue;
         QStringList soAntes, soDepois;
-        std::set_difference(la.begin(), la.end(), lb.begin(), lb.end(), std::back_inserter(soAntes));
-        std::set_difference(lb.begin(), lb.end(), la.begin(), la.end(), std::back_inserter(soDepois));
-        QString texto = QStringLiteral("%1: %2 linhas -> %3").arg(nome).arg(la.size()).arg(lb.size());
+        std::set_difference(la.begin(), la.end(), lb.begin(), lb.end(),
+                            std::back_inserter(soAntes));
+        std::set_difference(lb.begin(), lb.end(), la.begin(), la.end(),
+                            std::back_inserter(soDepois));
+        QString texto =
+            QStringLiteral("%1: %2 linhas -> %3").arg(nome).arg(la.size()).arg(lb.size());
         for (int i = 0; i < std::min<int>(linhasPorTabela, int(soAntes.size())); ++i)
             texto += QStringLiteral("\n  - ") + soAntes[i];
         for (int i = 0; i < std::min<int>(linhasPorTabela, int(soDepois.size())); ++i)

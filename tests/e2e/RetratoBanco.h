@@ -32,6 +32,7 @@ RetratoBanco retrataBanco(db::Connection& conexao, const OpcoesRetrato& opcoes =
 
 // One line per table that differs, with a few of the rows found only on
 // either side; empty when the two are equal.
-QStringList diferencasEntre(const RetratoBanco& antes, const RetratoBanco& depois, int linhasPorTabela = 4);
+QStringList diferencasEntre(const RetratoBanco& antes, const RetratoBanco& depois,
+                            int linhasPorTabela = 4);
 
 } // namespace qv::test

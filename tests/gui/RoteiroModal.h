@@ -33,8 +33,7 @@ public:
         return *this;
     }
     // A step for a window of one type.
-    template <typename Janela>
-    RoteiroModal& em(std::function<void(Janela*)> acao) {
+    template <typename Janela> RoteiroModal& em(std::function<void(Janela*)> acao) {
         return depois([acao](QWidget* w) {
             auto* j = qobject_cast<Janela*>(w);
             if (!j || !j->isVisible()) return false;
@@ -64,8 +63,10 @@ private:
         }
         if (desde_.elapsed() > 5000) {
             travou_ = true;
-            if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
-            else w->close();
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->done(QDialog::Rejected);
+            else
+                w->close();
             desde_.restart();
         }
     }

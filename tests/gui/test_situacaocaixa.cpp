@@ -19,7 +19,8 @@ public:
 
 QStringList linhas(const QTableWidget* t) {
     QStringList l;
-    for (int i = 0; i < t->rowCount(); ++i) l << t->item(i, 0)->text() + QLatin1Char('=') + t->item(i, 1)->text();
+    for (int i = 0; i < t->rowCount(); ++i)
+        l << t->item(i, 0)->text() + QLatin1Char('=') + t->item(i, 1)->text();
     return l;
 }
 
@@ -49,7 +50,8 @@ private Q_SLOTS:
         relogio.momento = relogio.momento.addSecs(60);
         estado.inicioImportacao(3, QStringLiteral("03"));
         // A message as a server may write it: markup must show as text.
-        estado.erroImportacao(3, QStringLiteral("vendas"), QStringLiteral("valor <b>inválido</b> em codvenda"));
+        estado.erroImportacao(3, QStringLiteral("vendas"),
+                              QStringLiteral("valor <b>inválido</b> em codvenda"));
         estado.vendasPendentes(3, 4);
         estado.fimImportacao(3, true);
 
@@ -59,17 +61,20 @@ private Q_SLOTS:
         QCOMPARE(janela.lbErroExportacao->text(), QStringLiteral("nenhum"));
         QCOMPARE(janela.lbUltimaImportacao->text(), QStringLiteral("nenhuma ainda"));
         QCOMPARE(janela.lbErroImportacao->text(),
-                 QStringLiteral("13/12/2026 10:16:03 - tabela vendas\nvalor <b>inválido</b> em codvenda"));
+                 QStringLiteral(
+                     "13/12/2026 10:16:03 - tabela vendas\nvalor <b>inválido</b> em codvenda"));
         QCOMPARE(janela.lbErroImportacao->textFormat(), Qt::PlainText);
         QCOMPARE(janela.lbVendasPendentes->text(), QStringLiteral("4"));
-        QCOMPARE(linhas(janela.tbPendentes), (QStringList{QStringLiteral("cliente=2"), QStringLiteral("produto=12")}));
+        QCOMPARE(linhas(janela.tbPendentes),
+                 (QStringList{QStringLiteral("cliente=2"), QStringLiteral("produto=12")}));
 
         // The next export clears a table and succeeds; the open window follows.
         janela.show();
         estado.inicioExportacao(3, QStringLiteral("03"));
         estado.pendentesExportacao(3, QStringLiteral("produto"), 1);
         estado.fimExportacao(3, true);
-        QTRY_COMPARE_WITH_TIMEOUT(linhas(janela.tbPendentes), QStringList{QStringLiteral("produto=1")}, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(linhas(janela.tbPendentes),
+                                  QStringList{QStringLiteral("produto=1")}, 3000);
     }
 
     void oneWindowPerTerminal() {
@@ -81,7 +86,8 @@ private Q_SLOTS:
         mostraSituacaoCaixa(estado, 4, &principal);
         const auto janelas = principal.findChildren<TFSituacaoCaixa*>();
         QCOMPARE(janelas.size(), 2);
-        for (TFSituacaoCaixa* j : janelas) QVERIFY(j->isVisible());
+        for (TFSituacaoCaixa* j : janelas)
+            QVERIFY(j->isVisible());
     }
 };
 

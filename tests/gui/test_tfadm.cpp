@@ -30,7 +30,8 @@ public:
 
 QStringList nomes(const QComboBox* lista) {
     QStringList n;
-    for (int i = 0; i < lista->count(); ++i) n << lista->itemText(i);
+    for (int i = 0; i < lista->count(); ++i)
+        n << lista->itemText(i);
     return n;
 }
 
@@ -56,10 +57,12 @@ private:
     long long conta(const QString& sql) { return c().executa(sql).valor(0, 0).toLongLong(); }
 
     // The window's step: wait for the list, choose, type, confirm or cancel.
-    static test::RoteiroModal::Passo preenche(const QString& nome, const QString& senha, bool confirma) {
+    static test::RoteiroModal::Passo preenche(const QString& nome, const QString& senha,
+                                              bool confirma) {
         return [=](QWidget* w) {
             auto* janela = qobject_cast<TFADM*>(w);
-            if (!janela || !janela->isVisible() || (janela->DBLookupComboBox1->count() == 0 && !janela->semAdministrador()))
+            if (!janela || !janela->isVisible() ||
+                (janela->DBLookupComboBox1->count() == 0 && !janela->semAdministrador()))
                 return false;
             janela->DBLookupComboBox1->setCurrentIndex(janela->DBLookupComboBox1->findText(nome));
             QTest::keyClicks(janela->edtSenha, senha);
@@ -73,8 +76,10 @@ private:
             if (!a || !a->isVisible()) return false;
             p.alertas << a->texto->text();
             p.tipos << a->TipoAlerta;
-            if (confirma) test::RoteiroModal::pressiona(a->BtnConfirmar);
-            else QTest::keyClick(a, Qt::Key_Escape);
+            if (confirma)
+                test::RoteiroModal::pressiona(a->BtnConfirmar);
+            else
+                QTest::keyClick(a, Qt::Key_Escape);
             return true;
         };
     }
@@ -110,9 +115,11 @@ private Q_SLOTS:
     // administrator, 8 with the flag NULL, -1 the built-in administrator.
     void init() {
         c().executaSimples(QStringLiteral(
-            "delete from operacaoadm; delete from funcionario where codfuncionario in (5, 6, 7, 8, -1);"
+            "delete from operacaoadm; delete from funcionario where codfuncionario in (5, 6, 7, 8, "
+            "-1);"
             "insert into funcionario (codfuncionario, nome, senha, administrador, inativo) values "
-            "(5, 'BEATRIZ', 'b123', true, false), (6, 'ANA', 'a123', true, true), (7, 'CARLOS', 'c123', false, false), "
+            "(5, 'BEATRIZ', 'b123', true, false), (6, 'ANA', 'a123', true, true), (7, 'CARLOS', "
+            "'c123', false, false), "
             "(8, 'DANIEL', 'd123', null, false), (-1, 'SUPORTE', 's123', true, false)"));
         QFile::remove(ProgramPaths(pasta_.path()).arquivoLog());
     }
@@ -120,9 +127,12 @@ private Q_SLOTS:
     void windowListsAdministratorsOnly_data() {
         QTest::addColumn<bool>("naoExibirInativos");
         QTest::addColumn<QStringList>("esperados");
-        QTest::newRow("inactive listed") << false
-                                         << QStringList{QStringLiteral("ANA"), QStringLiteral("BEATRIZ"), QStringLiteral("SUPORTE")};
-        QTest::newRow("inactive hidden") << true << QStringList{QStringLiteral("BEATRIZ"), QStringLiteral("SUPORTE")};
+        QTest::newRow("inactive listed")
+            << false
+            << QStringList{QStringLiteral("ANA"), QStringLiteral("BEATRIZ"),
+                           QStringLiteral("SUPORTE")};
+        QTest::newRow("inactive hidden")
+            << true << QStringList{QStringLiteral("BEATRIZ"), QStringLiteral("SUPORTE")};
     }
     void windowListsAdministratorsOnly() {
         QFETCH(bool, naoExibirInativos);
@@ -145,7 +155,8 @@ private Q_SLOTS:
         janela.show();
         QVERIFY(QTest::qWaitForWindowActive(&janela));
         QTRY_VERIFY(janela.DBLookupComboBox1->count() > 0);
-        const QList<QWidget*> ordem{janela.edtSenha, janela.BitBtn1, janela.BitBtn2, janela.DBLookupComboBox1};
+        const QList<QWidget*> ordem{janela.edtSenha, janela.BitBtn1, janela.BitBtn2,
+                                    janela.DBLookupComboBox1};
         for (QWidget* proximo : ordem) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), proximo);
@@ -167,12 +178,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("alerta");
         QTest::addColumn<long long>("codigo");
         QTest::addColumn<long long>("auditoria");
-        QTest::newRow("administrator 5") << true << "BEATRIZ" << "b123" << true << true << "" << 5LL << 0LL;
-        QTest::newRow("wrong password") << true << "BEATRIZ" << "B123" << true << false << "Senha Incorreta!" << 0LL << 0LL;
-        QTest::newRow("no employee chosen") << true << "" << "b123" << true << false << "Senha Incorreta!" << 0LL << 0LL;
-        QTest::newRow("inactive chosen") << false << "ANA" << "a123" << true << false << "Usuário Inativo!" << 0LL << 0LL;
-        QTest::newRow("built-in -1") << true << "SUPORTE" << "s123" << true << true << "" << -1LL << 1LL;
-        QTest::newRow("cancelled") << true << "BEATRIZ" << "b123" << false << false << "" << 0LL << 0LL;
+        QTest::newRow("administrator 5") << true << "BEATRIZ"
+                                         << "b123" << true << true << "" << 5LL << 0LL;
+        QTest::newRow("wrong password")
+            << true << "BEATRIZ"
+            << "B123" << true << false << "Senha Incorreta!" << 0LL << 0LL;
+        QTest::newRow("no employee chosen")
+            << true << ""
+            << "b123" << true << false << "Senha Incorreta!" << 0LL << 0LL;
+        QTest::newRow("inactive chosen")
+            << false << "ANA"
+            << "a123" << true << false << "Usuário Inativo!" << 0LL << 0LL;
+        QTest::newRow("built-in -1") << true << "SUPORTE"
+                                     << "s123" << true << true << "" << -1LL << 1LL;
+        QTest::newRow("cancelled") << true << "BEATRIZ"
+                                   << "b123" << false << false << "" << 0LL << 0LL;
     }
     void outcomes() {
         QFETCH(bool, naoExibirInativos);
@@ -199,8 +219,9 @@ private Q_SLOTS:
         if (!alerta.isEmpty()) QCOMPARE(p.tipos.value(0), TTipoAlerta::TAPressioneESC);
         QCOMPARE(conta(QStringLiteral("select count(*) from operacaoadm")), auditoria);
         if (auditoria) {
-            const db::Result linha = c().executa(
-                QStringLiteral("select formulario, codusuario, dataoperacao::text, tipooperacao from operacaoadm"));
+            const db::Result linha =
+                c().executa(QStringLiteral("select formulario, codusuario, dataoperacao::text, "
+                                           "tipooperacao from operacaoadm"));
             QCOMPARE(linha.texto(0, 0), QStringLiteral("RevezezidiDAR"));
             QCOMPARE(linha.valor(0, 1).toLongLong(), -1LL);
             QCOMPARE(linha.texto(0, 2), QStringLiteral("2026-12-13 03:04:05"));
@@ -218,14 +239,16 @@ private Q_SLOTS:
                 // The table goes away between the list and the check.
                 auto* janela = qobject_cast<TFADM*>(w);
                 if (!janela || janela->DBLookupComboBox1->count() == 0) return false;
-                c().executaSimples(QStringLiteral("alter table funcionario rename to funcionario_fora"));
+                c().executaSimples(
+                    QStringLiteral("alter table funcionario rename to funcionario_fora"));
                 return preenche(QStringLiteral("BEATRIZ"), QStringLiteral("segredo-b123"), true)(w);
             })
             .depois(anotaErroPadrao(p))
             .depois([&](QWidget* w) {
                 auto* janela = qobject_cast<TFADM*>(w);
                 if (!janela) return false;
-                c().executaSimples(QStringLiteral("alter table funcionario_fora rename to funcionario"));
+                c().executaSimples(
+                    QStringLiteral("alter table funcionario_fora rename to funcionario"));
                 janela->edtSenha->clear();
                 return preenche(QStringLiteral("BEATRIZ"), QStringLiteral("b123"), true)(w);
             });
@@ -236,10 +259,12 @@ private Q_SLOTS:
         QVERIFY(!roteiro.travou());
         QVERIFY(roteiro.terminou());
         QCOMPARE(p.errosPadrao.size(), 1);
-        QVERIFY2(p.errosPadrao[0].contains(QStringLiteral("funcionario")), qPrintable(p.errosPadrao[0]));
+        QVERIFY2(p.errosPadrao[0].contains(QStringLiteral("funcionario")),
+                 qPrintable(p.errosPadrao[0]));
         QVERIFY(r);
         QCOMPARE(cod, 5LL);
-        for (const QString& m : tratados + p.errosPadrao) QVERIFY2(!m.contains(QStringLiteral("segredo")), qPrintable(m));
+        for (const QString& m : tratados + p.errosPadrao)
+            QVERIFY2(!m.contains(QStringLiteral("segredo")), qPrintable(m));
     }
 
     // Nobody can authorize: the list fails or holds no administrator. Closing
@@ -252,13 +277,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fechaMesmoAssim");
         QTest::addColumn<bool>("liberado");
         QTest::newRow("list fails, close confirmed")
-            << "alter table funcionario rename to funcionario_fora" << "Fechar" << true << true << true;
+            << "alter table funcionario rename to funcionario_fora"
+            << "Fechar" << true << true << true;
         QTest::newRow("none listed, close refused")
-            << "update funcionario set administrador = false" << "Fechar" << false << false << false;
+            << "update funcionario set administrador = false"
+            << "Fechar" << false << false << false;
         QTest::newRow("none listed, other operation")
-            << "update funcionario set administrador = false" << "" << false << false << false;
+            << "update funcionario set administrador = false"
+            << "" << false << false << false;
         QTest::newRow("list fails, other operation")
-            << "alter table funcionario rename to funcionario_fora" << "" << true << false << false;
+            << "alter table funcionario rename to funcionario_fora"
+            << "" << true << false << false;
     }
     void noAdministratorAvailable() {
         QFETCH(QString, preparo);
@@ -286,18 +315,23 @@ private Q_SLOTS:
         LogArquivo log(ProgramPaths(pasta_.path()), relogio_, nullptr);
         LiberacaoAdministrador liberacao(c(), relogio_);
         long long cod = 77;
-        const bool r = SolicitaLiberacao(liberacao, true, operacao, QStringLiteral("RevezezidiDAR"), cod, nullptr, &log);
-        if (erroLista) c().executaSimples(QStringLiteral("alter table funcionario_fora rename to funcionario"));
+        const bool r = SolicitaLiberacao(liberacao, true, operacao, QStringLiteral("RevezezidiDAR"),
+                                         cod, nullptr, &log);
+        if (erroLista)
+            c().executaSimples(
+                QStringLiteral("alter table funcionario_fora rename to funcionario"));
         QVERIFY(!roteiro.travou());
         QVERIFY(roteiro.terminou());
         QCOMPARE(r, liberado);
         QCOMPARE(cod, 0LL);
         QCOMPARE(p.errosPadrao.size(), erroLista ? 1 : 0);
         QFile arquivo(log.caminhos().arquivoLog());
-        const QByteArray registrado = arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
+        const QByteArray registrado =
+            arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray();
         if (fechar) {
             QCOMPARE(p.tipos, QList<TTipoAlerta>{TTipoAlerta::TAConfirmaCancela});
-            QVERIFY2(p.alertas.value(0).contains(QStringLiteral("Deseja fechar o programa mesmo assim?")),
+            QVERIFY2(p.alertas.value(0).contains(
+                         QStringLiteral("Deseja fechar o programa mesmo assim?")),
                      qPrintable(p.alertas.value(0)));
             QVERIFY(registrado.contains("SolicitaLiberacao"));
             QCOMPARE(registrado.contains("Fechamento confirmado"), fechaMesmoAssim);

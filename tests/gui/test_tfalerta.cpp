@@ -20,7 +20,9 @@ namespace qv {
 
 namespace {
 
-QRect tela() { return QGuiApplication::primaryScreen()->geometry(); }
+QRect tela() {
+    return QGuiApplication::primaryScreen()->geometry();
+}
 
 // An alert prepared and shown (not modal, so the test keeps control).
 std::unique_ptr<TFAlerta> abre(const QString& texto, TTipoAlerta tipo, const QString& cancelar = {},
@@ -53,18 +55,21 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         auto alerta = abre(texto, TTipoAlerta::TAPressioneESC);
         QCOMPARE(alerta->size(), QSize(406, 136));
-        QCOMPARE(alerta->pos(), QPoint(tela().x() + (tela().width() - 406) / 2, tela().y() + (tela().height() - 136) / 2));
+        QCOMPARE(alerta->pos(), QPoint(tela().x() + (tela().width() - 406) / 2,
+                                       tela().y() + (tela().height() - 136) / 2));
         QCOMPARE(alerta->texto->text(), texto);
         QVERIFY(alerta->windowFlags().testFlag(Qt::FramelessWindowHint));
     }
 
     void longTextWrapsAtHalfTheScreenAndGrowsDown() {
         QString texto;
-        for (int i = 0; i < 60; ++i) texto += QStringLiteral("Falha ao gravar o registro %1 na tabela produto. ").arg(i);
+        for (int i = 0; i < 60; ++i)
+            texto += QStringLiteral("Falha ao gravar o registro %1 na tabela produto. ").arg(i);
         auto alerta = abre(texto, TTipoAlerta::TAPressioneESC);
         const QFontMetrics medida(alerta->texto->font());
-        const QRect medido = medida.boundingRect(QRect(0, 0, tela().width() / 2, 1 << 20),
-                                                 Qt::TextWordWrap | Qt::TextExpandTabs, texto.trimmed());
+        const QRect medido =
+            medida.boundingRect(QRect(0, 0, tela().width() / 2, 1 << 20),
+                                Qt::TextWordWrap | Qt::TextExpandTabs, texto.trimmed());
         QVERIFY2(medido.height() > 3 * medida.height(), "the text should take several lines");
         QCOMPARE(alerta->width(), std::max(406, medido.width() + 16));
         QVERIFY(alerta->width() <= tela().width() / 2 + 16);
@@ -82,9 +87,11 @@ private Q_SLOTS:
         auto alerta = abre(QStringLiteral("Cores"), TTipoAlerta::TASimNao);
         const QImage imagem = alerta->grab().toImage();
         QCOMPARE(imagem.pixelColor(1, 1), QColor(102, 151, 216));
-        QCOMPARE(imagem.pixelColor(alerta->width() - 2, alerta->height() - 2), QColor(102, 151, 216));
+        QCOMPARE(imagem.pixelColor(alerta->width() - 2, alerta->height() - 2),
+                 QColor(102, 151, 216));
         QCOMPARE(imagem.pixelColor(4, 4), QColor(Qt::white));
-        QCOMPARE(alerta->painel->geometry(), QRect(3, 3, alerta->width() - 6, alerta->height() - 6));
+        QCOMPARE(alerta->painel->geometry(),
+                 QRect(3, 3, alerta->width() - 6, alerta->height() - 6));
     }
 
     void kinds_data() {
@@ -93,15 +100,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cancelar");
         QTest::addColumn<QString>("focado"); // caption of the focused button, empty for none
         QTest::addColumn<bool>("respostaEnter");
-        QTest::newRow("TAConfirmaCancela") << TTipoAlerta::TAConfirmaCancela << QStringLiteral("Confirmar")
-                                           << QStringLiteral("Cancelar") << QStringLiteral("Confirmar") << true;
-        QTest::newRow("TASimNao") << TTipoAlerta::TASimNao << QStringLiteral("Sim") << QStringLiteral("Não")
-                                  << QStringLiteral("Sim") << true;
-        QTest::newRow("TAPressioneESC") << TTipoAlerta::TAPressioneESC << QString() << QString() << QString() << false;
-        QTest::newRow("TANaoSim") << TTipoAlerta::TANaoSim << QStringLiteral("Sim") << QStringLiteral("Não")
-                                  << QStringLiteral("Não") << false;
-        QTest::newRow("TAPersonalizado") << TTipoAlerta::TAPersonalizado << QStringLiteral("Gravar")
-                                         << QStringLiteral("Descartar") << QStringLiteral("Gravar") << true;
+        QTest::newRow("TAConfirmaCancela")
+            << TTipoAlerta::TAConfirmaCancela << QStringLiteral("Confirmar")
+            << QStringLiteral("Cancelar") << QStringLiteral("Confirmar") << true;
+        QTest::newRow("TASimNao") << TTipoAlerta::TASimNao << QStringLiteral("Sim")
+                                  << QStringLiteral("Não") << QStringLiteral("Sim") << true;
+        QTest::newRow("TAPressioneESC")
+            << TTipoAlerta::TAPressioneESC << QString() << QString() << QString() << false;
+        QTest::newRow("TANaoSim") << TTipoAlerta::TANaoSim << QStringLiteral("Sim")
+                                  << QStringLiteral("Não") << QStringLiteral("Não") << false;
+        QTest::newRow("TAPersonalizado")
+            << TTipoAlerta::TAPersonalizado << QStringLiteral("Gravar")
+            << QStringLiteral("Descartar") << QStringLiteral("Gravar") << true;
     }
     void kinds() {
         QFETCH(TTipoAlerta, tipo);
@@ -109,9 +119,11 @@ private Q_SLOTS:
         QFETCH(QString, cancelar);
         QFETCH(QString, focado);
         QFETCH(bool, respostaEnter);
-        auto alerta = abre(QStringLiteral("Pergunta"), tipo, QStringLiteral("Descartar"), QStringLiteral("Gravar"));
+        auto alerta = abre(QStringLiteral("Pergunta"), tipo, QStringLiteral("Descartar"),
+                           QStringLiteral("Gravar"));
         QCOMPARE(alerta->TipoAlerta, tipo);
-        QCOMPARE(alerta->Label2->text(), QStringLiteral("Pressione ESC ou Click Aqui Para Continuar"));
+        QCOMPARE(alerta->Label2->text(),
+                 QStringLiteral("Pressione ESC ou Click Aqui Para Continuar"));
         const bool comBotoes = !confirmar.isEmpty();
         QCOMPARE(alerta->BtnConfirmar->isVisible(), comBotoes);
         QCOMPARE(alerta->BtnCancelar->isVisible(), comBotoes);
@@ -163,12 +175,14 @@ private Q_SLOTS:
     }
     void clicks() {
         QFETCH(QString, onde);
-        auto alerta = abre(QStringLiteral("Erro de Conexão com o Banco de Dados"), TTipoAlerta::TAPressioneESC);
+        auto alerta = abre(QStringLiteral("Erro de Conexão com o Banco de Dados"),
+                           TTipoAlerta::TAPressioneESC);
         QWidget* alvo = onde == QLatin1String("texto")    ? static_cast<QWidget*>(alerta->texto)
                         : onde == QLatin1String("Label2") ? static_cast<QWidget*>(alerta->Label2)
                                                           : static_cast<QWidget*>(alerta->painel);
         // A point of the panel not covered by the label or the hint.
-        const QPoint ponto = alvo == alerta->painel ? QPoint(2, alerta->painel->height() / 2) : alvo->rect().center();
+        const QPoint ponto = alvo == alerta->painel ? QPoint(2, alerta->painel->height() / 2)
+                                                    : alvo->rect().center();
         QTest::mouseClick(alvo, Qt::LeftButton, {}, ponto);
         QVERIFY(!alerta->isVisible());
         QCOMPARE(alerta->Resposta, false);
@@ -219,13 +233,15 @@ private Q_SLOTS:
             confirmar = a->BtnConfirmar->text();
             (confirma ? a->BtnConfirmar : a->BtnCancelar)->click();
         });
-        const bool resposta =
-            MostraAlerta(QStringLiteral("Deseja continuar?"), tipo, QStringLiteral("Voltar"), QStringLiteral("Seguir"));
+        const bool resposta = MostraAlerta(QStringLiteral("Deseja continuar?"), tipo,
+                                           QStringLiteral("Voltar"), QStringLiteral("Seguir"));
         QVERIFY(!roteiro.travou());
         QCOMPARE(resposta, confirma);
-        QCOMPARE(confirmar, tipo == TTipoAlerta::TAPersonalizado ? QStringLiteral("Seguir") : QStringLiteral("Sim"));
+        QCOMPARE(confirmar, tipo == TTipoAlerta::TAPersonalizado ? QStringLiteral("Seguir")
+                                                                 : QStringLiteral("Sim"));
         // The window lives only during the call.
-        for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TFAlerta*>(w));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TFAlerta*>(w));
     }
 };
 

@@ -25,7 +25,10 @@ TEST_F(ReconnectTest, NextStatementAfterServerRestartReconnectsAndRunsOnce) {
     }
     db::Connection verifica(QStringLiteral("verifica"));
     verifica.defineParametros(parametros());
-    EXPECT_EQ(verifica.executa(QStringLiteral("select count(*) from t where n = 2")).valor(0, 0).toLongLong(), 2);
+    EXPECT_EQ(verifica.executa(QStringLiteral("select count(*) from t where n = 2"))
+                  .valor(0, 0)
+                  .toLongLong(),
+              2);
 }
 
 TEST_F(ReconnectTest, StatementsRunAgainWhenServerComesBackAfterAFailedOne) {

@@ -4,10 +4,8 @@
 
 namespace qv::test {
 
-void garanteAplicacaoQt()
-{
-    if (QCoreApplication::instance())
-        return;
+void garanteAplicacaoQt() {
+    if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char nome[] = "qv_tests";
     static char* argv[] = {nome, nullptr};

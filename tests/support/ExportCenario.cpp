@@ -70,7 +70,8 @@ void ExportCenarioTest::TearDown() {
 }
 
 void ExportCenarioTest::exporta() {
-    ExecutaExportacao(*dm_, *log_, ui_, [this](const QString& t) { avisos_ << t; }, ajustes_);
+    ExecutaExportacao(
+        *dm_, *log_, ui_, [this](const QString& t) { avisos_ << t; }, ajustes_);
 }
 
 void ExportCenarioTest::primeiraExportacao() {
@@ -81,31 +82,39 @@ void ExportCenarioTest::primeiraExportacao() {
 }
 
 QString ExportCenarioTest::preco(size_t i, const QString& codproduto) {
-    return valor(terminal(i), QStringLiteral("select preco from produto where codproduto = ") + codproduto);
+    return valor(terminal(i),
+                 QStringLiteral("select preco from produto where codproduto = ") + codproduto);
 }
 
 QString ExportCenarioTest::valor(db::Connection& c, const QString& sql) {
-    const db::Result r = c.executa(QStringLiteral("select coalesce((%1)::text, '<null>')").arg(sql));
+    const db::Result r =
+        c.executa(QStringLiteral("select coalesce((%1)::text, '<null>')").arg(sql));
     return r.texto(0, 0);
 }
 
-QString ExportCenarioTest::impressao(db::Connection& c, const QString& sql, const QStringList& semColunas) {
+QString ExportCenarioTest::impressao(db::Connection& c, const QString& sql,
+                                     const QStringList& semColunas) {
     QString fora;
-    for (const QString& coluna : semColunas) fora += QStringLiteral(" - '%1'").arg(coluna);
+    for (const QString& coluna : semColunas)
+        fora += QStringLiteral(" - '%1'").arg(coluna);
     return c
-        .executa(QStringLiteral("select count(*) || ':' || md5(coalesce(string_agg(x::text, '|' order by x::text), '')) "
+        .executa(QStringLiteral("select count(*) || ':' || md5(coalesce(string_agg(x::text, '|' "
+                                "order by x::text), '')) "
                                 "from (select to_jsonb(t)%1 as x from (%2) t) s")
                      .arg(fora, sql))
         .texto(0, 0);
 }
 
 long long ExportCenarioTest::versao(size_t i, const QString& coluna) {
-    return valor(terminal(i), QStringLiteral("select %1 from caixa where codcaixa = %2").arg(coluna).arg(caixa(i).codcaixa))
+    return valor(terminal(i), QStringLiteral("select %1 from caixa where codcaixa = %2")
+                                  .arg(coluna)
+                                  .arg(caixa(i).codcaixa))
         .toLongLong();
 }
 
 long long ExportCenarioTest::maximoCentral(const QString& changeLog) {
-    return valor(central(), QStringLiteral("select coalesce(max(id), 0) from %1").arg(changeLog)).toLongLong();
+    return valor(central(), QStringLiteral("select coalesce(max(id), 0) from %1").arg(changeLog))
+        .toLongLong();
 }
 
 QString ExportCenarioTest::textoLog() const {
@@ -113,6 +122,8 @@ QString ExportCenarioTest::textoLog() const {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-void ExportCenarioTest::apagaLog() { QFile::remove(caminhos_.arquivoLog()); }
+void ExportCenarioTest::apagaLog() {
+    QFile::remove(caminhos_.arquivoLog());
+}
 
 } // namespace qv::test

@@ -57,7 +57,8 @@ protected:
     // The first value of a statement as the server prints it; "<null>" for NULL.
     static QString valor(db::Connection& c, const QString& sql);
     // The rows of a statement, order-independent, with some columns left out.
-    static QString impressao(db::Connection& c, const QString& sql, const QStringList& semColunas = {});
+    static QString impressao(db::Connection& c, const QString& sql,
+                             const QStringList& semColunas = {});
     long long versao(size_t terminal, const QString& coluna);
     long long maximoCentral(const QString& changeLog);
 

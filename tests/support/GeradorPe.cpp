@@ -9,31 +9,31 @@ namespace qv::test {
 
 namespace {
 
-void poe16(QByteArray& b, quint16 v)
-{
+void poe16(QByteArray& b, quint16 v) {
     char c[2];
     qToLittleEndian(v, c);
     b.append(c, 2);
 }
 
-void poe32(QByteArray& b, quint32 v)
-{
+void poe32(QByteArray& b, quint32 v) {
     char c[4];
     qToLittleEndian(v, c);
     b.append(c, 4);
 }
 
-void troca16(QByteArray& b, qsizetype pos, quint16 v) { qToLittleEndian(v, b.data() + pos); }
-void troca32(QByteArray& b, qsizetype pos, quint32 v) { qToLittleEndian(v, b.data() + pos); }
+void troca16(QByteArray& b, qsizetype pos, quint16 v) {
+    qToLittleEndian(v, b.data() + pos);
+}
+void troca32(QByteArray& b, qsizetype pos, quint32 v) {
+    qToLittleEndian(v, b.data() + pos);
+}
 
-void completa4(QByteArray& b)
-{
+void completa4(QByteArray& b) {
     while (b.size() % 4 != 0)
         b.append('\0');
 }
 
-QByteArray utf16ComZero(const QString& texto)
-{
+QByteArray utf16ComZero(const QString& texto) {
     QByteArray b;
     for (const QChar c : texto)
         poe16(b, c.unicode());
@@ -43,8 +43,7 @@ QByteArray utf16ComZero(const QString& texto)
 
 // One node: header, key, value, children, each child starting on 32 bits.
 QByteArray no(const QString& chave, quint16 tipo, const QByteArray& valor, quint16 comprimentoValor,
-              const std::vector<QByteArray>& filhos = {})
-{
+              const std::vector<QByteArray>& filhos = {}) {
     QByteArray b;
     poe16(b, 0);
     poe16(b, comprimentoValor);
@@ -60,8 +59,7 @@ QByteArray no(const QString& chave, quint16 tipo, const QByteArray& valor, quint
     return b;
 }
 
-QByteArray tabela(const QString& chave, const std::vector<TextoVersao>& textos, bool emBytes)
-{
+QByteArray tabela(const QString& chave, const std::vector<TextoVersao>& textos, bool emBytes) {
     std::vector<QByteArray> filhos;
     for (const TextoVersao& t : textos) {
         const QByteArray valor = utf16ComZero(t.valor);
@@ -74,8 +72,7 @@ QByteArray tabela(const QString& chave, const std::vector<TextoVersao>& textos, 
 constexpr quint32 kRvaRecursos = 0x1000;
 constexpr quint32 kPosRecursos = 0x200;
 
-void diretorio(QByteArray& b, const std::vector<std::pair<quint32, quint32>>& entradas)
-{
+void diretorio(QByteArray& b, const std::vector<std::pair<quint32, quint32>>& entradas) {
     for (int i = 0; i < 3; ++i)
         poe32(b, 0); // characteristics, time stamp, version
     poe16(b, 0);     // named entries
@@ -88,10 +85,10 @@ void diretorio(QByteArray& b, const std::vector<std::pair<quint32, quint32>>& en
 
 } // namespace
 
-QByteArray geraBlocoVersao(const OpcoesBlocoVersao& opcoes)
-{
+QByteArray geraBlocoVersao(const OpcoesBlocoVersao& opcoes) {
     QByteArray fixo;
-    const quint32 valoresFixos[13] = {0xFEEF04BD, 0x00010000, 0, 0, 0, 0, 0x3F, 0, 0x40004, 1, 0, 0, 0};
+    const quint32 valoresFixos[13] = {0xFEEF04BD, 0x00010000, 0, 0, 0, 0, 0x3F,
+                                      0,          0x40004,    1, 0, 0, 0};
     for (const quint32 v : valoresFixos)
         poe32(fixo, v);
 
@@ -114,15 +111,16 @@ QByteArray geraBlocoVersao(const OpcoesBlocoVersao& opcoes)
             poe16(pares, idioma);
             poe16(pares, pagina);
         }
-        filhos.push_back(no(QStringLiteral("VarFileInfo"), 1, {}, 0,
-                            {no(QStringLiteral("Translation"), 0, pares,
-                                static_cast<quint16>(pares.size()))}));
+        filhos.push_back(
+            no(QStringLiteral("VarFileInfo"), 1, {}, 0,
+               {no(QStringLiteral("Translation"), 0, pares, static_cast<quint16>(pares.size()))}));
     }
-    return no(QStringLiteral("VS_VERSION_INFO"), 0, fixo, static_cast<quint16>(fixo.size()), filhos);
+    return no(QStringLiteral("VS_VERSION_INFO"), 0, fixo, static_cast<quint16>(fixo.size()),
+              filhos);
 }
 
-QByteArray blocoVersao(const QString& produto, const QString& versaoArquivo, const QString& empresa)
-{
+QByteArray blocoVersao(const QString& produto, const QString& versaoArquivo,
+                       const QString& empresa) {
     OpcoesBlocoVersao opcoes;
     opcoes.textos = {{QStringLiteral("CompanyName"), empresa},
                      {QStringLiteral("FileVersion"), versaoArquivo},
@@ -130,8 +128,7 @@ QByteArray blocoVersao(const QString& produto, const QString& versaoArquivo, con
     return geraBlocoVersao(opcoes);
 }
 
-QByteArray geraPe(const QByteArray& bloco, const OpcoesPe& opcoes)
-{
+QByteArray geraPe(const QByteArray& bloco, const OpcoesPe& opcoes) {
     // The resource section: three directory levels, one data entry, the block.
     QByteArray recursos;
     if (!bloco.isEmpty()) {
@@ -150,8 +147,7 @@ QByteArray geraPe(const QByteArray& bloco, const OpcoesPe& opcoes)
         poe32(recursos, static_cast<quint32>(bloco.size()));
         poe32(recursos, 0);
         poe32(recursos, 0);
-        if (recursos.size() != posBloco)
-            throw std::logic_error("resource layout");
+        if (recursos.size() != posBloco) throw std::logic_error("resource layout");
         recursos += bloco;
     }
     const auto tamanhoBruto = static_cast<quint32>((recursos.size() + 0x1FF) & ~0x1FF);
@@ -185,19 +181,17 @@ QByteArray geraPe(const QByteArray& bloco, const OpcoesPe& opcoes)
         poe32(pe, kPosRecursos);
         pe += QByteArray(16, '\0'); // relocations, line numbers, characteristics
     }
-    if (pe.size() > kPosRecursos)
-        throw std::logic_error("headers too large");
+    if (pe.size() > kPosRecursos) throw std::logic_error("headers too large");
     pe += QByteArray(kPosRecursos - pe.size(), '\0');
     pe += recursos;
     pe += QByteArray(tamanhoBruto - recursos.size(), '\0');
     return pe;
 }
 
-void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
-{
+void gravaArquivo(const QString& caminho, const QByteArray& conteudo) {
     QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || arquivo.write(conteudo) != conteudo.size())
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        arquivo.write(conteudo) != conteudo.size())
         throw std::runtime_error("cannot write " + caminho.toStdString());
 }
 

@@ -31,8 +31,8 @@ db::Connection conexaoAdmin() {
 
 // A new database with a unique name, empty or copied from a template.
 QString criaBancoDe(const QString& prefixo, const QString& modelo) {
-    const QString nome = prefixo + QLatin1Char('_') +
-                         QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString nome =
+        prefixo + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12);
     QString sql = QStringLiteral("create database ") + db::citaIdentificador(nome);
     if (!modelo.isEmpty()) sql += QStringLiteral(" template ") + db::citaIdentificador(modelo);
     auto admin = conexaoAdmin();
@@ -52,12 +52,14 @@ db::ConnectionParams parametrosServidor(const QString& banco) {
     return p;
 }
 
-QString criaBanco(const QString& prefixo) { return criaBancoDe(prefixo, QString()); }
+QString criaBanco(const QString& prefixo) {
+    return criaBancoDe(prefixo, QString());
+}
 
 void apagaBanco(const QString& nome) {
     auto admin = conexaoAdmin();
-    admin.executaSimples(QStringLiteral("drop database if exists %1 with (force)")
-                             .arg(db::citaIdentificador(nome)));
+    admin.executaSimples(
+        QStringLiteral("drop database if exists %1 with (force)").arg(db::citaIdentificador(nome)));
 }
 
 QString bancoModelo() {
@@ -77,8 +79,11 @@ namespace {
 constexpr long long kTravaModelo = 0x71766d6f64656c6fLL;
 
 bool existeBanco(db::Connection& admin, const QString& nome) {
-    return admin.executa(QStringLiteral("select count(*) from pg_database where datname = :n"), {{QStringLiteral("n"), nome}})
-               .valor(0, 0).toLongLong() == 1;
+    return admin
+               .executa(QStringLiteral("select count(*) from pg_database where datname = :n"),
+                        {{QStringLiteral("n"), nome}})
+               .valor(0, 0)
+               .toLongLong() == 1;
 }
 
 // Built under a temporary name and renamed when complete, so a process
@@ -91,21 +96,26 @@ void constroiModelo(db::Connection& admin, const QString& nome) {
             c.defineParametros(parametrosServidor(provisorio));
             RecordingUserInterface ui;
             AtualizaBanco(c, ui);
-            const QString ultima = QString::number(TAtualizacaoBanco().ListaAtualizacoes().Count() - 1);
-            const QString versao = c.executa(QStringLiteral("select versaobanco from configuracao")).texto(0, 0);
+            const QString ultima =
+                QString::number(TAtualizacaoBanco().ListaAtualizacoes().Count() - 1);
+            const QString versao =
+                c.executa(QStringLiteral("select versaobanco from configuracao")).texto(0, 0);
             if (versao != ultima)
                 throw std::runtime_error(QStringLiteral("o modelo %1 parou na versão %2 de %3")
-                                             .arg(nome, versao, ultima).toStdString());
+                                             .arg(nome, versao, ultima)
+                                             .toStdString());
         }
-        admin.executaSimples(QStringLiteral("alter database %1 rename to %2")
-                                 .arg(db::citaIdentificador(provisorio), db::citaIdentificador(nome)));
+        admin.executaSimples(
+            QStringLiteral("alter database %1 rename to %2")
+                .arg(db::citaIdentificador(provisorio), db::citaIdentificador(nome)));
     } catch (...) {
         apagaBanco(provisorio);
         throw;
     }
     // Nobody may connect to it: a session left open would block every copy.
-    admin.executaSimples(QStringLiteral("alter database %1 with is_template true allow_connections false")
-                             .arg(db::citaIdentificador(nome)));
+    admin.executaSimples(
+        QStringLiteral("alter database %1 with is_template true allow_connections false")
+            .arg(db::citaIdentificador(nome)));
 }
 
 void garanteModelo() {
@@ -114,9 +124,11 @@ void garanteModelo() {
     auto admin = conexaoAdmin();
     // Test processes start side by side: one builds, the others wait and
     // then find it. The lock ends with the session, whatever happens.
-    admin.executa(QStringLiteral("select pg_advisory_lock(:k)"), {{QStringLiteral("k"), kTravaModelo}});
+    admin.executa(QStringLiteral("select pg_advisory_lock(:k)"),
+                  {{QStringLiteral("k"), kTravaModelo}});
     if (!existeBanco(admin, bancoModelo())) constroiModelo(admin, bancoModelo());
-    admin.executa(QStringLiteral("select pg_advisory_unlock(:k)"), {{QStringLiteral("k"), kTravaModelo}});
+    admin.executa(QStringLiteral("select pg_advisory_unlock(:k)"),
+                  {{QStringLiteral("k"), kTravaModelo}});
     pronto = true;
 }
 } // namespace
@@ -149,7 +161,8 @@ void DatabaseTest::SetUp() {
 }
 
 QString DatabaseTest::bancoExtra(const QString& prefixo, Conteudo conteudo) {
-    const QString nome = conteudo == Conteudo::Esquema ? criaBancoComEsquema(prefixo) : criaBanco(prefixo);
+    const QString nome =
+        conteudo == Conteudo::Esquema ? criaBancoComEsquema(prefixo) : criaBanco(prefixo);
     extras_ << nome;
     return nome;
 }
@@ -157,7 +170,8 @@ QString DatabaseTest::bancoExtra(const QString& prefixo, Conteudo conteudo) {
 void DatabaseTest::TearDown() {
     conexao_.reset();
     try {
-        for (const QString& n : extras_) apagaBanco(n);
+        for (const QString& n : extras_)
+            apagaBanco(n);
         if (!banco_.isEmpty()) apagaBanco(banco_);
     } catch (const db::DbError&) {
         // A database left behind dies with the throw-away cluster.
@@ -169,14 +183,17 @@ void DatabaseTest::TearDown() {
 namespace qv::test {
 
 QString criaBancoComCodificacao(const QString& prefixo, const QString& codificacao) {
-    const QString nome = prefixo + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString nome =
+        prefixo + QLatin1Char('_') + QUuid::createUuid().toString(QUuid::Id128).left(12);
     db::Connection admin(QStringLiteral("admin-testes"));
     admin.defineParametros(parametrosServidor());
     // template0 and the C locale accept any server encoding.
     QString literal = codificacao;
     literal.replace(QLatin1Char('\''), QLatin1String("''"));
-    admin.executaSimples(QStringLiteral("create database %1 encoding '%2' lc_collate 'C' lc_ctype 'C' template template0")
-                             .arg(db::citaIdentificador(nome), literal));
+    admin.executaSimples(
+        QStringLiteral(
+            "create database %1 encoding '%2' lc_collate 'C' lc_ctype 'C' template template0")
+            .arg(db::citaIdentificador(nome), literal));
     return nome;
 }
 

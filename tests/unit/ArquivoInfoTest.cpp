@@ -1,9 +1,9 @@
+#include "persistence/TPrograma.h"
 #include "selfupdate/BlocoVersao.h"
 #include "selfupdate/BlocoVersaoProprio.h"
 #include "selfupdate/FonteBytes.h"
 #include "selfupdate/LeBlocoVersao.h"
 #include "selfupdate/TArquivoInfo.h"
-#include "persistence/TPrograma.h"
 #include "support/AplicacaoQtTeste.h"
 #include "support/GeradorPe.h"
 
@@ -20,8 +20,7 @@ namespace {
 using test::OpcoesBlocoVersao;
 using test::OpcoesPe;
 
-std::string s(const QString& texto)
-{
+std::string s(const QString& texto) {
     return texto.toStdString();
 }
 
@@ -29,25 +28,29 @@ class ArquivoInfoTest : public ::testing::Test {
 protected:
     QTemporaryDir pasta;
 
-    QString grava(const QString& nome, const QByteArray& conteudo)
-    {
+    QString grava(const QString& nome, const QByteArray& conteudo) {
         const QString caminho = pasta.filePath(nome);
         test::gravaArquivo(caminho, conteudo);
         return caminho;
     }
 };
 
-TEST_F(ArquivoInfoTest, LeOsTextosDoBlocoEmArquivosPe)
-{
+TEST_F(ArquivoInfoTest, LeOsTextosDoBlocoEmArquivosPe) {
     OpcoesBlocoVersao completo;
-    completo.textos = {{"Comments", "comentário"},          {"CompanyName", "Norvalt Sistemas"},
-                       {"FileDescription", "Atualizador"}, {"FileVersion", "12.3.0.7"},
-                       {"InternalName", "Interno"},        {"LegalCopyright", "(c) Norvalt"},
-                       {"LegalTrademarks", "marca"},       {"OriginalFilename", "orig.exe"},
-                       {"ProductName", "QuorvanteAtualizacao"}, {"ProductVersion", "12.3"}};
+    completo.textos = {{"Comments", "comentário"},
+                       {"CompanyName", "Norvalt Sistemas"},
+                       {"FileDescription", "Atualizador"},
+                       {"FileVersion", "12.3.0.7"},
+                       {"InternalName", "Interno"},
+                       {"LegalCopyright", "(c) Norvalt"},
+                       {"LegalTrademarks", "marca"},
+                       {"OriginalFilename", "orig.exe"},
+                       {"ProductName", "QuorvanteAtualizacao"},
+                       {"ProductVersion", "12.3"}};
     for (const bool pe32Mais : {false, true}) {
         for (const bool outroTipoAntes : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "PE32+ " << pe32Mais << ", outro tipo " << outroTipoAntes);
+            SCOPED_TRACE(testing::Message()
+                         << "PE32+ " << pe32Mais << ", outro tipo " << outroTipoAntes);
             TArquivoInfo info(grava("a.exe", test::geraPe(test::geraBlocoVersao(completo),
                                                           OpcoesPe{pe32Mais, outroTipoAntes})));
             EXPECT_EQ(s(info.GetComments()), "comentário");
@@ -67,20 +70,25 @@ TEST_F(ArquivoInfoTest, LeOsTextosDoBlocoEmArquivosPe)
     }
 }
 
-TEST_F(ArquivoInfoTest, ATabelaLidaEAdaPrimeiraTraducao)
-{
+TEST_F(ArquivoInfoTest, ATabelaLidaEAdaPrimeiraTraducao) {
     const struct {
         const char* descricao;
         OpcoesBlocoVersao opcoes;
         std::string produto;
     } casos[] = {
         {"chave da tabela em maiúsculas",
-         {{{"ProductName", "P"}}, {{0x0416, 0x04B0}}, "041604B0", false, false}, "P"},
+         {{{"ProductName", "P"}}, {{0x0416, 0x04B0}}, "041604B0", false, false},
+         "P"},
         {"outra tabela antes", {{{"ProductName", "P"}}, {{0x0416, 1200}}, "", true, false}, "P"},
         {"duas traduções: vale a primeira",
-         {{{"ProductName", "P"}}, {{0x0416, 1252}, {0x0409, 1200}}, "", true, false}, "P"},
-        {"comprimento contado em bytes", {{{"ProductName", "P"}}, {{0x0416, 1200}}, "", false, true}, "P"},
-        {"tabela de outro idioma", {{{"ProductName", "P"}}, {{0x0416, 1200}}, "040904b0", false, false}, ""},
+         {{{"ProductName", "P"}}, {{0x0416, 1252}, {0x0409, 1200}}, "", true, false},
+         "P"},
+        {"comprimento contado em bytes",
+         {{{"ProductName", "P"}}, {{0x0416, 1200}}, "", false, true},
+         "P"},
+        {"tabela de outro idioma",
+         {{{"ProductName", "P"}}, {{0x0416, 1200}}, "040904b0", false, false},
+         ""},
         {"sem tabela de traduções", {{{"ProductName", "P"}}, {}, "041604b0", false, false}, ""},
     };
     for (const auto& c : casos) {
@@ -90,8 +98,7 @@ TEST_F(ArquivoInfoTest, ATabelaLidaEAdaPrimeiraTraducao)
     }
 }
 
-TEST_F(ArquivoInfoTest, ArquivoSemBlocoDaTextosVaziosEVersaoZero)
-{
+TEST_F(ArquivoInfoTest, ArquivoSemBlocoDaTextosVaziosEVersaoZero) {
     const QString semRecurso = grava("sem.exe", test::geraPe({}));
     const QString texto = grava("leia.txt", "apenas texto, nenhum programa");
     const QString vazio = grava("vazio.exe", {});
@@ -107,8 +114,7 @@ TEST_F(ArquivoInfoTest, ArquivoSemBlocoDaTextosVaziosEVersaoZero)
 
 // Every prefix of a valid file is a damaged file: it must give nothing or the
 // true block, never a read past its end (the address sanitizer build checks).
-TEST_F(ArquivoInfoTest, ArquivoCortadoNaoLeAlemDoFim)
-{
+TEST_F(ArquivoInfoTest, ArquivoCortadoNaoLeAlemDoFim) {
     const QByteArray bloco = test::blocoVersao("QuorvanteAtualizacao", "12.0.0.0");
     const QByteArray pe = test::geraPe(bloco);
     for (qsizetype n = 0; n < pe.size(); n += 7) {
@@ -118,21 +124,21 @@ TEST_F(ArquivoInfoTest, ArquivoCortadoNaoLeAlemDoFim)
         EXPECT_TRUE(lido.isEmpty() || lido == bloco) << n;
     }
     for (qsizetype n = 0; n < bloco.size(); ++n) {
-        const std::optional<BlocoVersao> parcial = BlocoVersao::interpreta(QByteArrayView(bloco).first(n));
+        const std::optional<BlocoVersao> parcial =
+            BlocoVersao::interpreta(QByteArrayView(bloco).first(n));
         if (parcial) {
             EXPECT_EQ(s(parcial->texto("\\StringFileInfo\\041604b0\\ProductName")), "") << n;
         }
     }
 }
 
-TEST_F(ArquivoInfoTest, VersaoEONumeroAntesDoPrimeiroPonto)
-{
+TEST_F(ArquivoInfoTest, VersaoEONumeroAntesDoPrimeiroPonto) {
     const struct {
         const char* versaoArquivo;
         int esperada;
     } casos[] = {
-        {"62.0.0.0", 62}, {"63", 63}, {"12.9", 12}, {"", 0}, {"abc", 0},
-        {"6a.0", 0},      {".5", 0},  {"99999999999.0", 0},
+        {"62.0.0.0", 62}, {"63", 63},  {"12.9", 12}, {"", 0},
+        {"abc", 0},       {"6a.0", 0}, {".5", 0},    {"99999999999.0", 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.versaoArquivo);
@@ -141,8 +147,7 @@ TEST_F(ArquivoInfoTest, VersaoEONumeroAntesDoPrimeiroPonto)
     }
 }
 
-TEST_F(ArquivoInfoTest, NomeDoProdutoMapeadoEOriginal)
-{
+TEST_F(ArquivoInfoTest, NomeDoProdutoMapeadoEOriginal) {
     const struct {
         const char* original;
         const char* mapeado;
@@ -162,8 +167,7 @@ TEST_F(ArquivoInfoTest, NomeDoProdutoMapeadoEOriginal)
     }
 }
 
-TEST_F(ArquivoInfoTest, ValoresFicamEmCacheDepoisDaPrimeiraLeitura)
-{
+TEST_F(ArquivoInfoTest, ValoresFicamEmCacheDepoisDaPrimeiraLeitura) {
     const QString caminho = grava("c.exe", test::geraPe(test::blocoVersao("Primeiro", "5.0")));
     TArquivoInfo info(caminho);
     EXPECT_EQ(s(info.GetProductName()), "Primeiro");
@@ -172,8 +176,7 @@ TEST_F(ArquivoInfoTest, ValoresFicamEmCacheDepoisDaPrimeiraLeitura)
     EXPECT_EQ(info.GetVersao(), 5); // the block was loaded once, with the first file
 }
 
-TEST_F(ArquivoInfoTest, PossuiAtualizacaoComparaOsNumerosMaiores)
-{
+TEST_F(ArquivoInfoTest, PossuiAtualizacaoComparaOsNumerosMaiores) {
     TArquivoInfo info(grava("u.exe", test::geraPe(test::blocoVersao("X", "62.0.0.0"))));
     EXPECT_FALSE(info.PossuiAtualizacao()); // no answer
     for (const auto& [oferecida, esperado] : {std::pair{61, false}, {62, false}, {63, true}}) {
@@ -185,8 +188,7 @@ TEST_F(ArquivoInfoTest, PossuiAtualizacaoComparaOsNumerosMaiores)
 }
 
 // The block the program carries is found in its own file by the same reader.
-TEST(BlocoVersaoProprio, EncontradoNoExecutavelDoTeste)
-{
+TEST(BlocoVersaoProprio, EncontradoNoExecutavelDoTeste) {
     test::garanteAplicacaoQt();
     const QString executavel = QCoreApplication::applicationFilePath();
     const QByteArray lido = leBlocoVersao(executavel);

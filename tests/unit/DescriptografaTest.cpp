@@ -9,16 +9,14 @@ namespace {
 
 const QString kChave = QStringLiteral("JWQ");
 
-std::string codigos(const QString& texto)
-{
+std::string codigos(const QString& texto) {
     std::string saida;
     for (const QChar c : texto)
         saida += std::to_string(c.unicode()) + ' ';
     return saida;
 }
 
-TEST(Descriptografa, ResultadosConhecidos)
-{
+TEST(Descriptografa, ResultadosConhecidos) {
     const struct {
         QString texto;
         QString chave;
@@ -31,8 +29,8 @@ TEST(Descriptografa, ResultadosConhecidos)
         // Characters equal to their key character stay; they do not become 0.
         {QStringLiteral("JWQJ"), kChave, QStringLiteral("JWQJ")},
         {QStringLiteral("aWa"), kChave, QStringLiteral("+W0")},
-        {QString(QChar(0x00E3)), kChave, QString(QChar(0x00A9))},  // ã -> ©
-        {QString(QChar(0x20AC)), kChave, QString(QChar(0x20E6))},  // beyond 8 bits
+        {QString(QChar(0x00E3)), kChave, QString(QChar(0x00A9))}, // ã -> ©
+        {QString(QChar(0x20AC)), kChave, QString(QChar(0x20E6))}, // beyond 8 bits
         {QString(), kChave, QString()},
         {QStringLiteral("abc"), QString(), QStringLiteral("abc")},
     };
@@ -42,8 +40,7 @@ TEST(Descriptografa, ResultadosConhecidos)
     }
 }
 
-TEST(Descriptografa, AplicadaDuasVezesDevolveOTexto)
-{
+TEST(Descriptografa, AplicadaDuasVezesDevolveOTexto) {
     const struct {
         QString senha;
         bool mudaAoEmbaralhar;

@@ -13,21 +13,18 @@ namespace qv {
 namespace {
 
 // The given leading bytes, padded to the 44 bytes a picture needs at least.
-QByteArray comeco(QByteArray cabecalho, qsizetype tamanho = 64)
-{
+QByteArray comeco(QByteArray cabecalho, qsizetype tamanho = 64) {
     cabecalho.resize(std::max(tamanho, cabecalho.size()), '\0');
     return cabecalho;
 }
 
-QByteArray emf()
-{
+QByteArray emf() {
     QByteArray b = comeco(QByteArray("\x01\x00\x00\x00", 4));
     b.replace(40, 4, " EMF");
     return b;
 }
 
-TEST(EntidadeBlob, Base64AcompanhaOsBytes)
-{
+TEST(EntidadeBlob, Base64AcompanhaOsBytes) {
     TBlob blob;
     blob.SetBytes(QByteArray("\x00\xFF\x10", 3));
     EXPECT_EQ(blob.Base64String().toStdString(), "AP8Q");
@@ -38,8 +35,7 @@ TEST(EntidadeBlob, Base64AcompanhaOsBytes)
     EXPECT_EQ(blob.Base64Bytes(), QByteArray("hello")); // a refused text changes nothing
 }
 
-TEST(EntidadeBlob, CampoDaConsulta)
-{
+TEST(EntidadeBlob, CampoDaConsulta) {
     TBlob blob;
     blob.SetBlobField({QStringLiteral("foto"), true, QByteArray(300, 'a')}, true);
     EXPECT_EQ(blob.BlobField().toStdString(), "foto");
@@ -57,8 +53,7 @@ TEST(EntidadeBlob, CampoDaConsulta)
     }
 }
 
-TEST(EntidadeBlob, ArquivoComESemCompressao)
-{
+TEST(EntidadeBlob, ArquivoComESemCompressao) {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const QByteArray png = comeco("\x89PNG\r\n\x1A\n", 2000);
@@ -80,8 +75,7 @@ TEST(EntidadeBlob, ArquivoComESemCompressao)
     EXPECT_THROW(lido.LoadFromFile(pasta.filePath(QStringLiteral("falta")), false), Erro);
 }
 
-TEST(EntidadeBlob, TipoDaImagemPelosPrimeirosBytes)
-{
+TEST(EntidadeBlob, TipoDaImagemPelosPrimeirosBytes) {
     const struct {
         QByteArray bytes;
         TipoImagem tipo; // Vazia: "Invalid image"
@@ -124,16 +118,16 @@ TEST(EntidadeBlob, TipoDaImagemPelosPrimeirosBytes)
     EXPECT_TRUE(imagem.bytes.isEmpty());
 }
 
-TEST(EntidadeBlob, Compressao)
-{
+TEST(EntidadeBlob, Compressao) {
     const QByteArray dados = QByteArray("abc\0def", 7).repeated(5000);
     EXPECT_EQ(Compressao::expandeZlib(Compressao::comprimeZlib(dados)).value_or("falhou"), dados);
     EXPECT_EQ(Compressao::expandeGzip(Compressao::comprimeGzip(dados)).value_or("falhou"), dados);
-    EXPECT_EQ(Compressao::expandeGzip(Compressao::comprimeGzip({})).value_or("falhou"), QByteArray());
+    EXPECT_EQ(Compressao::expandeGzip(Compressao::comprimeGzip({})).value_or("falhou"),
+              QByteArray());
     const QByteArray gzip = Compressao::comprimeGzip(dados);
     EXPECT_FALSE(Compressao::expandeGzip(gzip.left(gzip.size() - 1)).has_value()); // cut short
-    EXPECT_FALSE(Compressao::expandeGzip(gzip + "x").has_value());                  // trailing bytes
-    EXPECT_FALSE(Compressao::expandeZlib(gzip).has_value());                        // other wrapper
+    EXPECT_FALSE(Compressao::expandeGzip(gzip + "x").has_value());                 // trailing bytes
+    EXPECT_FALSE(Compressao::expandeZlib(gzip).has_value());                       // other wrapper
     EXPECT_FALSE(Compressao::expandeZlib("texto comum").has_value());
 }
 

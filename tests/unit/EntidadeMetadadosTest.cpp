@@ -31,21 +31,23 @@ public:
     void SetAlteracao(const QDateTime& v) { FAlteracao = v; }
 
 protected:
-    void registra(RegistroEntidade& r) const override
-    {
+    void registra(RegistroEntidade& r) const override {
         using T = TMapeada;
         r.atributo(Tabela("produto", "produtos", "pr"));
         r.atributo(RelacionamentoPg("left join grupo g on g.codgrupo = pr.codgrupo"));
-        r.propriedade("Codigo", &T::Codigo, &T::SetCodigo, Campo("CodProduto", "id", "pr"), Marcador::PKPg,
-                      Marcador::PKMy, Marcador::AutoIncPG);
-        r.propriedade("Nome", &T::Nome, &T::SetNome, Campo("descricao", "nome", "pr", "", " NomeJson "),
-                      FormatField(60, 0), Marcador::VazioNull);
+        r.propriedade("Codigo", &T::Codigo, &T::SetCodigo, Campo("CodProduto", "id", "pr"),
+                      Marcador::PKPg, Marcador::PKMy, Marcador::AutoIncPG);
+        r.propriedade("Nome", &T::Nome, &T::SetNome,
+                      Campo("descricao", "nome", "pr", "", " NomeJson "), FormatField(60, 0),
+                      Marcador::VazioNull);
         r.propriedade("Grupo", &T::Grupo, &T::SetGrupo, Campo("descricao", "descricao", "G", "g"),
-                      AliasCampo("Nome_Grupo"), Marcador::CampoJoinPg, Marcador::CampoJoinMy, Marcador::IgnoreMy);
+                      AliasCampo("Nome_Grupo"), Marcador::CampoJoinPg, Marcador::CampoJoinMy,
+                      Marcador::IgnoreMy);
         r.propriedade("Preco", &T::Preco, &T::SetPreco, Campo("preco"), FormatField(5, 2));
-        r.propriedade("SemCampo", &T::SemCampo, &T::SetSemCampo, AliasCampo("ignorado"), Marcador::IgnorePg);
-        r.propriedade("Cliente", &T::Cliente, &T::SetCliente, Campo("codcliente", "codcliente", "pr"),
-                      Marcador::FKPg, Campo("outro"));
+        r.propriedade("SemCampo", &T::SemCampo, &T::SetSemCampo, AliasCampo("ignorado"),
+                      Marcador::IgnorePg);
+        r.propriedade("Cliente", &T::Cliente, &T::SetCliente,
+                      Campo("codcliente", "codcliente", "pr"), Marcador::FKPg, Campo("outro"));
         r.propriedade("Alteracao", &T::Alteracao, &T::SetAlteracao, Campo("alteracao"));
     }
 
@@ -61,23 +63,26 @@ private:
 
 struct CasoNomes {
     const char* propriedade;
-    const char* colunaPg, *colunaMy, *selectPg, *selectMy, *qualificadoSemPrefixo, *resultadoPg, *busca, *json;
+    const char *colunaPg, *colunaMy, *selectPg, *selectMy, *qualificadoSemPrefixo, *resultadoPg,
+        *busca, *json;
 };
 
-TEST(EntidadeMetadados, Nomes)
-{
+TEST(EntidadeMetadados, Nomes) {
     const CasoNomes casos[] = {
-        {"Codigo", "codproduto", "id", "pr.codproduto", "pr.id", "codproduto", "codproduto", "codproduto", "codproduto"},
+        {"Codigo", "codproduto", "id", "pr.codproduto", "pr.id", "codproduto", "codproduto",
+         "codproduto", "codproduto"},
         // AliasPg alone serves MySQL too; JsonName trimmed, case kept.
-        {"Nome", "descricao", "nome", "pr.descricao", "pr.nome", "descricao", "descricao", "descricao", "NomeJson"},
-        {"Grupo", "descricao", "descricao", "g.descricao as nome_grupo", "g.descricao as nome_grupo", "descricao",
-         "nome_grupo", "Nome_Grupo", "Nome_Grupo"},
+        {"Nome", "descricao", "nome", "pr.descricao", "pr.nome", "descricao", "descricao",
+         "descricao", "NomeJson"},
+        {"Grupo", "descricao", "descricao", "g.descricao as nome_grupo",
+         "g.descricao as nome_grupo", "descricao", "nome_grupo", "Nome_Grupo", "Nome_Grupo"},
         {"Preco", "preco", "", "preco", "", "preco", "preco", "preco", "preco"},
         // Without Campo: the property's own name, lower-cased only where the whole text is.
-        {"SemCampo", "SemCampo", "SemCampo", "semcampo", "semcampo", "semcampo", "semcampo", "SemCampo", "SemCampo"},
+        {"SemCampo", "SemCampo", "SemCampo", "semcampo", "semcampo", "semcampo", "semcampo",
+         "SemCampo", "SemCampo"},
         // The first Campo is the one that counts.
-        {"Cliente", "codcliente", "codcliente", "pr.codcliente", "pr.codcliente", "codcliente", "codcliente",
-         "codcliente", "codcliente"},
+        {"Cliente", "codcliente", "codcliente", "pr.codcliente", "pr.codcliente", "codcliente",
+         "codcliente", "codcliente", "codcliente"},
     };
     TMapeada entidade;
     const RegistroEntidade& registro = entidade.registro();
@@ -91,7 +96,8 @@ TEST(EntidadeMetadados, Nomes)
         EXPECT_EQ(nomeColuna(*p, Dialeto::MySQL).toStdString(), c.colunaMy);
         EXPECT_EQ(expressaoSelect(*p, Dialeto::PostgreSQL).toStdString(), c.selectPg);
         EXPECT_EQ(expressaoSelect(*p, Dialeto::MySQL).toStdString(), c.selectMy);
-        EXPECT_EQ(nomeQualificado(*p, Dialeto::PostgreSQL, false).toStdString(), c.qualificadoSemPrefixo);
+        EXPECT_EQ(nomeQualificado(*p, Dialeto::PostgreSQL, false).toStdString(),
+                  c.qualificadoSemPrefixo);
         EXPECT_EQ(nomeResultado(*p, Dialeto::PostgreSQL).toStdString(), c.resultadoPg);
         EXPECT_EQ(nomeBusca(*p).toStdString(), c.busca);
         EXPECT_EQ(nomeJson(*p).toStdString(), c.json);
@@ -113,8 +119,7 @@ protected:
     const Propriedade& alteracao = em(6);
 };
 
-TEST_F(EntidadeMetadadosPropriedades, PapeisPorDialeto)
-{
+TEST_F(EntidadeMetadadosPropriedades, PapeisPorDialeto) {
     constexpr Dialeto pg = Dialeto::PostgreSQL;
     constexpr Dialeto my = Dialeto::MySQL;
 
@@ -143,9 +148,9 @@ TEST_F(EntidadeMetadadosPropriedades, PapeisPorDialeto)
     EXPECT_FALSE(preco.possui(Marcador::VazioNull));
 }
 
-TEST_F(EntidadeMetadadosPropriedades, ValorVazio)
-{
-    EXPECT_TRUE(valorVazio(codigo, entidade) && valorVazio(nome, entidade) && valorVazio(alteracao, entidade));
+TEST_F(EntidadeMetadadosPropriedades, ValorVazio) {
+    EXPECT_TRUE(valorVazio(codigo, entidade) && valorVazio(nome, entidade) &&
+                valorVazio(alteracao, entidade));
     EXPECT_FALSE(valorVazio(preco, entidade)); // a floating-point 0 is a value
     entidade.SetCodigo(1);
     entidade.SetNome(QStringLiteral(" "));
@@ -156,8 +161,7 @@ TEST_F(EntidadeMetadadosPropriedades, ValorVazio)
     EXPECT_FALSE(valorVazio(alteracao, entidade));
 }
 
-TEST(EntidadeMetadados, BuscaPorNome)
-{
+TEST(EntidadeMetadados, BuscaPorNome) {
     TMapeada entidade;
     const RegistroEntidade& r = entidade.registro();
     const auto nomeDe = [&](const char* nome) {
@@ -183,8 +187,7 @@ TEST(EntidadeMetadados, BuscaPorNome)
     EXPECT_EQ(lida.Grupo().toStdString(), "g");
 }
 
-TEST(EntidadeMetadados, AtributosDeFormato)
-{
+TEST(EntidadeMetadados, AtributosDeFormato) {
     EXPECT_EQ(FormatField(5, 2).GetNumericMask().toStdString(), "000.00");
     EXPECT_EQ(FormatField(3, 0).GetNumericMask().toStdString(), "000.");
     const FormatField faixa{2, 8, 14};
@@ -197,37 +200,54 @@ TEST(EntidadeMetadados, AtributosDeFormato)
     EXPECT_EQ(Campo("a", "", "p", "m").AliasMy.toStdString(), "m");
 }
 
-TEST(EntidadeMetadados, TextosDerivadosEmCache)
-{
+TEST(EntidadeMetadados, TextosDerivadosEmCache) {
     TMapeada entidade;
-    EXPECT_EQ(MetadadosEntidade::nomeTabela(entidade, Dialeto::PostgreSQL, true).toStdString(), "produto pr");
-    EXPECT_EQ(MetadadosEntidade::nomeTabela(entidade, Dialeto::MySQL, false).toStdString(), "produtos");
+    EXPECT_EQ(MetadadosEntidade::nomeTabela(entidade, Dialeto::PostgreSQL, true).toStdString(),
+              "produto pr");
+    EXPECT_EQ(MetadadosEntidade::nomeTabela(entidade, Dialeto::MySQL, false).toStdString(),
+              "produtos");
     EXPECT_EQ(MetadadosEntidade::juncao(entidade, Dialeto::PostgreSQL).toStdString(),
               "left join grupo g on g.codgrupo = pr.codgrupo");
     EXPECT_EQ(MetadadosEntidade::juncao(entidade, Dialeto::MySQL).toStdString(), "");
-    EXPECT_EQ(MetadadosEntidade::camposSelect(entidade, Dialeto::PostgreSQL).toStdString(),
-              "pr.codproduto, pr.descricao, g.descricao as nome_grupo, preco, pr.codcliente, alteracao");
+    EXPECT_EQ(
+        MetadadosEntidade::camposSelect(entidade, Dialeto::PostgreSQL).toStdString(),
+        "pr.codproduto, pr.descricao, g.descricao as nome_grupo, preco, pr.codcliente, alteracao");
     EXPECT_EQ(MetadadosEntidade::camposInsert(entidade, Dialeto::PostgreSQL, true).toStdString(),
               "descricao, preco, codcliente, alteracao");
     EXPECT_EQ(MetadadosEntidade::quantidadeColunas(entidade, Dialeto::MySQL), 6);
 
     // The key names the class and the dialect; a filled result is left alone.
-    const QString chave = CacheMetadados::chave(entidade.registro().nomeClasse(), Dialeto::PostgreSQL,
-                                                QStringLiteral("FieldsSelect"));
+    const QString chave = CacheMetadados::chave(
+        entidade.registro().nomeClasse(), Dialeto::PostgreSQL, QStringLiteral("FieldsSelect"));
     EXPECT_EQ(chave.toStdString(), "qv::(anonymous namespace)::TMapeada|True|FieldsSelect");
     int calculos = 0;
     QString resultado;
-    CacheMetadados::obtem(chave, resultado, [&] { ++calculos; return QStringLiteral("outro"); });
+    CacheMetadados::obtem(chave, resultado, [&] {
+        ++calculos;
+        return QStringLiteral("outro");
+    });
     EXPECT_EQ(calculos, 0);
-    EXPECT_EQ(resultado.toStdString(), "pr.codproduto, pr.descricao, g.descricao as nome_grupo, preco, pr.codcliente, alteracao");
+    EXPECT_EQ(
+        resultado.toStdString(),
+        "pr.codproduto, pr.descricao, g.descricao as nome_grupo, preco, pr.codcliente, alteracao");
     QString preenchido = QStringLiteral("meu");
-    CacheMetadados::obtem(chave, preenchido, [&] { ++calculos; return QString(); });
+    CacheMetadados::obtem(chave, preenchido, [&] {
+        ++calculos;
+        return QString();
+    });
     EXPECT_EQ(preenchido.toStdString(), "meu");
-    const QString nova = CacheMetadados::chave(QStringLiteral("X"), Dialeto::MySQL, QStringLiteral("Item"));
+    const QString nova =
+        CacheMetadados::chave(QStringLiteral("X"), Dialeto::MySQL, QStringLiteral("Item"));
     EXPECT_EQ(nova.toStdString(), "X|False|Item");
     QString primeiro, segundo;
-    CacheMetadados::obtem(nova, primeiro, [&] { ++calculos; return QStringLiteral("v"); });
-    CacheMetadados::obtem(nova, segundo, [&] { ++calculos; return QStringLiteral("w"); });
+    CacheMetadados::obtem(nova, primeiro, [&] {
+        ++calculos;
+        return QStringLiteral("v");
+    });
+    CacheMetadados::obtem(nova, segundo, [&] {
+        ++calculos;
+        return QStringLiteral("w");
+    });
     EXPECT_EQ(calculos, 1);
     EXPECT_EQ(segundo.toStdString(), "v");
 }

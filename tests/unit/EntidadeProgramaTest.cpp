@@ -14,8 +14,7 @@ namespace {
 
 // The update service's answer as it arrives: keys in any case, unknown keys,
 // missing keys.
-TEST(EntidadePrograma, PreencheDaRespostaDoServico)
-{
+TEST(EntidadePrograma, PreencheDaRespostaDoServico) {
     TPrograma programa;
     programa.Parse(QStringLiteral(R"({"CODPROGRAMAS": 7, "NomePrograma": "Atualizador", "obs": null,
         "VERSAO": 63, "projeto": "QuorvanteAtualizacao", "url": "https://exemplo.test/pacote.zip",
@@ -29,8 +28,7 @@ TEST(EntidadePrograma, PreencheDaRespostaDoServico)
     EXPECT_EQ(programa.Nomeexe().toStdString(), "QuorvanteAtualizacao.exe");
 }
 
-TEST(EntidadePrograma, NuloEAusenteNaVersaoMantemOValor)
-{
+TEST(EntidadePrograma, NuloEAusenteNaVersaoMantemOValor) {
     TPrograma programa;
     programa.SetVersao(62);
     programa.SetUrl(QStringLiteral("antes"));
@@ -45,22 +43,21 @@ TEST(EntidadePrograma, NuloEAusenteNaVersaoMantemOValor)
 
 // The members before the failing one are kept: the update check goes on with
 // what was set.
-TEST(EntidadePrograma, VersaoQueNaoENumeroFalhaComONomeDaPropriedade)
-{
+TEST(EntidadePrograma, VersaoQueNaoENumeroFalhaComONomeDaPropriedade) {
     TPrograma programa;
     try {
         programa.Parse(QStringLiteral(R"({"url": "u", "versao": "sessenta", "nomeexe": "n"})"));
         FAIL() << "no error";
     } catch (const Erro& erro) {
-        EXPECT_EQ(erro.mensagem().toStdString(),
-                  "Erro no SetValue() da propriedade [Versao]\n'sessenta' is not a valid integer value");
+        EXPECT_EQ(
+            erro.mensagem().toStdString(),
+            "Erro no SetValue() da propriedade [Versao]\n'sessenta' is not a valid integer value");
     }
     EXPECT_EQ(programa.Url().toStdString(), "u");
     EXPECT_EQ(programa.Nomeexe().toStdString(), "");
 }
 
-TEST(EntidadePrograma, EscreveNaOrdemDeclaradaEVoltaIgual)
-{
+TEST(EntidadePrograma, EscreveNaOrdemDeclaradaEVoltaIgual) {
     TPrograma programa;
     programa.SetCodprogramas(3);
     programa.SetNomeprograma(QStringLiteral("Retaguarda \"PDV\""));
@@ -75,15 +72,15 @@ TEST(EntidadePrograma, EscreveNaOrdemDeclaradaEVoltaIgual)
     EXPECT_EQ(lido.ToJSON().toStdString(), json.toStdString());
 }
 
-TEST(EntidadePrograma, Metadados)
-{
+TEST(EntidadePrograma, Metadados) {
     TPrograma programa;
     const RegistroEntidade& registro = programa.registro();
     EXPECT_EQ(&registro, &TPrograma().registro()); // built once per class
     EXPECT_EQ(registro.nomeClasse().toStdString(), "qv::TPrograma");
     ASSERT_EQ(registro.propriedades().size(), 7u);
 
-    const Propriedade* codigo = MetadadosPropriedade::encontra(registro, QStringLiteral("CodProgramas"));
+    const Propriedade* codigo =
+        MetadadosPropriedade::encontra(registro, QStringLiteral("CodProgramas"));
     ASSERT_NE(codigo, nullptr);
     EXPECT_EQ(codigo->nome().toStdString(), "Codprogramas");
     EXPECT_TRUE(MetadadosPropriedade::chave(*codigo, Dialeto::PostgreSQL));
@@ -92,14 +89,19 @@ TEST(EntidadePrograma, Metadados)
     // No MySQL name was given and none is made up.
     EXPECT_EQ(MetadadosPropriedade::nomeColuna(*codigo, Dialeto::MySQL).toStdString(), "");
 
-    const Propriedade* projeto = MetadadosPropriedade::encontra(registro, QStringLiteral("projeto"));
+    const Propriedade* projeto =
+        MetadadosPropriedade::encontra(registro, QStringLiteral("projeto"));
     ASSERT_NE(projeto, nullptr);
     EXPECT_EQ(MetadadosPropriedade::tamanhoMaximo(*projeto), 200);
-    EXPECT_EQ(MetadadosPropriedade::tamanhoMaximo(*MetadadosPropriedade::encontra(registro, QStringLiteral("url"))), 0);
+    EXPECT_EQ(MetadadosPropriedade::tamanhoMaximo(
+                  *MetadadosPropriedade::encontra(registro, QStringLiteral("url"))),
+              0);
     EXPECT_EQ(MetadadosPropriedade::encontra(registro, QStringLiteral("Url2")), nullptr);
 
-    EXPECT_EQ(MetadadosEntidade::nomeTabela(programa, Dialeto::PostgreSQL, true).toStdString(), "programas p");
-    EXPECT_EQ(MetadadosEntidade::camposChave(programa, Dialeto::PostgreSQL).toStdString(), "codprogramas");
+    EXPECT_EQ(MetadadosEntidade::nomeTabela(programa, Dialeto::PostgreSQL, true).toStdString(),
+              "programas p");
+    EXPECT_EQ(MetadadosEntidade::camposChave(programa, Dialeto::PostgreSQL).toStdString(),
+              "codprogramas");
     EXPECT_EQ(MetadadosEntidade::camposSelect(programa, Dialeto::PostgreSQL).toStdString(),
               "codprogramas, nomeprograma, obs, versao, projeto, url, nomeexe");
     EXPECT_EQ(MetadadosEntidade::quantidadeColunas(programa, Dialeto::PostgreSQL), 7);

@@ -18,8 +18,12 @@
 // Field, getter and setter of one property.
 #define QV_PROPRIEDADE_TESTE(Tipo, Nome, Inicial)                                                  \
 public:                                                                                            \
-    Tipo Nome() const { return F##Nome; }                                                          \
-    void Set##Nome(const Tipo& valor) { F##Nome = valor; }                                         \
+    Tipo Nome() const {                                                                            \
+        return F##Nome;                                                                            \
+    }                                                                                              \
+    void Set##Nome(const Tipo& valor) {                                                            \
+        F##Nome = valor;                                                                           \
+    }                                                                                              \
                                                                                                    \
 private:                                                                                           \
     Tipo F##Nome = Inicial;
@@ -34,10 +38,10 @@ class TItemTeste : public TclEntidade {
     QV_PROPRIEDADE_TESTE(QString, Descricao, QStringLiteral("d0"))
 
 protected:
-    void registra(RegistroEntidade& r) const override
-    {
+    void registra(RegistroEntidade& r) const override {
         r.propriedade("Codigo", &TItemTeste::Codigo, &TItemTeste::SetCodigo, Campo("codigo"));
-        r.propriedade("Descricao", &TItemTeste::Descricao, &TItemTeste::SetDescricao, Campo("descricao"));
+        r.propriedade("Descricao", &TItemTeste::Descricao, &TItemTeste::SetDescricao,
+                      Campo("descricao"));
     }
 };
 
@@ -77,8 +81,7 @@ public:
     qint32 Calculado() const { return FInteiro * 2; }
 
 protected:
-    void registra(RegistroEntidade& r) const override
-    {
+    void registra(RegistroEntidade& r) const override {
         using T = TTiposTeste;
         r.atributo(Tabela("tipos", "tipos_my", "t"));
         r.propriedade("Inteiro", &T::Inteiro, &T::SetInteiro, Campo("inteiro"));

@@ -9,8 +9,7 @@ namespace {
 
 using namespace FormatoSistema;
 
-TEST(FormatoSistema, DataHoraUsaDataCurtaEHoraLonga)
-{
+TEST(FormatoSistema, DataHoraUsaDataCurtaEHoraLonga) {
     const struct {
         QDateTime momento;
         std::string esperado;
@@ -23,8 +22,7 @@ TEST(FormatoSistema, DataHoraUsaDataCurtaEHoraLonga)
         EXPECT_EQ(formataDataHora(c.momento).toStdString(), c.esperado);
 }
 
-TEST(FormatoSistema, LeDataCurta)
-{
+TEST(FormatoSistema, LeDataCurta) {
     const struct {
         const char* texto;
         QDate esperada; // invalid: refused
@@ -49,20 +47,14 @@ TEST(FormatoSistema, LeDataCurta)
     }
 }
 
-TEST(FormatoSistema, DecimalSemZerosAVirgulaComoSeparador)
-{
+TEST(FormatoSistema, DecimalSemZerosAVirgulaComoSeparador) {
     const struct {
         double valor;
         std::string esperado;
     } casos[] = {
-        {2.5, "2,5"},
-        {300.0, "300"},
-        {60.0, "60"},
-        {0.0, "0"},
-        {-2.5, "-2,5"},
-        {1.25, "1,25"},
-        {1234.5, "1234,5"},   // no thousands separator
-        {0.1 + 0.2, "0,3"},   // binary noise beyond 15 digits is not shown
+        {2.5, "2,5"},       {300.0, "300"}, {60.0, "60"},       {0.0, "0"},
+        {-2.5, "-2,5"},     {1.25, "1,25"}, {1234.5, "1234,5"}, // no thousands separator
+        {0.1 + 0.2, "0,3"}, // binary noise beyond 15 digits is not shown
         {65535.0, "65535"},
     };
     for (const auto& c : casos)

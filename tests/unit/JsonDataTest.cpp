@@ -7,8 +7,7 @@
 namespace qv {
 namespace {
 
-TEST(JsonData, LeNasPosicoesFixas)
-{
+TEST(JsonData, LeNasPosicoesFixas) {
     const struct {
         const char* texto;
         const char* esperado; // "yyyy-MM-dd HH:mm:ss"; zero is 1899-12-30 00:00:00
@@ -46,21 +45,27 @@ TEST(JsonData, LeNasPosicoesFixas)
     }
 }
 
-TEST(JsonData, EscreveDataEHoraSoQuandoHa)
-{
-    EXPECT_EQ(DataJson::escreve(QDateTime(QDate(2024, 2, 29), QTime(0, 0))).value_or(QStringLiteral("null")).toStdString(), "2024-02-29");
-    EXPECT_EQ(DataJson::escreve(QDateTime(QDate(2024, 2, 29), QTime(7, 5, 9))).value_or(QStringLiteral("null")).toStdString(),
+TEST(JsonData, EscreveDataEHoraSoQuandoHa) {
+    EXPECT_EQ(DataJson::escreve(QDateTime(QDate(2024, 2, 29), QTime(0, 0)))
+                  .value_or(QStringLiteral("null"))
+                  .toStdString(),
+              "2024-02-29");
+    EXPECT_EQ(DataJson::escreve(QDateTime(QDate(2024, 2, 29), QTime(7, 5, 9)))
+                  .value_or(QStringLiteral("null"))
+                  .toStdString(),
               "2024-02-29 07:05:09");
     EXPECT_FALSE(DataJson::escreve(DataJson::zero()).has_value());
     EXPECT_FALSE(DataJson::escreve(QDateTime()).has_value());
     // A time property sits on the zero day and still has a value.
-    EXPECT_EQ(DataJson::escreve(DataJson::deHora(QTime(10, 0))).value_or(QStringLiteral("null")).toStdString(), "1899-12-30 10:00:00");
+    EXPECT_EQ(DataJson::escreve(DataJson::deHora(QTime(10, 0)))
+                  .value_or(QStringLiteral("null"))
+                  .toStdString(),
+              "1899-12-30 10:00:00");
 }
 
 // The parser's own results do not depend on the machine's time zone: no
 // hour is skipped on a day that starts with a clock change.
-TEST(JsonData, MeiaNoiteDeDiaComMudancaDeHorario)
-{
+TEST(JsonData, MeiaNoiteDeDiaComMudancaDeHorario) {
     const QByteArray antes = qgetenv("TZ");
     qputenv("TZ", "America/Sao_Paulo");
     const QDateTime lida = DataJson::le(u"2018-11-04");

@@ -18,20 +18,17 @@ struct ParamCase {
     std::vector<std::string> expectedNames;
 };
 
-void PrintTo(const ParamCase& c, std::ostream* os)
-{
+void PrintTo(const ParamCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-std::string CaseName(const testing::TestParamInfo<ParamCase>& tested)
-{
+std::string CaseName(const testing::TestParamInfo<ParamCase>& tested) {
     return tested.param.name;
 }
 
 class NamedParametersTest : public testing::TestWithParam<ParamCase> {};
 
-TEST_P(NamedParametersTest, RewritesToPositional)
-{
+TEST_P(NamedParametersTest, RewritesToPositional) {
     const ParamCase& c = GetParam();
     const QString sql = QString::fromUtf8(c.sql);
     const ParsedQuery parsed = ParseNamedParameters(sql);
@@ -48,10 +45,18 @@ const ParamCase kBasicCases[] = {
     {"Single", "SELECT * FROM t WHERE id = :id", "SELECT * FROM t WHERE id = $1", {"id"}},
     {"RepeatedNameSameNumber", "SELECT :a, :b, :a", "SELECT $1, $2, $1", {"a", "b"}},
     {"OrderOfFirstAppearance", "SELECT :z, :y, :z, :x", "SELECT $1, $2, $1, $3", {"z", "y", "x"}},
-    {"CaseInsensitive", "WHERE a = :ID OR b = :Id OR c = :id", "WHERE a = $1 OR b = $1 OR c = $1", {"id"}},
-    {"WholeNameWithDigitsAndUnderscore", "VALUES (:_x, :cod_2, :cod_21)", "VALUES ($1, $2, $3)", {"_x", "cod_2", "cod_21"}},
-    {"AfterPunctuation", "INSERT INTO t VALUES(:a,:b);UPDATE t SET c=:c",
-     "INSERT INTO t VALUES($1,$2);UPDATE t SET c=$3", {"a", "b", "c"}},
+    {"CaseInsensitive",
+     "WHERE a = :ID OR b = :Id OR c = :id",
+     "WHERE a = $1 OR b = $1 OR c = $1",
+     {"id"}},
+    {"WholeNameWithDigitsAndUnderscore",
+     "VALUES (:_x, :cod_2, :cod_21)",
+     "VALUES ($1, $2, $3)",
+     {"_x", "cod_2", "cod_21"}},
+    {"AfterPunctuation",
+     "INSERT INTO t VALUES(:a,:b);UPDATE t SET c=:c",
+     "INSERT INTO t VALUES($1,$2);UPDATE t SET c=$3",
+     {"a", "b", "c"}},
     {"AtStartAndEnd", ":a", "$1", {"a"}},
     {"AcrossLines", "SELECT\r\n:a\n", "SELECT\r\n$1\n", {"a"}},
     {"None", "SELECT 1", "SELECT 1", {}},
@@ -66,7 +71,10 @@ const ParamCase kBasicCases[] = {
 INSTANTIATE_TEST_SUITE_P(NamedBasic, NamedParametersTest, testing::ValuesIn(kBasicCases), CaseName);
 
 const ParamCase kNotParameterCases[] = {
-    {"Cast", "SELECT x::text, :v::int, '1'::varchar(10)", "SELECT x::text, $1::int, '1'::varchar(10)", {"v"}},
+    {"Cast",
+     "SELECT x::text, :v::int, '1'::varchar(10)",
+     "SELECT x::text, $1::int, '1'::varchar(10)",
+     {"v"}},
     {"CastToArray", "SELECT :ids::bigint[]", "SELECT $1::bigint[]", {"ids"}},
     {"Assignment", "SELECT x := :v", "SELECT x := $1", {"v"}},
     {"SliceWithNumbers", "SELECT a[1:2], a[:3], a[1: 2]", "SELECT a[1:2], a[:3], a[1: 2]", {}},
@@ -81,14 +89,17 @@ const ParamCase kNotParameterCases[] = {
     {"InLineComment", "SELECT 1 -- :a\n, :c", "SELECT 1 -- :a\n, $1", {"c"}},
     {"InBlockComment", "SELECT /* :a /* :b */ :x */ :c", "SELECT /* :a /* :b */ :x */ $1", {"c"}},
     {"InDollarBody", "SELECT $f$ :a $f$, :c", "SELECT $f$ :a $f$, $1", {"c"}},
-    {"AssignmentInDoBody", "DO $$ DECLARE v int; BEGIN v := :x; END $$", "DO $$ DECLARE v int; BEGIN v := :x; END $$", {}},
+    {"AssignmentInDoBody",
+     "DO $$ DECLARE v int; BEGIN v := :x; END $$",
+     "DO $$ DECLARE v int; BEGIN v := :x; END $$",
+     {}},
     {"UnterminatedString", "SELECT :a, ':b", "SELECT $1, ':b", {"a"}},
 };
-INSTANTIATE_TEST_SUITE_P(NamedNotParameter, NamedParametersTest, testing::ValuesIn(kNotParameterCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(NamedNotParameter, NamedParametersTest,
+                         testing::ValuesIn(kNotParameterCases), CaseName);
 
 // Both numberings in one text would hand one value to two placeholders.
-TEST(NamedParametersMixTest, NamedAndPositionalTogetherThrow)
-{
+TEST(NamedParametersMixTest, NamedAndPositionalTogetherThrow) {
     EXPECT_THROW(ParseNamedParameters(QStringLiteral("SELECT $1, :a")), UsageError);
     EXPECT_THROW(ParseNamedParameters(QStringLiteral("SELECT :a WHERE b = $2")), UsageError);
     // A $1 inside a quote or body is text, not a placeholder.

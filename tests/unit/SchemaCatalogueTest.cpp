@@ -35,9 +35,11 @@ TEST(SchemaCatalogue, LandedScriptsNeverChangeAndNewOnesAreOnlyAppended) {
         ASSERT_EQ(partes.size(), 2) << linha.toStdString();
         ASSERT_LT(posicao, arquivos.size()) << "landed script removed: " << partes[0].toStdString();
         EXPECT_EQ(arquivos[posicao], partes[0]) << "landed script renamed or moved at " << posicao;
-        const QByteArray hash =
-            QCryptographicHash::hash(conteudoEmbutido(arquivos[posicao]), QCryptographicHash::Sha256).toHex();
-        EXPECT_EQ(QString::fromLatin1(hash), partes[1]) << "landed script edited: " << partes[0].toStdString();
+        const QByteArray hash = QCryptographicHash::hash(conteudoEmbutido(arquivos[posicao]),
+                                                         QCryptographicHash::Sha256)
+                                    .toHex();
+        EXPECT_EQ(QString::fromLatin1(hash), partes[1])
+            << "landed script edited: " << partes[0].toStdString();
         ++posicao;
     }
     EXPECT_EQ(posicao, arquivos.size())
@@ -52,7 +54,8 @@ TEST(SchemaCatalogue, ScriptTextsKeepTheirLinesAndEmptyScriptsStayEmpty) {
     EXPECT_TRUE(lista.SQLBanco(0).texto().contains(QStringLiteral("versaobanco")));
     bool algumVazio = false;
     for (int i = 0; i < lista.Count(); ++i) {
-        const QString esperado = QString::fromUtf8(conteudoEmbutido(catalogo.arquivos()[i])).trimmed();
+        const QString esperado =
+            QString::fromUtf8(conteudoEmbutido(catalogo.arquivos()[i])).trimmed();
         EXPECT_EQ(lista.SQLBanco(i).texto().trimmed(), esperado) << i;
         algumVazio = algumVazio || lista.SQLBanco(i).SQL.isEmpty();
     }
@@ -92,7 +95,8 @@ TEST(SchemaCatalogue, RequiredColumnsAreSortedUniqueLowerCaseNames) {
     for (qsizetype i = 0; i < colunas.size(); ++i) {
         EXPECT_TRUE(kNome.match(colunas[i]).hasMatch()) << colunas[i].toStdString();
         if (i > 0) {
-            EXPECT_LT(colunas[i - 1], colunas[i]) << "out of order or doubled at " << colunas[i].toStdString();
+            EXPECT_LT(colunas[i - 1], colunas[i])
+                << "out of order or doubled at " << colunas[i].toStdString();
         }
     }
     EXPECT_TRUE(colunas.contains(QStringLiteral("configuracao.versaobanco")));
@@ -104,11 +108,12 @@ TEST(SchemaCatalogue, MissingColumnsMessageNamesTheFirstAndCountsTheRest) {
     EsquemaAusente a;
     a.primeiras = QStringList{QStringLiteral("caixa.ip"), QStringLiteral("venda.sincronizado")};
     a.total = 2;
-    EXPECT_EQ(a.mensagem(),
-              QStringLiteral("Banco de dados sem as colunas exigidas pela sincronização: caixa.ip, venda.sincronizado"));
+    EXPECT_EQ(a.mensagem(), QStringLiteral("Banco de dados sem as colunas exigidas pela "
+                                           "sincronização: caixa.ip, venda.sincronizado"));
     a.total = 9;
-    EXPECT_EQ(a.mensagem(), QStringLiteral("Banco de dados sem as colunas exigidas pela sincronização: caixa.ip, "
-                                           "venda.sincronizado e mais 7"));
+    EXPECT_EQ(a.mensagem(),
+              QStringLiteral("Banco de dados sem as colunas exigidas pela sincronização: caixa.ip, "
+                             "venda.sincronizado e mais 7"));
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <ostream>
 
 namespace qv::db {
-void PrintTo(const DataHora& d, std::ostream* os) { *os << d.texto().constData(); }
+void PrintTo(const DataHora& d, std::ostream* os) {
+    *os << d.texto().constData();
+}
 } // namespace qv::db
 
 namespace qv::test {
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextoDoServidor{T::Hora, "10:60:00"}, TextoDoServidor{T::Hora, "10:15:03."},
         TextoDoServidor{T::Hora, "10:15:03.1234567"}, TextoDoServidor{T::Hora, "10:15"},
         TextoDoServidor{T::Hora, "10:15:03+01"}, TextoDoServidor{T::HoraComFuso, "10:15:03"},
-        TextoDoServidor{T::Carimbo, "2018-11-04 24:00:00"}, TextoDoServidor{T::Carimbo, "2018-11-04"},
+        TextoDoServidor{T::Carimbo, "2018-11-04 24:00:00"},
+        TextoDoServidor{T::Carimbo, "2018-11-04"},
         TextoDoServidor{T::Carimbo, "2018-11-04 00:00:00+00"},
         TextoDoServidor{T::CarimboComFuso, "2018-11-04 00:00:00"},
         TextoDoServidor{T::CarimboComFuso, "2018-11-04 00:00:00+16"},
@@ -126,30 +129,39 @@ TEST_P(ValorDataHoraComparacao, ComparesAsTheRecordCopyNeeds) {
     const Comparacao& c = GetParam();
     EXPECT_EQ(c.a == c.b, c.esperado == 0) << c.porque;
     EXPECT_EQ(c.a < c.b, c.esperado < 0) << c.porque;
-    EXPECT_EQ(c.b < c.a, c.esperado > 0) << c.porque;
+    EXPECT_EQ(c.b<c.a, c.esperado> 0) << c.porque;
     EXPECT_EQ(QVariant::fromValue(c.a) == QVariant::fromValue(c.b), c.esperado == 0) << c.porque;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Classe, ValorDataHoraComparacao,
     ::testing::Values(
-        Comparacao{dh(T::Data, "2018-11-04"), dh(T::Data, "2017-10-15"), 1, "two DST-start days differ"},
-        Comparacao{dh(T::Data, "2018-11-04"), dh(T::Carimbo, "2018-11-04 00:00:00"), 0, "date is midnight"},
-        Comparacao{dh(T::Data, "2018-11-04"), dh(T::Carimbo, "2018-11-04 00:00:00.000001"), -1, "to the microsecond"},
-        Comparacao{dh(T::Carimbo, "2026-12-12 10:15:03.123756"), dh(T::Carimbo, "2026-12-12 10:15:03.124"), -1,
-                   "microseconds are not rounded"},
-        Comparacao{dh(T::CarimboComFuso, "2018-11-04 01:30:00-02"), dh(T::CarimboComFuso, "2018-11-04 03:30:00+00"),
-                   0, "instants, whatever the offset printed"},
-        Comparacao{dh(T::CarimboComFuso, "2018-11-04 01:30:00-02"), dh(T::Carimbo, "2018-11-04 01:30:00"), 0,
+        Comparacao{dh(T::Data, "2018-11-04"), dh(T::Data, "2017-10-15"), 1,
+                   "two DST-start days differ"},
+        Comparacao{dh(T::Data, "2018-11-04"), dh(T::Carimbo, "2018-11-04 00:00:00"), 0,
+                   "date is midnight"},
+        Comparacao{dh(T::Data, "2018-11-04"), dh(T::Carimbo, "2018-11-04 00:00:00.000001"), -1,
+                   "to the microsecond"},
+        Comparacao{dh(T::Carimbo, "2026-12-12 10:15:03.123756"),
+                   dh(T::Carimbo, "2026-12-12 10:15:03.124"), -1, "microseconds are not rounded"},
+        Comparacao{dh(T::CarimboComFuso, "2018-11-04 01:30:00-02"),
+                   dh(T::CarimboComFuso, "2018-11-04 03:30:00+00"), 0,
+                   "instants, whatever the offset printed"},
+        Comparacao{dh(T::CarimboComFuso, "2018-11-04 01:30:00-02"),
+                   dh(T::Carimbo, "2018-11-04 01:30:00"), 0,
                    "zoned against wall clock: at its own offset"},
-        Comparacao{dh(T::CarimboComFuso, "2018-11-04 01:30:00-02"), dh(T::Carimbo, "2018-11-04 03:30:00"), -1,
+        Comparacao{dh(T::CarimboComFuso, "2018-11-04 01:30:00-02"),
+                   dh(T::Carimbo, "2018-11-04 03:30:00"), -1,
                    "not converted to UTC against a wall clock"},
         Comparacao{dh(T::HoraComFuso, "10:00:00+01"), dh(T::HoraComFuso, "09:00:00+00"), 1,
                    "timetz keeps its offset"},
         Comparacao{dh(T::Hora, "00:00:00"), DataHora(), 0, "a time lies on the zero date"},
-        Comparacao{dh(T::Data, "1899-12-30"), DataHora(), 0, "the zero date-time is what NULL reads as"},
-        Comparacao{dh(T::Hora, "24:00:00"), dh(T::Hora, "00:00:00"), 1, "24:00 is the end of the day"},
-        Comparacao{dh(T::Data, "infinity"), dh(T::CarimboComFuso, "infinity"), 0, "infinities of one sign"},
+        Comparacao{dh(T::Data, "1899-12-30"), DataHora(), 0,
+                   "the zero date-time is what NULL reads as"},
+        Comparacao{dh(T::Hora, "24:00:00"), dh(T::Hora, "00:00:00"), 1,
+                   "24:00 is the end of the day"},
+        Comparacao{dh(T::Data, "infinity"), dh(T::CarimboComFuso, "infinity"), 0,
+                   "infinities of one sign"},
         Comparacao{dh(T::Data, "-infinity"), dh(T::Data, "infinity"), -1, "opposite infinities"},
         Comparacao{dh(T::Carimbo, "294276-12-31 23:59:59.999999"), dh(T::Carimbo, "infinity"), -1,
                    "the last timestamp is finite"},
@@ -166,14 +178,18 @@ TEST(ValorDataHoraQDateTime, ConvertsWithoutTheHostZone) {
         EXPECT_EQ(m.time(), QTime(0, 0));
         EXPECT_EQ(v.toDate(), m.date());
     }
-    const QDateTime carimbo = QVariant::fromValue(dh(T::Carimbo, "2018-11-04 00:30:00.123756")).toDateTime();
+    const QDateTime carimbo =
+        QVariant::fromValue(dh(T::Carimbo, "2018-11-04 00:30:00.123756")).toDateTime();
     EXPECT_EQ(carimbo.time(), QTime(0, 30, 0, 123));
-    const QDateTime zonado = QVariant::fromValue(dh(T::CarimboComFuso, "1900-01-01 00:00:00-03:06:28")).toDateTime();
+    const QDateTime zonado =
+        QVariant::fromValue(dh(T::CarimboComFuso, "1900-01-01 00:00:00-03:06:28")).toDateTime();
     EXPECT_EQ(zonado.toUTC(), QDateTime(QDate(1900, 1, 1), QTime(3, 6, 28), QTimeZone::utc()));
-    const QDateTime alemDe14h = QVariant::fromValue(dh(T::CarimboComFuso, "1844-12-30 23:59:59-15:56")).toDateTime();
+    const QDateTime alemDe14h =
+        QVariant::fromValue(dh(T::CarimboComFuso, "1844-12-30 23:59:59-15:56")).toDateTime();
     EXPECT_EQ(alemDe14h, QDateTime(QDate(1844, 12, 31), QTime(15, 55, 59), QTimeZone::utc()));
     EXPECT_FALSE(QVariant::fromValue(dh(T::Carimbo, "infinity")).toDateTime().isValid());
-    EXPECT_EQ(QVariant::fromValue(dh(T::Data, "0044-03-15 BC")).toString(), QStringLiteral("0044-03-15 BC"));
+    EXPECT_EQ(QVariant::fromValue(dh(T::Data, "0044-03-15 BC")).toString(),
+              QStringLiteral("0044-03-15 BC"));
 }
 
 // What a parameter sends, for the values the server gives and for the Qt
@@ -184,11 +200,15 @@ TEST(ValorDataHoraParametro, SendsTextTheServerReadsBackToTheSameValue) {
         const char* texto;
     } casos[] = {
         {QVariant::fromValue(dh(T::Data, "2018-11-04")), "2018-11-04"},
-        {QVariant::fromValue(dh(T::Carimbo, "2018-11-04 00:30:00.123756")), "2018-11-04 00:30:00.123756"},
-        {QVariant::fromValue(dh(T::CarimboComFuso, "1900-01-01 00:00:00-03:06:28")), "1900-01-01 00:00:00-03:06:28"},
+        {QVariant::fromValue(dh(T::Carimbo, "2018-11-04 00:30:00.123756")),
+         "2018-11-04 00:30:00.123756"},
+        {QVariant::fromValue(dh(T::CarimboComFuso, "1900-01-01 00:00:00-03:06:28")),
+         "1900-01-01 00:00:00-03:06:28"},
         {QVariant::fromValue(dh(T::Data, "-infinity")), "-infinity"},
-        {QDateTime(QDate(2026, 12, 12), QTime(10, 15, 3, 250), QTimeZone::utc()), "2026-12-12 10:15:03.25+00"},
-        {QDateTime(QDate(2026, 12, 12), QTime(10, 15, 3), QTimeZone(-3 * 3600)), "2026-12-12 10:15:03-03"},
+        {QDateTime(QDate(2026, 12, 12), QTime(10, 15, 3, 250), QTimeZone::utc()),
+         "2026-12-12 10:15:03.25+00"},
+        {QDateTime(QDate(2026, 12, 12), QTime(10, 15, 3), QTimeZone(-3 * 3600)),
+         "2026-12-12 10:15:03-03"},
         {QDate(2018, 11, 4), "2018-11-04"},
         {QTime(23, 59, 59, 999), "23:59:59.999"},
     };

@@ -16,11 +16,22 @@ using db::CodificacaoTexto;
 
 // Type OIDs of the server's catalog.
 enum : unsigned {
-    kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat8 = 701,
-    kMoney = 790, kDate = 1082, kTimestamp = 1114, kNumeric = 1700, kUuid = 2950,
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kFloat8 = 701,
+    kMoney = 790,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kNumeric = 1700,
+    kUuid = 2950,
 };
 
-QVariant doServidor(unsigned oid, QByteArrayView texto, CodificacaoTexto c = CodificacaoTexto::Utf8) {
+QVariant doServidor(unsigned oid, QByteArrayView texto,
+                    CodificacaoTexto c = CodificacaoTexto::Utf8) {
     return db::valorDoTexto(oid, texto.data(), int(texto.size()), c);
 }
 
@@ -50,7 +61,8 @@ TEST(ValorTextoServidor, ReadsEveryClassExactly) {
         {kMoney, "-$92,233,720,368,547,758.08", -92233720368547758.08},
         {kBytea, "\\x00ff5c", QByteArray::fromHex("00ff5c")},
         {kBytea, "a\\\\b\\000c", QByteArray("a\\b\0c", 5)},
-        {kNumeric, "12345678901234567890.123456789", QStringLiteral("12345678901234567890.123456789")},
+        {kNumeric, "12345678901234567890.123456789",
+         QStringLiteral("12345678901234567890.123456789")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto.toByteArray().toStdString());
@@ -64,12 +76,15 @@ TEST(ValorTextoServidor, TextThatIsNoValueRaisesWithTheValue) {
         unsigned oid;
         const char* texto;
     } casos[] = {
-        {kInt4, "abc"},        {kInt8, "9223372036854775808"}, {kInt4, "12.5"},
-        {kInt4, ""},           {kInt4, " 7"},                  {kBool, "true"},
-        {kFloat8, "1,5"},      {kMoney, "R$ 1.234,56"},        {kMoney, "1.234,56 €"},
-        {kMoney, "$1,,234.00"}, {kMoney, "$"},                 {kMoney, "$1."},
-        {kDate, "04/11/2018"}, {kTimestamp, "2018-11-04T"},    {kBytea, "\\xZZ"},
-        {kBytea, "\\x0"},      {kBytea, "a\\9"},
+        {kInt4, "abc"},         {kInt8, "9223372036854775808"},
+        {kInt4, "12.5"},        {kInt4, ""},
+        {kInt4, " 7"},          {kBool, "true"},
+        {kFloat8, "1,5"},       {kMoney, "R$ 1.234,56"},
+        {kMoney, "1.234,56 €"}, {kMoney, "$1,,234.00"},
+        {kMoney, "$"},          {kMoney, "$1."},
+        {kDate, "04/11/2018"},  {kTimestamp, "2018-11-04T"},
+        {kBytea, "\\xZZ"},      {kBytea, "\\x0"},
+        {kBytea, "a\\9"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.texto);
@@ -86,11 +101,15 @@ TEST(ValorTextoServidor, TextThatIsNoValueRaisesWithTheValue) {
 TEST(ValorTextoCodificacao, TextIsDecodedAndEncodedWithTheConnectionsCodec) {
     const auto w1252 = CodificacaoTexto::Windows1252;
     EXPECT_EQ(doServidor(kText, "Fun\xE7\xE3o", w1252), QStringLiteral("Função"));
-    EXPECT_EQ(doServidor(kUuid, "A\xE7\xE3o", w1252), QStringLiteral("Ação")) << "the Outro class too";
+    EXPECT_EQ(doServidor(kUuid, "A\xE7\xE3o", w1252), QStringLiteral("Ação"))
+        << "the Outro class too";
     EXPECT_EQ(doServidor(kText, "P\xC3\xA3o"), QStringLiteral("Pão"));
 
-    EXPECT_EQ(db::textoDoParametro(QStringLiteral("Pão de Açúcar"), w1252), QByteArray("P\xE3o de A\xE7\xFA" "car"));
-    EXPECT_EQ(db::textoDoParametro(QStringLiteral("Pão de Açúcar")), QStringLiteral("Pão de Açúcar").toUtf8());
+    EXPECT_EQ(db::textoDoParametro(QStringLiteral("Pão de Açúcar"), w1252),
+              QByteArray("P\xE3o de A\xE7\xFA"
+                         "car"));
+    EXPECT_EQ(db::textoDoParametro(QStringLiteral("Pão de Açúcar")),
+              QStringLiteral("Pão de Açúcar").toUtf8());
     const QByteArray vazio = db::textoDoParametro(QString(""), w1252);
     EXPECT_FALSE(vazio.isNull()) << "an empty text is not NULL";
     try {
@@ -114,7 +133,8 @@ TEST(ValorTextoNaClasse, ReadsInTheTargetsClass) {
         {qlonglong(3), ClasseTipo::Flutuante, 3.0},
         {QStringLiteral("yes"), ClasseTipo::Logico, true},
         {qlonglong(0), ClasseTipo::Logico, false},
-        {QDate(2018, 11, 4), ClasseTipo::DataHora, QVariant::fromValue(db::DataHora::data(QDate(2018, 11, 4)))},
+        {QDate(2018, 11, 4), ClasseTipo::DataHora,
+         QVariant::fromValue(db::DataHora::data(QDate(2018, 11, 4)))},
         {QStringLiteral("2018-11-04 00:30:00"), ClasseTipo::DataHora,
          QVariant::fromValue(db::DataHora::carimbo(QDate(2018, 11, 4), 30 * 60 * 1'000'000LL))},
         {QVariant(), ClasseTipo::DataHora, QVariant::fromValue(db::DataHora())},
@@ -126,7 +146,8 @@ TEST(ValorTextoNaClasse, ReadsInTheTargetsClass) {
         SCOPED_TRACE(c.valor.toString().toStdString());
         EXPECT_EQ(db::lerNaClasse(c.valor, c.classe, QStringLiteral("coluna")), c.esperado);
     }
-    EXPECT_TRUE(std::isnan(db::lerNaClasse(QStringLiteral("NaN"), ClasseTipo::Flutuante).toDouble()));
+    EXPECT_TRUE(
+        std::isnan(db::lerNaClasse(QStringLiteral("NaN"), ClasseTipo::Flutuante).toDouble()));
 }
 
 TEST(ValorTextoNaClasse, AValueWithoutMeaningInTheClassRaisesNamingTheColumn) {

@@ -43,7 +43,9 @@ private:
         const QString rotulo = QStringLiteral("Última Exportação:");
         const qsizetype i = painel.indexOf(rotulo);
         if (i < 0) return QStringLiteral("<sem rótulo>");
-        return painel.mid(i + rotulo.size()).section(QStringLiteral("Última Importação:"), 0, 0).trimmed();
+        return painel.mid(i + rotulo.size())
+            .section(QStringLiteral("Última Importação:"), 0, 0)
+            .trimmed();
     }
 
 private Q_SLOTS:
@@ -84,7 +86,8 @@ private Q_SLOTS:
 
         // The terminal list, none of the three exported yet by this program.
         const QStringList antes = janela.painel()->textos();
-        const QStringList ips{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"), test::ipSemResposta()};
+        const QStringList ips{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2"),
+                              test::ipSemResposta()};
         for (int i = 0; i < 3; ++i) {
             const QString painel = painelDo(antes, QString::number(i + 1));
             QVERIFY2(painel.contains(QStringLiteral("IP:") + ips[i]), qPrintable(antes.join('\n')));
@@ -95,7 +98,8 @@ private Q_SLOTS:
 
         // The manual buttons answer once the automatic mode is off.
         QVERIFY(!janela.btnExportacao()->isEnabled());
-        QTest::mouseClick(janela.cbAutomatico(), Qt::LeftButton, {}, QPoint(8, janela.cbAutomatico()->height() / 2));
+        QTest::mouseClick(janela.cbAutomatico(), Qt::LeftButton, {},
+                          QPoint(8, janela.cbAutomatico()->height() / 2));
         QVERIFY(!janela.cbAutomatico()->isChecked());
         QTRY_VERIFY_WITH_TIMEOUT(janela.btnExportacao()->isEnabled(), 10000);
         QCOMPARE(janela.btnExportacao()->text(), QStringLiteral("Exportar "));
@@ -109,16 +113,19 @@ private Q_SLOTS:
         c.defineParametros(test::parametrosServidor(central_));
         const QStringList depois = janela.painel()->textos();
         for (int i = 0; i < 2; ++i) {
-            const QString esperado = c.executa(QStringLiteral(
-                "select to_char(datahoraexportacao, 'DD/MM/YYYY HH24:MI') from caixa where numerocaixa = :n"),
-                                               {{QStringLiteral("n"), QString::number(i + 1)}})
-                                         .texto(0, 0);
+            const QString esperado =
+                c.executa(QStringLiteral("select to_char(datahoraexportacao, 'DD/MM/YYYY HH24:MI') "
+                                         "from caixa where numerocaixa = :n"),
+                          {{QStringLiteral("n"), QString::number(i + 1)}})
+                    .texto(0, 0);
             QVERIFY(!esperado.isEmpty());
             const QString mostrado = ultimaExportacao(painelDo(depois, QString::number(i + 1)));
-            QVERIFY2(mostrado.startsWith(esperado), qPrintable(mostrado + QStringLiteral(" / ") + esperado));
+            QVERIFY2(mostrado.startsWith(esperado),
+                     qPrintable(mostrado + QStringLiteral(" / ") + esperado));
         }
         QCOMPARE(ultimaExportacao(painelDo(depois, QStringLiteral("3"))), antigo);
-        QVERIFY2(ui.alertas.empty(), qPrintable(ui.alertas.empty() ? QString() : ui.alertas.front().texto));
+        QVERIFY2(ui.alertas.empty(),
+                 qPrintable(ui.alertas.empty() ? QString() : ui.alertas.front().texto));
 
         const QString artefatos = QStringLiteral(QV_ARTEFATOS_DIR);
         QVERIFY(QDir().mkpath(artefatos));

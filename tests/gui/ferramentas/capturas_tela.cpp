@@ -48,7 +48,8 @@ bool fotografaModal(const QString& pasta, const QString& nome, const std::functi
     bool ok = false;
     QTimer::singleShot(100, [&] {
         ok = fotografa(pasta, nome);
-        if (QWidget* modal = QApplication::activeModalWidget()) QTest::keyClick(modal, Qt::Key_Escape);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            QTest::keyClick(modal, Qt::Key_Escape);
     });
     abre();
     return ok;
@@ -57,14 +58,17 @@ bool fotografaModal(const QString& pasta, const QString& nome, const std::functi
 void preparaBanco(const QString& banco) {
     db::Connection c;
     c.defineParametros(test::parametrosServidor(banco));
-    c.executaSimples(QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
+    c.executaSimples(
+        QStringLiteral("insert into modeloserie (codmodeloserie, modelo) values (1, '65')"));
     for (int i = 1; i <= 8; ++i)
-        c.executa(QStringLiteral("insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb,"
-                                 " datahoraexportacao, datahoraimportacao) values (:c, :n, :ip, true, 1, 'pdv',"
-                                 " now() - make_interval(mins => :c), now() - make_interval(mins => 2 * :c))"),
-                  {{QStringLiteral("c"), i},
-                   {QStringLiteral("n"), QString::number(i)},
-                   {QStringLiteral("ip"), QStringLiteral("127.0.0.%1").arg(9)}});
+        c.executa(
+            QStringLiteral(
+                "insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb,"
+                " datahoraexportacao, datahoraimportacao) values (:c, :n, :ip, true, 1, 'pdv',"
+                " now() - make_interval(mins => :c), now() - make_interval(mins => 2 * :c))"),
+            {{QStringLiteral("c"), i},
+             {QStringLiteral("n"), QString::number(i)},
+             {QStringLiteral("ip"), QStringLiteral("127.0.0.%1").arg(9)}});
     c.executaSimples(QStringLiteral(
         "insert into funcionario (codfuncionario, nome, senha, administrador, inativo) values "
         "(5, 'GERENTE LOJA', 'x', true, false), (6, 'SUPERVISOR CAIXA', 'y', true, false), "
@@ -92,7 +96,8 @@ int executa(const QString& saida) {
     const auto p = test::parametrosServidor(banco);
     QFile ini(pasta.filePath(QStringLiteral("arquivo.ini")));
     if (!ini.open(QIODevice::WriteOnly)) return 1;
-    ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nlogin=%3\nsenha=%4\nporta=%5\n[conexao]\ntempolimite=2\n")
+    ini.write(QStringLiteral("[bd]\nnome=%1\nhost=%2\n[dadosbanco]\nlogin=%3\nsenha=%4\nporta=%5\n["
+                             "conexao]\ntempolimite=2\n")
                   .arg(banco, p.servidor, p.usuario, p.senha)
                   .arg(p.porta)
                   .toUtf8());
@@ -103,9 +108,9 @@ int executa(const QString& saida) {
         const ProgramPaths caminhos(pasta.path());
         GuiUserInterface ui(caminhos);
         ControleCiclos controle(caminhos, ui);
-        QObject::connect(&controle, &ControleCiclos::inicioTerminou, &controle, [&ui](const ResumoInicio& r) {
-            ui.defineCentral(r.central, r.naoExibirInativos);
-        });
+        QObject::connect(
+            &controle, &ControleCiclos::inicioTerminou, &controle,
+            [&ui](const ResumoInicio& r) { ui.defineCentral(r.central, r.naoExibirInativos); });
         TFPrincipal janela(controle, ui);
         ui.ligaJanela(&janela);
         QEventLoop inicio;
@@ -122,23 +127,28 @@ int executa(const QString& saida) {
         janela.pbPrincipal()->setValue(0);
 
         falhas += !fotografaModal(saida, QStringLiteral("02-alerta-sim-nao"), [&] {
-            ui.MostraAlerta(QStringLiteral("VOCÊ DESEJA FECHAR ESSE PROGRAMA?"), TTipoAlerta::TASimNao);
+            ui.MostraAlerta(QStringLiteral("VOCÊ DESEJA FECHAR ESSE PROGRAMA?"),
+                            TTipoAlerta::TASimNao);
         });
         falhas += !fotografaModal(saida, QStringLiteral("03-alerta-pressione-esc"), [&] {
-            ui.MostraAlerta(QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!"),
-                            TTipoAlerta::TAPressioneESC);
+            ui.MostraAlerta(
+                QStringLiteral("Não foi possível estabelecer conexão com o Banco de dados!"),
+                TTipoAlerta::TAPressioneESC);
         });
         falhas += !fotografaModal(saida, QStringLiteral("04-alerta-confirma-cancela"), [&] {
             ui.MostraAlerta(QStringLiteral("Confirma a operação?"), TTipoAlerta::TAConfirmaCancela);
         });
         falhas += !fotografaModal(saida, QStringLiteral("05-alerta-nao-sim"), [&] {
-            ui.MostraAlerta(QStringLiteral("ATENÇÃO - FECHANDO ESSE PROGRAMA OS CAIXAS NÃO RECEBERÃO ATUALIZAÇÕES DE "
-                                           "PRODUTOS, DESEJA REALMENTE FECHAR?"),
-                            TTipoAlerta::TANaoSim);
+            ui.MostraAlerta(
+                QStringLiteral(
+                    "ATENÇÃO - FECHANDO ESSE PROGRAMA OS CAIXAS NÃO RECEBERÃO ATUALIZAÇÕES DE "
+                    "PRODUTOS, DESEJA REALMENTE FECHAR?"),
+                TTipoAlerta::TANaoSim);
         });
         falhas += !fotografaModal(saida, QStringLiteral("06-alerta-personalizado"), [&] {
-            ui.MostraAlerta(QStringLiteral("Quantidade acima do limite."), TTipoAlerta::TAPersonalizado,
-                            QStringLiteral("Voltar"), QStringLiteral("Continuar"));
+            ui.MostraAlerta(QStringLiteral("Quantidade acima do limite."),
+                            TTipoAlerta::TAPersonalizado, QStringLiteral("Voltar"),
+                            QStringLiteral("Continuar"));
         });
         falhas += !fotografaModal(saida, QStringLiteral("07-liberacao-administrador"), [&] {
             ui.SolicitaLiberacao(QStringLiteral("Fechar"), QStringLiteral("RevezezidiDAR"));
@@ -152,7 +162,8 @@ int executa(const QString& saida) {
         preencheSituacao(controle.estadoCaixas());
         PainelCaixas* painel = janela.painel();
         for (int i = 0; i < PainelCaixas::kPaineisVisiveis; ++i) {
-            const QPoint centro(painel->width() / 2, i * PainelCaixas::kAlturaPainel + PainelCaixas::kAlturaPainel / 2);
+            const QPoint centro(painel->width() / 2,
+                                i * PainelCaixas::kAlturaPainel + PainelCaixas::kAlturaPainel / 2);
             if (painel->codcaixaEm(centro) != 3) continue;
             QWidget* fundo = painel->parentWidget();
             QTest::mouseDClick(fundo, Qt::LeftButton, {}, painel->mapTo(fundo, centro));
