@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   # The libFuzzer targets, run for a bounded time by the tests.
   clang libclang-rt-14-dev
+  # The sources' format check (scripts/confere-formato.sh).
+  clang-format
   # The Windows sources' syntax-only cross compile (scripts/compila-windows.sh).
   g++-mingw-w64-x86-64
 )
