@@ -3,17 +3,16 @@
 #include "connections/ArquivoIni.h"
 #include "export/ExecutaExportacao.h"
 #include "import/RecebeCaixas.h"
+#include "platform/Erro.h"
 #include "selfupdate/ConfiguracaoAtualizacao.h"
 #include "ui/UserInterface.h"
+#include "visita/AtualizaBancosPDV.h"
 
 #include <QCoreApplication>
 
 namespace qv {
 
 namespace {
-QString mensagemDe(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
 const QString kContextoInicio = QStringLiteral("AtualizaBancos");
 
 // Holds the core for one cycle or one retry; another one asked for meanwhile
@@ -71,7 +70,7 @@ ResultadoInicio Aplicacao::atualizaBancos() {
     resultado.central = dm1_.ConectaBanco();
     if (!abreLista(true, resultado)) return resultado;
     try {
-        resultado.terminais = dm1_.AtualizaBancosPDV();
+        resultado.terminais = AtualizaBancosPDV(dm1_, log_, ui_);
         tempoSincronismo_ = dm1_.LeTempoSincronismo();
         resultado.tempo = true;
     } catch (const std::exception& e) {
@@ -108,7 +107,7 @@ ResultadoInicio Aplicacao::retomaInicio(const ResultadoInicio& anterior) {
     }
     if (!resultado.lista && !abreLista(false, resultado)) return resultado;
     try {
-        if (!resultado.terminais) resultado.terminais = dm1_.AtualizaBancosPDV();
+        if (!resultado.terminais) resultado.terminais = AtualizaBancosPDV(dm1_, log_, ui_);
         if (!resultado.tempo) {
             tempoSincronismo_ = dm1_.LeTempoSincronismo();
             resultado.tempo = true;

@@ -4,13 +4,13 @@
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "connections/TravaCentral.h"
-#include "export/AmbienteExportacao.h"
 #include "export/PurgaLogs.h"
 #include "logs/LogArquivo.h"
 #include "platform/Clock.h"
 #include "platform/ProgramPaths.h"
 #include "selfupdate/AutoAtualizacao.h"
 #include "selfupdate/ExecutaPrograma.h"
+#include "visita/AmbienteCaixa.h"
 
 #include <atomic>
 #include <memory>

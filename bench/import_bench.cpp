@@ -136,8 +136,8 @@ int main() {
         Relogio relogio;
         bench::InterfaceMuda ui;
         qv::LogArquivo log{qv::ProgramPaths(pasta.path()), relogio, &ui};
-        const qv::AmbienteImportacao ambiente{zc,  pdv, estoque, ui,
-                                              log, {},  1,       QStringLiteral("1")};
+        const qv::AmbienteImportacao ambiente{{zc, pdv, ui, log, {}, 1, QStringLiteral("1")},
+                                              estoque};
 
         const double rtt = bench::medianaIdaEVolta(zc);
         const Connection::Contadores a[] = {zc.contadores(), pdv.contadores(),

@@ -9,6 +9,7 @@
 #include "export/ParametrosTabela.h"
 #include "export/VersoesTerminal.h"
 #include "logs/LogArquivo.h"
+#include "platform/Erro.h"
 
 #include <QThread>
 
@@ -17,10 +18,6 @@
 namespace qv {
 
 namespace {
-
-QString mensagemDe(const std::exception& e) {
-    return QString::fromUtf8(e.what()).trimmed();
-}
 
 const ColunaVersao& colunaDe(Versao versao) {
     const auto& colunas = colunasVersao();
@@ -116,7 +113,7 @@ ConferenciaTabela confereTabelaCadastro(db::Connection& terminal, db::Connection
                                                                    : SituacaoCadastro::Confere;
     } catch (const std::exception& e) {
         resultado.situacao = SituacaoCadastro::Erro;
-        resultado.erro = mensagemDe(e);
+        resultado.erro = mensagemDe(e).trimmed();
     }
     return resultado;
 }
@@ -177,7 +174,7 @@ void reparaCadastros(db::Connection& terminal, ConferenciaCadastrosCaixa& confer
                                 .arg(tabela.comparacao.soNoCaixa);
                 }
             } catch (const std::exception& e) {
-                tabela.reparo = QStringLiteral("não reparado: ") + mensagemDe(e);
+                tabela.reparo = QStringLiteral("não reparado: ") + mensagemDe(e).trimmed();
             }
         }
         log.GravaLog(contexto, tabela.tabela + QStringLiteral(": ") + tabela.reparo);

@@ -5,16 +5,13 @@
 #include "connections/ParametrosConexao.h"
 #include "connections/TravaCentral.h"
 #include "db/Connection.h"
+#include "platform/Erro.h"
 
 #include <memory>
 
 namespace qv {
 
 namespace {
-
-QString mensagemDe(const std::exception& e) {
-    return QString::fromUtf8(e.what()).trimmed();
-}
 
 // Empty when the lock is held; otherwise why the run stops.
 QString adquireTrava(TravaCentral& trava, const Configuracoes& configuracoes) {
@@ -43,7 +40,7 @@ ResultadoCadastros confereCadastrosLoja(const Configuracoes& configuracoes, LogA
     ResultadoCadastros resultado;
     db::Connection central(QStringLiteral("ZConnection1"));
     std::unique_ptr<TravaCentral> trava;
-    std::vector<TRegistroCaixa> caixas;
+    TListaCaixa caixas(central);
     try {
         const db::ConnectionParams parametros = parametrosCentral(configuracoes);
         if (reparo) {
@@ -51,9 +48,9 @@ ResultadoCadastros confereCadastrosLoja(const Configuracoes& configuracoes, LogA
             resultado.erroCentral = adquireTrava(*trava, configuracoes);
             if (!resultado.erroCentral.isEmpty()) return resultado;
         }
-        caixas = listaCaixasConferencia(central, parametros);
+        abreListaConferencia(central, parametros, caixas);
     } catch (const std::exception& e) {
-        resultado.erroCentral = mensagemDe(e);
+        resultado.erroCentral = mensagemDe(e).trimmed();
         return resultado;
     }
     percorreCaixas(configuracoes, caixas, resultado.caixas,

@@ -4,32 +4,16 @@
 #include "connections/Configuracoes.h"
 #include "connections/ParametrosConexao.h"
 #include "db/Connection.h"
+#include "platform/Erro.h"
 
 namespace qv {
 
-namespace {
-
-QString mensagemDe(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
-
-} // namespace
-
-std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central,
-                                                   const db::ConnectionParams& parametros) {
+void abreListaConferencia(db::Connection& central, const db::ConnectionParams& parametros,
+                          TListaCaixa& lista) {
     central.defineParametros(parametros);
     central.conecta();
     const TransacaoLeitura leitura(central);
-    TListaCaixa lista(central);
     lista.Refresh();
-    return lista.registros();
-}
-
-void conectaTerminal(db::Connection& terminal, const Configuracoes& configuracoes,
-                     const TRegistroCaixa& caixa) {
-    terminal.desconecta();
-    terminal.defineParametros(parametrosTerminal(configuracoes, caixa.ip, caixa.nomedb));
-    terminal.conecta();
 }
 
 int ResultadoConferencia::codigoSaida() const {
@@ -42,9 +26,9 @@ int ResultadoConferencia::codigoSaida() const {
 ResultadoConferencia confereLoja(const Configuracoes& configuracoes, const QDate& desde) {
     ResultadoConferencia resultado;
     db::Connection central(QStringLiteral("ZConnection1"));
-    std::vector<TRegistroCaixa> caixas;
+    TListaCaixa caixas(central);
     try {
-        caixas = listaCaixasConferencia(central, parametrosCentral(configuracoes));
+        abreListaConferencia(central, parametrosCentral(configuracoes), caixas);
     } catch (const std::exception& e) {
         resultado.erroCentral = mensagemDe(e);
         return resultado;

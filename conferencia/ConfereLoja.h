@@ -2,6 +2,8 @@
 
 #include "conferencia/ConfereCaixa.h"
 #include "db/Connection.h"
+#include "platform/Erro.h"
+#include "visita/VisitaCaixas.h"
 
 #include <QDate>
 #include <QString>
@@ -23,33 +25,34 @@ struct ResultadoConferencia {
     int codigoSaida() const;
 };
 
-// Connects `central` and reads the offline terminals of its list in a
+// Connects `central` and reads its offline terminals into `lista` in a
 // read-only snapshot.
-std::vector<TRegistroCaixa> listaCaixasConferencia(db::Connection& central,
-                                                   const db::ConnectionParams& parametros);
+void abreListaConferencia(db::Connection& central, const db::ConnectionParams& parametros,
+                          TListaCaixa& lista);
 
-// Points `terminal` at one terminal's database, set up as the cycles set
-// theirs. Raises when it cannot be reached.
-void conectaTerminal(db::Connection& terminal, const Configuracoes& configuracoes,
-                     const TRegistroCaixa& caixa);
-
-// Each terminal in turn on one connection; a terminal that cannot be reached
-// or read gets a result with only the reason in `erro`.
+// Each terminal of the list in turn on one connection, visited as the cycles
+// visit it; a terminal that cannot be reached or read gets a result with
+// only the reason in `erro`.
 template <class Conferencia, class Confere>
-void percorreCaixas(const Configuracoes& configuracoes, const std::vector<TRegistroCaixa>& caixas,
+void percorreCaixas(const Configuracoes& configuracoes, TListaCaixa& lista,
                     std::vector<Conferencia>& destino, const Confere& confere) {
+    const auto falha = [&destino](const TRegistroCaixa& caixa, const QString& erro) {
+        Conferencia conferencia;
+        conferencia.caixa = caixa;
+        conferencia.erro = erro.trimmed();
+        destino.push_back(std::move(conferencia));
+    };
     db::Connection terminal(QStringLiteral("ConPDV"));
-    for (const TRegistroCaixa& caixa : caixas) {
+    Visita visita{configuracoes, terminal};
+    visita.inacessivel = falha;
+    visitaCaixas(lista, visita, [&](const CaixaVisitado& visitado) {
         try {
-            conectaTerminal(terminal, configuracoes, caixa);
-            destino.push_back(confere(terminal, caixa));
+            destino.push_back(confere(terminal, visitado.registro));
         } catch (const std::exception& e) {
-            Conferencia falha;
-            falha.caixa = caixa;
-            falha.erro = QString::fromUtf8(e.what()).trimmed();
-            destino.push_back(std::move(falha));
+            falha(visitado.registro, mensagemDe(e));
         }
-    }
+        return true;
+    });
 }
 
 // Every offline terminal of the central list, in the list's order, compared

@@ -3,17 +3,11 @@
 #include "connections/ParametrosConexao.h"
 #include "connections/TDMConexao.h"
 #include "logs/LogArquivo.h"
+#include "platform/Erro.h"
 #include "schema/TDMAtualizacao.h"
 #include "ui/UserInterface.h"
 
 namespace qv {
-
-namespace {
-// Every error of ours carries its message in what() as UTF-8.
-QString mensagemDe(const std::exception& e) {
-    return QString::fromUtf8(e.what());
-}
-} // namespace
 
 TDM1::TDM1(ProgramPaths caminhos, LogArquivo& log, UserInterface& ui, TDMConexao& conexao)
     : ZConnection1(QStringLiteral("ZConnection1")), ConPDV(QStringLiteral("ConPDV")),
@@ -38,47 +32,6 @@ bool TDM1::ConectaBanco() {
             TTipoAlerta::TAPressioneESC);
         return false;
     }
-}
-
-bool TDM1::ConectaBancoPDV(const QString& ip, const QString& banco) {
-    try {
-        ConPDV.desconecta();
-        ConPDV.defineParametros(parametrosTerminal(configuracoes_, ip, banco));
-        ConPDV.conecta();
-        ultimoErroPDV_.clear();
-        return true;
-    } catch (const std::exception& e) {
-        ultimoErroPDV_ = mensagemDe(e);
-        log_.GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + ip + QStringLiteral(" NOMEDB: ") +
-                          banco,
-                      ultimoErroPDV_);
-        return false;
-    }
-}
-
-bool TDM1::AtualizaBancosPDV() {
-    bool completo = true;
-    QListaCaixa.Refresh();
-    QListaCaixa.First();
-    while (!QListaCaixa.Eof()) {
-        const TRegistroCaixa& caixa = QListaCaixa.atual();
-        if (ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
-            ui_.MostraStatus(QStringLiteral("Atualizando Banco de Dados"));
-            // One terminal whose run cannot even start (its version unreadable,
-            // say) is logged and skipped: the others and the start-up go on.
-            try {
-                completo = atualizaEsquema(ConPDV) && completo;
-            } catch (const std::exception& e) {
-                log_.GravaLog(
-                    TDMAtualizacao::contextoLog(),
-                    QStringLiteral("Banco %1/%2: %3").arg(caixa.ip, caixa.nomedb, mensagemDe(e)));
-                completo = false;
-            }
-        }
-        QListaCaixa.Next();
-    }
-    ui_.MostraStatus(QString());
-    return completo;
 }
 
 bool TDM1::atualizaEsquema(const db::Connection& conexao) {

@@ -1,42 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <atomic>
-#include <functional>
+#include "visita/AmbienteCaixa.h"
 
 namespace qv {
 
-namespace db {
-class Connection;
-} // namespace db
-
-class EstadoCaixas;
-class LogArquivo;
-class UserInterface;
-
-// Shows a text to the user without waiting for anyone (the status line, the
-// terminal's status in the grid): nothing inside a cycle may wait for a click.
-using AvisoSemEspera = std::function<void(const QString& texto)>;
-
-// What one terminal's export works with: both connections, the status and
-// progress operations, the log, and the terminal being exported.
-struct AmbienteExportacao {
-    db::Connection& central;
-    db::Connection& terminal;
-    UserInterface& ui;
-    LogArquivo& log;
-    AvisoSemEspera aviso;
-    long long codcaixa = 0;
-    QString numerocaixa;
-    // The window's record of each terminal's outcome; may be null.
-    EstadoCaixas* estadoCaixas = nullptr;
-    // Set by another thread to stop at the next safe point; may be null.
-    const std::atomic<bool>* interrompe = nullptr;
-
-    void avisa(const QString& texto) const {
-        if (aviso) aviso(texto);
-    }
-    bool interrompido() const { return interrompe && interrompe->load(); }
+// What one terminal's export works with: the terminal's context, and the
+// records only the export writes.
+struct AmbienteExportacao : AmbienteCaixa {
     // A failure of this terminal, for the window: the table (or the step)
     // and the message the log got.
     void registraErro(const QString& tabela, const QString& mensagem) const;

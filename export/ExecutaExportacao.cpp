@@ -1,9 +1,7 @@
 #include "export/ExecutaExportacao.h"
 
-#include "connections/EstadoCaixas.h"
 #include "connections/TDM1.h"
 #include "db/DbError.h"
-#include "export/Espera.h"
 #include "export/EstadoExportacao.h"
 #include "export/ExportaTabela.h"
 #include "export/LeituraMaximos.h"
@@ -13,29 +11,13 @@
 #include "export/VersoesTerminal.h"
 #include "logs/LiberarMemoria.h"
 #include "logs/LogArquivo.h"
-#include "schema/ConfereEsquema.h"
 #include "ui/UserInterface.h"
+#include "visita/Espera.h"
+#include "visita/VisitaCaixas.h"
 
 namespace qv {
 
 namespace {
-
-// A terminal on a foreign or older schema gets no half-applied export.
-bool esquemaCompleto(const AmbienteExportacao& ambiente) {
-    const QString contexto = QStringLiteral("ExecutaExportacao - Caixa:") + ambiente.numerocaixa;
-    try {
-        const EsquemaAusente ausente = ConfereEsquema(ambiente.terminal);
-        if (!ausente.completo()) {
-            ambiente.log.GravaLog(contexto, ausente.mensagem());
-            ambiente.registraErro(QStringLiteral("ExecutaExportacao"), ausente.mensagem());
-        }
-        return ausente.completo();
-    } catch (const db::DbError& e) {
-        ambiente.log.GravaLog(contexto, e.mensagem());
-        ambiente.registraErro(QStringLiteral("ExecutaExportacao"), e.mensagem());
-        return false;
-    }
-}
 
 bool interrompido(const AjustesExportacao& ajustes) {
     return ajustes.interrompe && ajustes.interrompe->load();
@@ -55,7 +37,6 @@ void purga(TDM1& dm, LogArquivo& log, const AjustesExportacao& ajustes) {
 
 FimTerminal exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais& maximos,
                             const AjustesExportacao& ajustes) {
-    if (!esquemaCompleto(ambiente)) return FimTerminal::Ignorado;
     // Versions that could not be read are never replaced by another
     // terminal's: this terminal waits for the next cycle.
     VetorVersoes versoes;
@@ -68,8 +49,7 @@ FimTerminal exportaTerminal(AmbienteExportacao& ambiente, const MaximosCentrais&
             break;
         }
         exportaTabela(estado, tabela);
-        // Every later step would wait out its own timeout on a dead peer.
-        if (!ambiente.terminal.conectado()) return FimTerminal::Perdido;
+        if (ambiente.terminalPerdido()) return FimTerminal::Perdido;
         // A pass cut short by a stop request left its version where it was.
         if (ambiente.interrompido()) {
             fim = FimTerminal::Interrompido;
@@ -85,34 +65,20 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
                        const AjustesExportacao& ajustes) {
     espera(ui, ajustes.esperaInicialMs);
     dm.QListaCaixa.Refresh();
-    dm.QListaCaixa.First();
     const MaximosCentrais maximos = leMaximosCentrais(
         dm.ZConnection1, ui, log, ajustes.limiteTransacoesAbertasMs, ajustes.interrompe);
-    while (!dm.QListaCaixa.Eof() && !interrompido(ajustes)) {
-        const TRegistroCaixa caixa = dm.QListaCaixa.atual();
-        if (ajustes.estado) ajustes.estado->inicioExportacao(caixa.codcaixa, caixa.numerocaixa);
-        FimTerminal fim = FimTerminal::Ignorado;
-        if (dm.ConectaBancoPDV(caixa.ip, caixa.nomedb)) {
-            ui.MostraStatus(QStringLiteral("Iniciando Exportaçao"));
-            AmbienteExportacao ambiente{dm.ZConnection1,
-                                        dm.ConPDV,
-                                        ui,
-                                        log,
-                                        aviso,
-                                        caixa.codcaixa,
-                                        caixa.numerocaixa,
-                                        ajustes.estado,
-                                        ajustes.interrompe};
-            fim = exportaTerminal(ambiente, maximos, ajustes);
-            if (fim == FimTerminal::Exportado) dm.AtualizaDataHoraExportacao(caixa.codcaixa);
-        } else if (ajustes.estado) {
-            ajustes.estado->erroExportacao(caixa.codcaixa, QStringLiteral("ConectaBancoPDV"),
-                                           dm.ultimoErroPDV());
-        }
-        if (ajustes.estado)
-            ajustes.estado->fimExportacao(caixa.codcaixa, fim == FimTerminal::Exportado);
-        dm.QListaCaixa.Next();
-    }
+    Visita visita =
+        visitaDoCiclo(dm, log, ui, LadoCiclo::Exportacao, ajustes.estado, ajustes.interrompe);
+    visita.status = QStringLiteral("Iniciando Exportaçao");
+    visita.contextoEsquema = QStringLiteral("ExecutaExportacao - Caixa:");
+    visita.tabelaEsquema = QStringLiteral("ExecutaExportacao");
+    visitaCaixas(dm.QListaCaixa, visita, [&](const CaixaVisitado& visitado) {
+        const TRegistroCaixa& caixa = visitado.registro;
+        AmbienteExportacao ambiente{{dm.ZConnection1, dm.ConPDV, ui, log, aviso, caixa.codcaixa,
+                                     caixa.numerocaixa, ajustes.estado, ajustes.interrompe,
+                                     visitado.conexaoPerdida}};
+        return exportaTerminal(ambiente, maximos, ajustes) == FimTerminal::Exportado;
+    });
     if (ajustes.purga && !interrompido(ajustes)) purga(dm, log, ajustes);
     ui.MostraStatus(QString());
     ui.IniciaProgresso(0);

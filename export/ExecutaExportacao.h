@@ -22,13 +22,13 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
 
 enum class FimTerminal {
     Exportado,    // every step ran (some tables may have failed)
-    Ignorado,     // schema or versions not usable: nothing exported
+    Ignorado,     // versions not readable: nothing exported
     Interrompido, // a stop request, between two tables or two entries
     Perdido,      // the terminal stopped answering: its remaining steps skipped
 };
 
-// One connected terminal: schema gate, versions, the 25 exporters, versions
-// saved. A stop request ends it at the next safe point: the tables already
+// One connected terminal whose schema the visit checked: versions, the 25
+// exporters, versions saved. A stop request ends it at the next safe point: the tables already
 // done keep their new versions, the one under way keeps its old one. A
 // terminal connection lost under a table (logged as that table's failure)
 // ends it at once, versions not saved.

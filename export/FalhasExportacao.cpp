@@ -7,12 +7,6 @@
 
 namespace qv {
 
-QString mensagemDe(const std::exception& erro) {
-    if (const auto* e = dynamic_cast<const db::DbError*>(&erro)) return e->mensagem();
-    if (const auto* e = dynamic_cast<const Erro*>(&erro)) return e->mensagem();
-    return QString::fromUtf8(erro.what());
-}
-
 void registraFalha(const EstadoExportacao& estado, const ParametrosTabela& tabela,
                    const QString& erro, const FalhaEntrada& falha) {
     TextoLog texto;

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "export/ParametrosTabela.h"
+#include "platform/Erro.h"
 
 #include <QString>
 #include <exception>
 #include <functional>
 
 namespace qv {
-
-// The message of any error of ours or of the database layer.
-QString mensagemDe(const std::exception& erro);
 
 // Writes one failure of a table or of one of its entries to the log, in the
 // table's own words when it has them.

@@ -2,8 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/Result.h"
-#include "export/Espera.h"
 #include "logs/LogArquivo.h"
+#include "visita/Espera.h"
 
 #include <QDeadlineTimer>
 #include <QStringList>

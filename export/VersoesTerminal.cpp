@@ -6,9 +6,9 @@
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "export/AmbienteExportacao.h"
-#include "export/Espera.h"
 #include "logs/LogArquivo.h"
 #include "ui/UserInterface.h"
+#include "visita/Espera.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
-#include "export/AmbienteExportacao.h"
+#include "visita/AmbienteCaixa.h"
 
 namespace qv {
 

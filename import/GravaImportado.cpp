@@ -7,12 +7,12 @@
 #include "db/RowEditor.h"
 #include "export/CopiaRegistro.h"
 #include "export/ErroExportacao.h"
-#include "export/FalhasExportacao.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/OrigemPdv.h"
 #include "import/PassoImportacao.h"
 #include "logs/LogArquivo.h"
+#include "platform/Erro.h"
 
 namespace qv {
 

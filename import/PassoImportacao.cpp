@@ -1,16 +1,17 @@
 #include "import/PassoImportacao.h"
 
 #include "connections/EstadoCaixas.h"
-#include "export/FalhasExportacao.h"
 #include "import/AmbienteImportacao.h"
 #include "logs/LogArquivo.h"
+#include "platform/Erro.h"
 
 namespace qv {
 
 void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto,
                         const QString& mensagem) {
     ambiente.log.GravaLog(contexto, mensagem);
-    if (ambiente.estado) ambiente.estado->erroImportacao(ambiente.codcaixa, contexto, mensagem);
+    if (ambiente.estadoCaixas)
+        ambiente.estadoCaixas->erroImportacao(ambiente.codcaixa, contexto, mensagem);
 }
 
 bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto,

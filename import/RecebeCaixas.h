@@ -1,7 +1,7 @@
 #pragma once
 
-#include "export/AmbienteExportacao.h"
 #include "import/AjustesImportacao.h"
+#include "visita/AmbienteCaixa.h"
 
 namespace qv {
 
@@ -22,8 +22,9 @@ struct AmbienteImportacao;
 void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterface& ui,
                   const AvisoSemEspera& aviso, const AjustesImportacao& ajustes = {});
 
-// One connected terminal: its sales, then its sessions. False when a stop
-// request ended it before its end.
+// One connected terminal whose schema the visit checked: its sales, then
+// its sessions. False when a stop request or a lost terminal connection
+// ended it before its end.
 bool importaTerminal(const AmbienteImportacao& ambiente);
 
 } // namespace qv

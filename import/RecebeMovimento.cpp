@@ -51,7 +51,7 @@ bool RecebeMovimento(const AmbienteImportacao& ambiente) {
     executaPasso(ambiente, QStringLiteral("RecebeMovimento"), [&] {
         const db::Result sessoes = ambiente.terminal.executa(kQMovimento);
         for (int i = 0; i < sessoes.linhas(); ++i) {
-            if (ambiente.interrompido()) {
+            if (ambiente.encerrado()) {
                 inteiro = false;
                 return;
             }

@@ -4,12 +4,12 @@
 #include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
-#include "export/FalhasExportacao.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/GravaImportado.h"
 #include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
+#include "platform/Erro.h"
 #include "ui/UserInterface.h"
 
 namespace qv {

@@ -92,7 +92,7 @@ struct ChegadaVenda {
 // the sale before is written; none past the last sale or after a stop request.
 std::shared_ptr<LeituraVendaPendente> adiantaLeitura(const AmbienteImportacao& ambiente,
                                                      const db::Result& vendas, int i) {
-    if (i >= vendas.linhas() || ambiente.interrompido()) return nullptr;
+    if (i >= vendas.linhas() || ambiente.encerrado()) return nullptr;
     try {
         return LeituraVendaPendente::envia(
             ambiente.terminal, vendas.valor(i, QStringLiteral("codvenda")).toLongLong());
@@ -216,7 +216,7 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
     // Each sale flagged as soon as it arrived: a stopped program delivers
     // again at most the sale it was on and the one before, whose stock was
     // still being posted.
-    for (int i = 0; i < vendas.linhas() && !ambiente.interrompido(); ++i) {
+    for (int i = 0; i < vendas.linhas() && !ambiente.encerrado(); ++i) {
         const long long tc = vendas.valor(i, QStringLiteral("codvenda")).toLongLong();
         ChegadaVenda chegada = recebeVenda(ambiente, vendas, i, adiantada);
         if (chegada.conclui)

@@ -4,13 +4,13 @@
 #include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
-#include "export/FalhasExportacao.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ConfiguracaoEstoque.h"
 #include "import/MovimentoEstoque.h"
 #include "import/PassoImportacao.h"
 #include "import/TentativaEmLote.h"
 #include "logs/LogArquivo.h"
+#include "platform/Erro.h"
 
 namespace qv {
 

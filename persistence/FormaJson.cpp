@@ -40,11 +40,6 @@ std::shared_ptr<const TabelaEscrita> tabelaEscrita(const RegistroEntidade& regis
     return tabelasEscrita.try_emplace(&registro, std::move(tabela)).first->second;
 }
 
-QString mensagemDe(const std::exception& erro) {
-    if (const auto* nosso = dynamic_cast<const Erro*>(&erro)) return nosso->mensagem();
-    return QString::fromUtf8(erro.what());
-}
-
 } // namespace
 
 void preenche(TclEntidade& entidade, const NoJson& no) {

@@ -17,4 +17,10 @@ private:
     QString mensagem_;
 };
 
+// The message of any error: ours and the database layer's carry it in what()
+// as UTF-8.
+inline QString mensagemDe(const std::exception& erro) {
+    return QString::fromUtf8(erro.what());
+}
+
 } // namespace qv

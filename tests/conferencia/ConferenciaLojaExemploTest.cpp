@@ -44,7 +44,7 @@ protected:
             vendas.livroCaixa = true;
             sample::VendasTerminalExemplo(terminal).registra(vendas);
             importaTerminal(
-                {conexao(), terminal, estoque, ui_, log_, {}, caixa.codcaixa, caixa.numerocaixa});
+                {{conexao(), terminal, ui_, log_, {}, caixa.codcaixa, caixa.numerocaixa}, estoque});
         }
         escreveIniConferencia(pasta_.path(), parametros(), parametros().banco);
     }

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "schema/TAtualizacaoBanco.h"
 #include "schema/TDMAtualizacao.h"
+#include "visita/AtualizaBancosPDV.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -243,7 +244,7 @@ TEST_F(ConnectionsTest, AtualizaBancosPDVUpdatesEveryReachableListedTerminalInTe
              {QStringLiteral("m"), c.modelo},
              {QStringLiteral("db"), c.banco}});
     ui_.status.clear();
-    dm1_.AtualizaBancosPDV();
+    AtualizaBancosPDV(dm1_, log_, ui_);
 
     QStringList ordem;
     for (const auto& r : dm1_.QListaCaixa.registros())
@@ -280,7 +281,7 @@ TEST_F(ConnectionsTest, AtualizaBancosPDVUpdatesEveryReachableListedTerminalInTe
 TEST_F(ConnectionsTest, EmptyTerminalListUpdatesNothingAndClearsTheStatus) {
     preparaCentral();
     ui_.status.clear();
-    dm1_.AtualizaBancosPDV();
+    AtualizaBancosPDV(dm1_, log_, ui_);
     EXPECT_TRUE(dm1_.QListaCaixa.registros().empty());
     EXPECT_EQ(ui_.status, QStringList{QString()});
     EXPECT_TRUE(log().isEmpty());

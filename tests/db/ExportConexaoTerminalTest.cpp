@@ -3,6 +3,7 @@
 
 #include "connections/TDM1.h"
 #include "db/Connection.h"
+#include "visita/VisitaCaixas.h"
 
 #include <QElapsedTimer>
 
@@ -37,7 +38,10 @@ TEST_F(ExportConexaoTerminalTest, OnlyTheTerminalConnectionSkipsTheChangeLog) {
         EXPECT_EQ(entradasDosLogs(terminal(i)), daLoja[i]) << "terminal " << i;
     }
 
-    ASSERT_TRUE(dm_->ConectaBancoPDV(caixa(0).ip, caixa(0).nomedb));
+    TRegistroCaixa primeiro;
+    primeiro.ip = caixa(0).ip;
+    primeiro.nomedb = caixa(0).nomedb;
+    ASSERT_FALSE(ConectaBancoPDV(dm_->ConPDV, dm_->configuracoes(), primeiro, nullptr));
     const struct {
         const char* caso;
         db::Connection* escreve;

@@ -49,7 +49,7 @@ protected:
     void exportaNCM() {
         VetorVersoes versoes;
         const MaximosCentrais maximos;
-        AmbienteExportacao ambiente{origem_, destino_, ui_, log_, {}, 1, QStringLiteral("001")};
+        AmbienteExportacao ambiente{{origem_, destino_, ui_, log_, {}, 1, QStringLiteral("001")}};
         EstadoExportacao estado{ambiente, versoes, maximos};
         const ParametrosTabela& ncm = tabelasExportacao().front();
         ASSERT_EQ(ncm.nomeLog, QStringLiteral("ExportaNCM"));

@@ -110,8 +110,8 @@ TEST_F(ImportChavesTest, CashBookEntriesOfTwoTerminalsWithTheSameTerminalKeyAreB
     }
     ASSERT_EQ(chaves[0], chaves[1]);
     importaTerminal(ambiente());
-    importaTerminal(
-        AmbienteImportacao{central(), *segundo, estoque(), ui_, log_, {}, 2, QStringLiteral("2")});
+    importaTerminal(AmbienteImportacao{{central(), *segundo, ui_, log_, {}, 2, QStringLiteral("2")},
+                                       estoque()});
     EXPECT_EQ(contextosLog(), QStringList());
     EXPECT_EQ(contagem(QStringLiteral("livrocaixa")), 2);
     EXPECT_EQ(

@@ -296,6 +296,64 @@ TEST_F(ImportCicloTest, StopRequestEndsTheCycleBetweenSalesWithNothingHalfApplie
     EXPECT_EQ(contagem(QStringLiteral("operadordecaixa")), 1);
 }
 
+// A lost terminal connection ends that terminal's pass, as the export's does:
+// its remaining sales wait for the next cycle instead of each connecting
+// again, the terminal keeps its last import time, and the next terminal is
+// imported.
+TEST_F(ImportCicloTest, ALostTerminalConnectionEndsThatTerminalsPassAndTheNextOneIsImported) {
+    std::unique_ptr<db::Connection> dois = novoTerminal(2);
+    const long long s = sessao(terminal(), 1, momento(8, 0), QVariant());
+    for (int n = 1; n <= 6; ++n)
+        venda(terminal(), 1, n, s);
+    vendaNoTerminal(*dois, 2, 1);
+    // The terminal's server ends the session that flags the second sale, as
+    // a terminal restarting its server under the statement would.
+    executa(terminal(),
+            QStringLiteral("create function derruba() returns trigger language plpgsql as $$ "
+                           "begin perform pg_terminate_backend(pg_backend_pid()); return new; "
+                           "end $$"));
+    executa(terminal(), QStringLiteral("create trigger derruba before update on venda for each "
+                                       "row when (new.sincronizado and new.numeronf = 2) execute "
+                                       "procedure derruba()"));
+    EstadoCaixas estado(relogio_);
+    AjustesImportacao ajustes;
+    ajustes.estado = &estado;
+    ciclo(ajustes);
+
+    EXPECT_TRUE(contextosLog().contains(QStringLiteral("VendaSincronizada")))
+        << textoLog().toStdString();
+    // The loss shows when the second sale's flag is read back, under the
+    // fourth; the fifth and sixth wait.
+    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from venda where codcaixa = 1 "
+                                               "and numeronf > 4")),
+              0)
+        << "a sale after the loss connected again";
+    EXPECT_EQ(numero(terminal(), QStringLiteral("select count(*) from venda where sincronizado "
+                                                "and numeronf > 4")),
+              0);
+    EXPECT_TRUE(
+        valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 1"))
+            .isNull());
+    ASSERT_TRUE(estado.situacao(1).has_value());
+    EXPECT_FALSE(estado.situacao(1)->ultimaImportacao.has_value());
+    ASSERT_TRUE(estado.situacao(1)->ultimoErroImportacao.has_value());
+    EXPECT_EQ(estado.situacao(1)->ultimoErroImportacao->tabela,
+              QStringLiteral("VendaSincronizada"));
+
+    EXPECT_TRUE(valor(*dois, QStringLiteral("select sincronizado from venda")).toBool());
+    EXPECT_FALSE(
+        valor(central(), QStringLiteral("select datahoraimportacao from caixa where codcaixa = 2"))
+            .isNull());
+
+    // The next cycle delivers the rest, each sale once.
+    executa(terminal(), QStringLiteral("drop trigger derruba on venda"));
+    ciclo();
+    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from venda where codcaixa = 1")),
+              6);
+    EXPECT_EQ(numero(terminal(), QStringLiteral("select count(*) from venda where sincronizado")),
+              6);
+}
+
 // The stock connection's error event from before the cycle is back after it.
 TEST_F(ImportCicloTest, StockConnectionGetsItsPreviousErrorEventBack) {
     int antes = 0;

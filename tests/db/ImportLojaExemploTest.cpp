@@ -44,7 +44,8 @@ protected:
     }
 
     AmbienteImportacao ambiente() {
-        return {conexao(), terminal_, estoque_, ui_, log_, {}, caixa_.codcaixa, caixa_.numerocaixa};
+        return {{conexao(), terminal_, ui_, log_, {}, caixa_.codcaixa, caixa_.numerocaixa},
+                estoque_};
     }
     long long numero(db::Connection& c, const QString& sql) {
         return c.executa(sql).valor(0, 0).toLongLong();

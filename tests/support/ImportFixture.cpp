@@ -70,10 +70,9 @@ void ImportacaoTeste::cadastrosCaixa(db::Connection& c, long long codcaixa) {
 }
 
 AmbienteImportacao ImportacaoTeste::ambiente() {
-    return AmbienteImportacao{central(), terminal(),
-                              estoque(), ui_,
-                              log_,      [this](const QString& t) { avisos_ << t; },
-                              1,         QStringLiteral("1")};
+    return AmbienteImportacao{{central(), terminal(), ui_, log_,
+                               [this](const QString& t) { avisos_ << t; }, 1, QStringLiteral("1")},
+                              estoque()};
 }
 
 std::unique_ptr<db::Connection> ImportacaoTeste::novoTerminal(long long codcaixa,

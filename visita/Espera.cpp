@@ -1,4 +1,4 @@
-#include "export/Espera.h"
+#include "visita/Espera.h"
 
 #include "ui/UserInterface.h"
 

@@ -1,0 +1,37 @@
+#include "visita/AtualizaBancosPDV.h"
+
+#include "connections/TDM1.h"
+#include "logs/LogArquivo.h"
+#include "platform/Erro.h"
+#include "schema/TDMAtualizacao.h"
+#include "ui/UserInterface.h"
+#include "visita/VisitaCaixas.h"
+
+namespace qv {
+
+bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui) {
+    bool completo = true;
+    dm.QListaCaixa.Refresh();
+    Visita visita{dm.configuracoes(), dm.ConPDV};
+    visita.log = &log;
+    visita.ui = &ui;
+    visita.status = QStringLiteral("Atualizando Banco de Dados");
+    visitaCaixas(dm.QListaCaixa, visita, [&](const CaixaVisitado& visitado) {
+        const TRegistroCaixa& caixa = visitado.registro;
+        // One terminal whose run cannot even start (its version unreadable,
+        // say) is logged and skipped: the others and the start-up go on.
+        try {
+            completo = dm.atualizaEsquema(dm.ConPDV) && completo;
+        } catch (const std::exception& e) {
+            log.GravaLog(
+                TDMAtualizacao::contextoLog(),
+                QStringLiteral("Banco %1/%2: %3").arg(caixa.ip, caixa.nomedb, mensagemDe(e)));
+            completo = false;
+        }
+        return true;
+    });
+    ui.MostraStatus(QString());
+    return completo;
+}
+
+} // namespace qv

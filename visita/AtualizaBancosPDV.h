@@ -1,0 +1,16 @@
+#pragma once
+
+namespace qv {
+
+class LogArquivo;
+class TDM1;
+class UserInterface;
+
+// Schema update of every reachable terminal database of the list, at
+// start-up; true when each of them reached the catalogue's last version. An
+// unreachable terminal is skipped with its log line and does not count
+// against it; a terminal whose run fails is skipped with its log line and
+// does.
+bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui);
+
+} // namespace qv

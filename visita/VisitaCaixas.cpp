@@ -1,0 +1,157 @@
+#include "visita/VisitaCaixas.h"
+
+#include "connections/EstadoCaixas.h"
+#include "connections/ParametrosConexao.h"
+#include "connections/TDM1.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "logs/LogArquivo.h"
+#include "platform/Erro.h"
+#include "schema/ConfereEsquema.h"
+#include "ui/UserInterface.h"
+
+namespace qv {
+
+namespace {
+
+void registraInicio(const Visita& visita, const TRegistroCaixa& caixa) {
+    if (!visita.estadoCaixas) return;
+    if (visita.lado == LadoCiclo::Exportacao)
+        visita.estadoCaixas->inicioExportacao(caixa.codcaixa, caixa.numerocaixa);
+    else
+        visita.estadoCaixas->inicioImportacao(caixa.codcaixa, caixa.numerocaixa);
+}
+
+void registraErro(const Visita& visita, const TRegistroCaixa& caixa, const QString& tabela,
+                  const QString& mensagem) {
+    if (!visita.estadoCaixas) return;
+    if (visita.lado == LadoCiclo::Exportacao)
+        visita.estadoCaixas->erroExportacao(caixa.codcaixa, tabela, mensagem);
+    else
+        visita.estadoCaixas->erroImportacao(caixa.codcaixa, tabela, mensagem);
+}
+
+void registraFim(const Visita& visita, const TRegistroCaixa& caixa, bool sucesso) {
+    if (!visita.estadoCaixas) return;
+    if (visita.lado == LadoCiclo::Exportacao)
+        visita.estadoCaixas->fimExportacao(caixa.codcaixa, sucesso);
+    else
+        visita.estadoCaixas->fimImportacao(caixa.codcaixa, sucesso);
+}
+
+// A terminal on a foreign or older schema gets no half-applied pass.
+bool esquemaCompleto(const Visita& visita, const TRegistroCaixa& caixa) {
+    if (visita.contextoEsquema.isEmpty()) return true;
+    QString falta;
+    try {
+        const EsquemaAusente ausente = ConfereEsquema(visita.terminal);
+        if (ausente.completo()) return true;
+        falta = ausente.mensagem();
+    } catch (const db::DbError& e) {
+        falta = e.mensagem();
+    }
+    const QString contexto = visita.contextoEsquema + caixa.numerocaixa;
+    if (visita.log) visita.log->GravaLog(contexto, falta);
+    registraErro(visita, caixa, visita.tabelaEsquema.isEmpty() ? contexto : visita.tabelaEsquema,
+                 falta);
+    return false;
+}
+
+bool interrompido(const Visita& visita) {
+    return visita.interrompe && visita.interrompe->load();
+}
+
+// Notes, for the length of one pass, every statement that loses the
+// terminal connection; the connection's own event goes on being told.
+class VigiaConexao {
+public:
+    explicit VigiaConexao(db::Connection& terminal)
+        : terminal_(terminal), anterior_(terminal.tratadorErro()) {
+        terminal_.defineTratadorErro([this](const db::DbError& erro) {
+            if (dynamic_cast<const db::ConnectionError*>(&erro)) perdida_ = true;
+            if (anterior_) anterior_(erro);
+        });
+    }
+    ~VigiaConexao() { terminal_.defineTratadorErro(anterior_); }
+    VigiaConexao(const VigiaConexao&) = delete;
+    VigiaConexao& operator=(const VigiaConexao&) = delete;
+
+    const bool* perdida() const { return &perdida_; }
+
+private:
+    db::Connection& terminal_;
+    db::Connection::TratadorErro anterior_;
+    bool perdida_ = false;
+};
+
+// One terminal; true when its pass reached its end.
+bool visitaCaixa(const Visita& visita, const TRegistroCaixa& caixa,
+                 const std::function<bool(const CaixaVisitado&)>& passagem) {
+    const std::optional<QString> erro =
+        ConectaBancoPDV(visita.terminal, visita.configuracoes, caixa, visita.log);
+    if (erro) {
+        // The situation window says why the terminal waits.
+        registraErro(visita, caixa, QStringLiteral("ConectaBancoPDV"), *erro);
+        if (visita.inacessivel) visita.inacessivel(caixa, *erro);
+        return false;
+    }
+    if (visita.ui) visita.ui->MostraStatus(visita.status);
+    if (!esquemaCompleto(visita, caixa)) return false;
+    bool aoFim = false;
+    {
+        const VigiaConexao vigia(visita.terminal);
+        aoFim =
+            passagem({caixa, vigia.perdida()}) && !*vigia.perdida() && visita.terminal.conectado();
+    }
+    if (aoFim && visita.concluida) visita.concluida(caixa);
+    return aoFim;
+}
+
+} // namespace
+
+std::optional<QString> ConectaBancoPDV(db::Connection& terminal, const Configuracoes& configuracoes,
+                                       const TRegistroCaixa& caixa, LogArquivo* log) {
+    try {
+        terminal.desconecta();
+        terminal.defineParametros(parametrosTerminal(configuracoes, caixa.ip, caixa.nomedb));
+        terminal.conecta();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        const QString erro = mensagemDe(e);
+        if (log)
+            log->GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + caixa.ip +
+                              QStringLiteral(" NOMEDB: ") + caixa.nomedb,
+                          erro);
+        return erro;
+    }
+}
+
+Visita visitaDoCiclo(TDM1& dm, LogArquivo& log, UserInterface& ui, LadoCiclo lado,
+                     EstadoCaixas* estadoCaixas, const std::atomic<bool>* interrompe) {
+    Visita visita{dm.configuracoes(), dm.ConPDV};
+    visita.log = &log;
+    visita.ui = &ui;
+    visita.estadoCaixas = estadoCaixas;
+    visita.lado = lado;
+    visita.interrompe = interrompe;
+    visita.concluida = [&dm, lado](const TRegistroCaixa& caixa) {
+        if (lado == LadoCiclo::Exportacao)
+            dm.AtualizaDataHoraExportacao(caixa.codcaixa);
+        else
+            dm.AtualizaDataHoraImportacao(caixa.codcaixa);
+    };
+    return visita;
+}
+
+void visitaCaixas(TListaCaixa& lista, const Visita& visita,
+                  const std::function<bool(const CaixaVisitado&)>& passagem) {
+    lista.First();
+    while (!lista.Eof() && !interrompido(visita)) {
+        const TRegistroCaixa caixa = lista.atual();
+        registraInicio(visita, caixa);
+        registraFim(visita, caixa, visitaCaixa(visita, caixa, passagem));
+        lista.Next();
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "connections/TListaCaixa.h"
+#include "visita/AmbienteCaixa.h"
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <optional>
+
+namespace qv {
+
+struct Configuracoes;
+class TDM1;
+
+// Which of a terminal's records in EstadoCaixas a walk writes.
+enum class LadoCiclo { Exportacao, Importacao };
+
+// Points `terminal` at one terminal's database as every visit reaches it
+// (the [pdv] credentials, the time-out, the keepalives, the sync's session
+// mark). Nothing when connected; otherwise the failure's message, also
+// written to `log` when given.
+std::optional<QString> ConectaBancoPDV(db::Connection& terminal, const Configuracoes& configuracoes,
+                                       const TRegistroCaixa& caixa, LogArquivo* log);
+
+// A terminal as a visit hands it to its pass.
+struct CaixaVisitado {
+    const TRegistroCaixa& registro;
+    // For AmbienteCaixa::conexaoPerdida.
+    const bool* conexaoPerdida = nullptr;
+};
+
+// What a walk over the terminals asks of each visit. The export, the import,
+// the start-up's schema run and the checks differ only in these.
+struct Visita {
+    const Configuracoes& configuracoes;
+    // The one terminal connection, pointed at each terminal in turn.
+    db::Connection& terminal;
+    // Gets one line for a terminal that cannot be reached; null: none.
+    LogArquivo* log = nullptr;
+    // Shows `status` once a terminal is connected; null: nothing is shown.
+    UserInterface* ui = nullptr;
+    QString status = {};
+    // Not empty: a terminal whose schema lacks what the cycles use is
+    // skipped, logged under this text followed by its number and recorded
+    // under `tabelaEsquema` (empty: the same text).
+    QString contextoEsquema = {};
+    QString tabelaEsquema = {};
+    // Where each terminal's outcome is recorded, and which of its records;
+    // may be null.
+    EstadoCaixas* estadoCaixas = nullptr;
+    LadoCiclo lado = LadoCiclo::Exportacao;
+    // Looked at between two terminals; may be null.
+    const std::atomic<bool>* interrompe = nullptr;
+    // Told of a terminal that could not be reached, with the reason.
+    std::function<void(const TRegistroCaixa&, const QString&)> inacessivel = {};
+    // Run for a terminal whose pass reached its end with its connection
+    // still up (the cycles' time stamp); its error ends the walk.
+    std::function<void(const TRegistroCaixa&)> concluida = {};
+};
+
+// A cycle's walk over the data module's terminal list on its terminal
+// connection: failed connects logged, each terminal's outcome recorded on
+// `lado`, and the terminal's central time stamp of that side written for a
+// pass that reached its end.
+Visita visitaDoCiclo(TDM1& dm, LogArquivo& log, UserInterface& ui, LadoCiclo lado,
+                     EstadoCaixas* estadoCaixas, const std::atomic<bool>* interrompe);
+
+// Every terminal of the list from its first row, in list order: connected,
+// its schema checked when asked, then handed to `passagem`, which answers
+// whether its pass reached its end (its own failures logged by its steps).
+// A terminal that cannot be reached or whose schema is incomplete is
+// skipped. The first statement that loses the terminal connection ends the
+// terminal's pass at its next safe point (the pass looks at
+// AmbienteCaixa::encerrado between its steps), and the pass counts as not
+// reaching its end: no time stamp; the walk goes on with the next terminal. A stop
+// request ends the walk between two terminals. An error raised by `passagem`
+// or `concluida` (the cycle's own central statements) ends the walk and
+// reaches the caller.
+void visitaCaixas(TListaCaixa& lista, const Visita& visita,
+                  const std::function<bool(const CaixaVisitado&)>& passagem);
+
+} // namespace qv
