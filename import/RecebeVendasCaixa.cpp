@@ -228,8 +228,9 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
             sincroniza(tc, chegada.completa);
     }
     pendencias.conclui();
-    if (ambiente.estado)
-        ambiente.estado->transacoesRepetidas(ambiente.codcaixa, ambiente.lidos.transacoesRepetidas);
+    if (ambiente.estadoCaixas)
+        ambiente.estadoCaixas->transacoesRepetidas(ambiente.codcaixa,
+                                                   ambiente.lidos.transacoesRepetidas);
     return vendas.linhas() - sincronizadas;
 }
 

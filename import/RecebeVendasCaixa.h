@@ -20,7 +20,7 @@ QString sqlVendasAImportar();
 // sales found and left unflagged, none when they could not be selected.
 // The central transactions the server refused for another writer and that
 // ran again are counted in ambiente.lidos and, at the pass's end, given to
-// ambiente.estado.
+// ambiente.estadoCaixas.
 std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente);
 
 // Sets the terminal sale's sincronizado without waiting for the terminal:

@@ -36,11 +36,10 @@ struct Importador {
     }
 
     std::optional<long long> recebe(LogArquivo& log, EstadoCaixas& estado) {
-        AmbienteImportacao a{central,  terminal,
-                             estoque,  ui,
-                             log,      [this](const QString& t) { avisos << t; },
-                             codcaixa, QString::number(codcaixa)};
-        a.estado = &estado;
+        AmbienteImportacao a{{central, terminal, ui, log, [this](const QString& t) { avisos << t; },
+                              codcaixa, QString::number(codcaixa)},
+                             estoque};
+        a.estadoCaixas = &estado;
         return RecebeVendasCaixa(a);
     }
 
