@@ -34,7 +34,7 @@ void TDMAtualizacaoAPI::CDownload1TerminarDownload(bool Cancelado, bool Sucesso,
         if (instala_) instala_(ArquivoBaixado);
         return;
     }
-    if (recusa_ && !CDownload1.MotivoFalha().isEmpty()) recusa_(CDownload1.MotivoFalha());
+    if (recusa_ && !CDownload1.motivoFalha().isEmpty()) recusa_(CDownload1.motivoFalha());
     if (janela_) janela_->mostraStatus(QStringLiteral("Falha ao baixar a atualização."));
 }
 
