@@ -118,8 +118,6 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         } else if (!pendentes) {
             pendentes = contaPendentes(estado, versao, held);
         }
-    } catch (const ErroLog&) {
-        throw;
     } catch (const std::exception& erro) {
         estado.versoes = antes;
         registraFalha(estado, tabela, mensagemDe(erro), {});

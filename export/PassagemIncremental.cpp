@@ -103,8 +103,6 @@ public:
             p.sucesso = aplica(p, codigo, deletado, *bloco);
         } catch (const db::ConnectionError&) {
             throw;
-        } catch (const ErroLog&) {
-            throw;
         } catch (const std::exception&) {
             p.erro = std::current_exception();
         }

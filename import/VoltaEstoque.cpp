@@ -8,7 +8,6 @@
 #include "import/ConfiguracaoEstoque.h"
 #include "import/MovimentoEstoque.h"
 #include "import/PassoImportacao.h"
-#include "logs/LogArquivo.h"
 
 namespace qv {
 
@@ -118,8 +117,6 @@ void CancelaLoteProdutoVenda(const AmbienteImportacao& ambiente, long long codlo
              {QStringLiteral("codloteproduto"), lote.valor(0, QStringLiteral("codloteproduto"))}});
         alvo.define(QStringLiteral("voltouestoque"), true);
         alvo.aplica();
-    } catch (const ErroLog&) {
-        throw;
     } catch (const std::exception& erro) {
         registraImportacao(ambiente, QStringLiteral("CancelaLoteProdutoVenda"), mensagemDe(erro));
         throw;

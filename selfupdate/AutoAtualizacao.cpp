@@ -166,12 +166,7 @@ void AutoAtualizacao::InstalaPacote(const QString& arquivo) {
 }
 
 void AutoAtualizacao::registra(const QString& contexto, const QString& mensagem) {
-    if (!log_) return;
-    try {
-        log_->GravaLog(contexto, mensagem);
-    } catch (const ErroLog&) {
-        // The self-update never stops the program over its log.
-    }
+    if (log_) log_->GravaLog(contexto, mensagem);
 }
 
 } // namespace qv
