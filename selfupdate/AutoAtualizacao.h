@@ -63,7 +63,6 @@ public:
     void defineEspacoLivre(EspacoLivre livre) { espacoLivre_ = std::move(livre); }
 
     TDMAtualizacaoAPI* DMAtualizacaoAPI() const { return dm_.get(); }
-    JanelaStatusAtualizacao* FStatusAtualizacaoAPI() const { return janela_.get(); }
 
 private:
     void criaModulos();

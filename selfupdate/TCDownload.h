@@ -61,9 +61,8 @@ public:
     void defineLimites(qint64 limiteBytes, EspacoLivre livre = {});
     void defineRelogio(Relogio relogio) { relogio_ = std::move(relogio); }
 
-    // The name at the end of the address and the path being written.
+    // The name at the end of the address.
     const QString& nomeArquivo() const { return nomeArquivo_; }
-    const QString& arquivoLocal() const { return arquivoLocal_; }
     // Why the last transfer was refused or cut (size, disk, no answer in
     // time), to be logged; empty when it ended by itself.
     const QString& motivoFalha() const { return motivoFalha_; }
