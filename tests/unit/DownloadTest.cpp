@@ -240,6 +240,7 @@ TEST_F(PacoteTest, Status404MostraFalhaENaoIniciaNada) {
     ASSERT_NE(janela, nullptr);
     ASSERT_FALSE(janela->status.isEmpty());
     EXPECT_EQ(s(janela->status.back()), "Falha ao baixar a atualização.");
+    EXPECT_EQ(janela->fins, std::vector<bool>{false});
     EXPECT_EQ(le(caminho("atualizacao/pacote.zip")), "nada aqui"); // what came stays
     esperaAtualizadorRestaurado();
 }
@@ -252,6 +253,7 @@ TEST_F(PacoteTest, PacoteQueNaoEZipDevolveOAtualizador) {
     EXPECT_EQ(le(caminho("atualizacao/pacote.zip")), "isto nao e um zip");
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->maximos, std::vector<int>{17});
+    EXPECT_EQ(janela->fins, std::vector<bool>{true}); // the download itself went well
 }
 
 TEST_F(PacoteTest, EntradaQueSobeDePastaRecusaOPacoteInteiro) {
