@@ -38,7 +38,7 @@ private:
 
 Aplicacao::Aplicacao(ProgramPaths caminhos, UserInterface& ui)
     : caminhos_(std::move(caminhos)), ui_(ui), log_(caminhos_, relogio_, &ui),
-      dmConexao_(log_, ui, relogio_), dm1_(caminhos_, log_, ui, dmConexao_), estado_(relogio_) {}
+      dmConexao_(log_, relogio_), dm1_(caminhos_, log_, ui, dmConexao_), estado_(relogio_) {}
 
 Aplicacao::~Aplicacao() = default;
 

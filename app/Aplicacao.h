@@ -97,8 +97,8 @@ public:
     // The export runs even when the import ended early.
     ResultadoCiclo sincroniza(const ControleCiclo& controle);
 
-    // The window's factory for the package download's status window; without
-    // one the download runs with no window.
+    // The factory of the package download's status window, called on the
+    // thread of the update check; without one the download runs with no window.
     void defineJanelaAtualizacao(AutoAtualizacao::FabricaJanela fabrica);
     // Told, on the thread of the update check, when a package's install starts
     // and ends: the window must not close in between.

@@ -72,7 +72,7 @@ public:
     Relogio relogio;
     InterfaceMuda ui;
     qv::LogArquivo log{caminhos, relogio, &ui};
-    qv::TDMConexao conexao{log, ui, relogio};
+    qv::TDMConexao conexao{log, relogio};
     std::unique_ptr<qv::TDM1> dm;
 };
 

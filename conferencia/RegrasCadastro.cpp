@@ -40,7 +40,7 @@ RegraCadastro regraDe(const ParametrosTabela& p) {
 } // namespace
 
 bool RegraCadastro::porChave() const {
-    return !chave.isEmpty() && !linhaUnica && tabela->recarga != FormaRecarga::F4;
+    return !chave.isEmpty() && !linhaUnica && tabela->recarga != FormaRecarga::Substitui;
 }
 
 std::optional<Versao> RegraCadastro::versao() const {
@@ -48,8 +48,8 @@ std::optional<Versao> RegraCadastro::versao() const {
 }
 
 bool RegraCadastro::recargaEsvazia() const {
-    return tabela->recarga == FormaRecarga::F1 || tabela->recarga == FormaRecarga::F4 ||
-           linhaUnica || soCaixaProprio;
+    return tabela->recarga == FormaRecarga::EsvaziaEGrava ||
+           tabela->recarga == FormaRecarga::Substitui || linhaUnica || soCaixaProprio;
 }
 
 const std::vector<RegraCadastro>& regrasCadastro() {

@@ -71,7 +71,7 @@ int tempoLimite(const ArquivoIni& ini) {
     try {
         const int segundos = converteInteiro(le(ini, Ajuste::ConexaoTempoLimite));
         return segundos > 0 ? segundos : kTempoLimitePadrao;
-    } catch (const ErroConversao&) {
+    } catch (const ErroInteiroInvalido&) {
         return kTempoLimitePadrao;
     }
 }
@@ -83,7 +83,7 @@ int naoNegativo(const ArquivoIni& ini, Ajuste ajuste) {
     try {
         const int ms = converteInteiro(le(ini, ajuste));
         return ms >= 0 ? ms : padrao;
-    } catch (const ErroConversao&) {
+    } catch (const ErroInteiroInvalido&) {
         return padrao;
     }
 }
@@ -131,7 +131,7 @@ Configuracoes lerConfiguracoes(const ProgramPaths& caminhos) {
 
 int converteInteiro(const QString& texto) {
     const auto erro = [&texto] {
-        return ErroConversao(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+        return ErroInteiroInvalido(QStringLiteral("'%1' is not a valid integer value").arg(texto));
     };
     qsizetype i = 0;
     bool negativo = false;

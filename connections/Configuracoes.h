@@ -102,13 +102,13 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini);
 Configuracoes lerConfiguracoes(const ProgramPaths& caminhos);
 
 // A text that is not a whole number; the message is the one shown to the user.
-class ErroConversao : public Erro {
+class ErroInteiroInvalido : public Erro {
 public:
     using Erro::Erro;
 };
 
 // Optional '+' or '-' and decimal digits, within int range; anything else
-// throws ErroConversao("'<texto>' is not a valid integer value").
+// throws ErroInteiroInvalido("'<texto>' is not a valid integer value").
 int converteInteiro(const QString& texto);
 
 } // namespace qv

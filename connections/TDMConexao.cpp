@@ -5,25 +5,20 @@
 #include "logs/LogArquivo.h"
 #include "platform/Clock.h"
 #include "platform/FormatoSistema.h"
-#include "ui/UserInterface.h"
 
 namespace qv {
 
-TDMConexao::TDMConexao(LogArquivo& log, UserInterface& ui, const Clock& relogio)
-    : DBPostgres(QStringLiteral("DBPostgres")), log_(log), ui_(ui), relogio_(relogio) {
+TDMConexao::TDMConexao(LogArquivo& log, const Clock& relogio)
+    : DBPostgres(QStringLiteral("DBPostgres")), log_(log), relogio_(relogio) {
     // Stays connected once connected; every failure is logged and shown.
     DBPostgres.defineModoDesconectado(false);
     DBPostgres.defineTratadorErro([this](const db::DbError& e) { aoErroConexao(e.mensagem()); });
 }
 
 void TDMConexao::aoErroConexao(const QString& mensagem) {
-    try {
-        log_.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"),
-                          QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + mensagem,
-                          true, true);
-    } catch (const ErroLog&) {
-        // The failing operation still raises its own error to its caller.
-    }
+    log_.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"),
+                      QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + mensagem, true,
+                      true);
 }
 
 void TDMConexao::AtivarDB(int codFuncionario, const db::Connection& central) {
@@ -44,12 +39,8 @@ void TDMConexao::AtivarDB(int codFuncionario, const db::Connection& central) {
         CarregaConfiguracao();
     } catch (const std::exception& e) {
         const QString mensagem = QString::fromUtf8(e.what());
-        try {
-            log_.GravaLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
-                              mensagem, true, false);
-        } catch (const ErroLog&) {
-            ui_.MostraAlerta(mensagem, TTipoAlerta::TAPressioneESC);
-        }
+        log_.GravaLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
+                          mensagem, true, false);
     }
 }
 

@@ -8,14 +8,13 @@ namespace qv {
 
 class Clock;
 class LogArquivo;
-class UserInterface;
 
 // The second central connection, kept open for the whole run: stock
 // posting, payment removal and authorization run on it, and it holds the
 // parameters this system reads.
 class TDMConexao {
 public:
-    TDMConexao(LogArquivo& log, UserInterface& ui, const Clock& relogio);
+    TDMConexao(LogArquivo& log, const Clock& relogio);
 
     db::Connection DBPostgres;
 
@@ -43,7 +42,6 @@ private:
     void aoErroConexao(const QString& mensagem);
 
     LogArquivo& log_;
-    UserInterface& ui_;
     const Clock& relogio_;
     bool configuracaoCarregada_ = false;
     bool naoExibirUsuarioInativo_ = false;

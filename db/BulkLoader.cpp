@@ -4,7 +4,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/DescricaoTabela.h"
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 #include "db/Identificador.h"
 #include "db/PgHandles.h"
 
@@ -228,7 +228,7 @@ void BulkLoader::adiciona(const std::vector<QVariant>& linha) {
     QByteArray texto;
     try {
         texto = linhaCopy(linha, destino_.codificacao());
-    } catch (const ErroConversao& e) {
+    } catch (const ErroValorInvalido& e) {
         ConexaoInterna::notifica(destino_, e);
         throw;
     }

@@ -1,7 +1,7 @@
 #include "db/ClasseTipo.h"
 
 #include "db/DataHora.h"
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 #include "db/TextoNumerico.h"
 
 #include <QTime>
@@ -51,7 +51,7 @@ DataHora::Tipo tipoDataHora(unsigned oid) {
 template <typename T>
 QVariant ouFalha(const std::optional<T>& valor, const char* texto, int tamanho,
                  CodificacaoTexto codificacao) {
-    if (!valor) throw ErroConversao({}, decodificaTexto(codificacao, texto, tamanho));
+    if (!valor) throw ErroValorInvalido({}, decodificaTexto(codificacao, texto, tamanho));
     return QVariant::fromValue(*valor);
 }
 
@@ -127,7 +127,7 @@ std::optional<DataHora> dataHoraDe(const QVariant& valor) {
 template <typename T>
 QVariant ouFalhaNaColuna(const std::optional<T>& lido, const QVariant& valor,
                          const QString& coluna) {
-    if (!lido) throw ErroConversao(coluna, textoDoValor(valor));
+    if (!lido) throw ErroValorInvalido(coluna, textoDoValor(valor));
     return QVariant::fromValue(*lido);
 }
 } // namespace
@@ -227,7 +227,7 @@ QByteArray textoDoParametro(const QVariant& valor, CodificacaoTexto codificacao)
         // the same instant whatever the session's zone; a timestamp column
         // takes its date and time and ignores the offset.
         const std::optional<DataHora> d = dataHoraDe(valor);
-        if (!d) throw ErroConversao({}, textoDoValor(valor));
+        if (!d) throw ErroValorInvalido({}, textoDoValor(valor));
         return d->texto();
     }
     case QMetaType::QByteArray:
@@ -236,10 +236,10 @@ QByteArray textoDoParametro(const QVariant& valor, CodificacaoTexto codificacao)
         break;
     }
     if (valor.metaType() == QMetaType::fromType<DataHora>()) return valor.value<DataHora>().texto();
-    if (!valor.canConvert<QString>()) throw ErroConversao({}, textoDoValor(valor));
+    if (!valor.canConvert<QString>()) throw ErroValorInvalido({}, textoDoValor(valor));
     const QString texto = valor.toString();
     QByteArray bytes;
-    if (!codificaTexto(codificacao, texto, &bytes)) throw ErroConversao({}, texto);
+    if (!codificaTexto(codificacao, texto, &bytes)) throw ErroValorInvalido({}, texto);
     return bytes;
 }
 
@@ -247,7 +247,7 @@ QVariant lerNaClasse(const QVariant& valor, ClasseTipo classe, const QString& co
     if (!valor.isValid() || valor.isNull()) return valorVazio(classe);
     switch (classe) {
     case ClasseTipo::Texto:
-        if (!valor.canConvert<QString>()) throw ErroConversao(coluna, textoDoValor(valor));
+        if (!valor.canConvert<QString>()) throw ErroValorInvalido(coluna, textoDoValor(valor));
         return valor.toString();
     case ClasseTipo::Inteiro:
         return ouFalhaNaColuna(inteiroDe(valor), valor, coluna);
@@ -258,7 +258,7 @@ QVariant lerNaClasse(const QVariant& valor, ClasseTipo classe, const QString& co
     case ClasseTipo::DataHora:
         return ouFalhaNaColuna(dataHoraDe(valor), valor, coluna);
     case ClasseTipo::Bytes:
-        if (!valor.canConvert<QByteArray>()) throw ErroConversao(coluna, textoDoValor(valor));
+        if (!valor.canConvert<QByteArray>()) throw ErroValorInvalido(coluna, textoDoValor(valor));
         return valor.toByteArray();
     case ClasseTipo::Outro:
         return valor;

@@ -28,19 +28,19 @@ ClasseTipo classeDoTipo(unsigned oid);
 QVariant valorVazio(ClasseTipo classe);
 
 // Parses the server's text output of a non-NULL value of the given type.
-// Raises ErroConversao (without a column) when the text is not such a value.
+// Raises ErroValorInvalido (without a column) when the text is not such a value.
 QVariant valorDoTexto(unsigned oid, const char* texto, int tamanho,
                       CodificacaoTexto codificacao = CodificacaoTexto::Utf8);
 
 // Text sent for a bound parameter; a null result means SQL NULL. Takes the
 // values read from the server and QDateTime, QDate, QTime, numbers and text.
-// Raises ErroConversao for an invalid date or time, or a character the
+// Raises ErroValorInvalido for an invalid date or time, or a character the
 // encoding has no byte for.
 QByteArray textoDoParametro(const QVariant& valor,
                             CodificacaoTexto codificacao = CodificacaoTexto::Utf8);
 
 // Reads a value in a class, NULL (invalid variant) as the class's empty value.
-// Raises ErroConversao naming the column when the value has no meaning in the
+// Raises ErroValorInvalido naming the column when the value has no meaning in the
 // class (text that is no number, a number out of range, text that is no date).
 QVariant lerNaClasse(const QVariant& valor, ClasseTipo classe, const QString& coluna = {});
 

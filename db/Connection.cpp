@@ -2,7 +2,7 @@
 
 #include "db/ConexaoEstado.h"
 #include "db/DbError.h"
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 #include "db/NamedParameters.h"
 #include "db/RespostaServidor.h"
 
@@ -164,7 +164,7 @@ std::vector<QByteArray> Connection::textosDosValores(const std::vector<QVariant>
     try {
         for (const QVariant& v : valores)
             textos.push_back(textoDoParametro(v, codificacao));
-    } catch (const ErroConversao& e) {
+    } catch (const ErroValorInvalido& e) {
         falha(e);
     }
     return textos;

@@ -36,7 +36,6 @@ public:
     // Takes effect at the next connect.
     void defineParametros(const ConnectionParams& parametros);
     void defineModoDesconectado(bool ativo) { modoDesconectado_ = ativo; }
-    bool modoDesconectado() const { return modoDesconectado_; }
 
     void conecta();
     void desconecta();

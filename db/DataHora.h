@@ -44,8 +44,6 @@ public:
     static std::optional<DataHora> doTexto(QByteArrayView texto);
 
     Tipo tipo() const { return tipo_; }
-    // -1, 0 or +1.
-    int sinalInfinito() const { return infinito_; }
     bool finito() const { return infinito_ == 0; }
     // The wall-clock day and time (for a `timestamptz`, at fusoSegundos()).
     QDate dia() const;

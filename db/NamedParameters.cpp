@@ -28,16 +28,16 @@ bool IsName(QStringView word) {
 template <typename Visit> void WalkTokens(QStringView sql, Visit&& visit) {
     SqlLexer lexer(sql);
     bool afterMarker = false;
-    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End;
-         token = lexer.Next()) {
+    for (SqlLexer::Token token = lexer.next(); token.kind != SqlLexer::Kind::End;
+         token = lexer.next()) {
         const bool isName =
-            afterMarker && token.kind == SqlLexer::Kind::Word && IsName(lexer.Text(token));
+            afterMarker && token.kind == SqlLexer::Kind::Word && IsName(lexer.text(token));
         if (!visit(token, isName)) return;
         // "::" is a cast and "x:" a slice bound; the colon after them is no marker.
         afterMarker =
             token.kind == SqlLexer::Kind::Symbol && sql[token.begin] == u':' &&
             (token.begin == 0 || (sql[token.begin - 1] != u':' &&
-                                  !SqlLexer::IsIdentifierChar(sql[token.begin - 1].unicode())));
+                                  !SqlLexer::isIdentifierChar(sql[token.begin - 1].unicode())));
     }
 }
 

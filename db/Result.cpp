@@ -1,7 +1,7 @@
 #include "db/Result.h"
 
 #include "db/DbError.h"
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 #include "db/PgHandles.h"
 
 namespace qv::db {
@@ -64,7 +64,7 @@ QVariant Result::valor(int linha, int coluna) const {
     try {
         return valorDoTexto(tipoColuna(coluna), PQgetvalue(resultado_.get(), linha, coluna),
                             PQgetlength(resultado_.get(), linha, coluna), codificacao_);
-    } catch (const ErroConversao& e) {
+    } catch (const ErroValorInvalido& e) {
         throw e.naColuna(nomeColuna(coluna));
     }
 }

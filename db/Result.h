@@ -34,7 +34,7 @@ public:
     // The server's text of the value; empty for NULL.
     QString texto(int linha, int coluna) const;
     // Typed by the column's class; NULL is an invalid QVariant. A text that
-    // does not convert raises ErroConversao naming the column.
+    // does not convert raises ErroValorInvalido naming the column.
     QVariant valor(int linha, int coluna) const;
     QVariant valor(int linha, const QString& coluna) const;
     // Rows touched by an INSERT, UPDATE or DELETE.

@@ -138,12 +138,6 @@ bool RowEditor::padraoPendente(int coluna) const {
     return coluna >= 0 && size_t(coluna) < pendentes_.size() && pendentes_[size_t(coluna)];
 }
 
-bool RowEditor::algumaAlterada() const {
-    for (bool a : alteradas_)
-        if (a) return true;
-    return false;
-}
-
 QString RowEditor::condicaoChave(std::vector<QVariant>& parametros) const {
     if (chaves_.empty())
         throw UsageError(

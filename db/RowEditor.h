@@ -56,7 +56,6 @@ public:
     bool alterada(int coluna) const;
     // The column's default is still to come from the INSERT.
     bool padraoPendente(int coluna) const;
-    bool algumaAlterada() const;
 
     // INSERT for an appended row, UPDATE of the assigned columns for an edited
     // one; afterwards the editor holds the row as stored, ready for editing.

@@ -47,8 +47,8 @@ RowSource::Trecho RowSource::localizaWhere() const {
     int nivel = 0;
     Trecho t;
     qsizetype fimCodigo = 0; // end of the last token that is not blank, comment or ';'
-    for (SqlLexer::Token tok = lexer.Next(); tok.kind != SqlLexer::Kind::End; tok = lexer.Next()) {
-        const QStringView texto = lexer.Text(tok);
+    for (SqlLexer::Token tok = lexer.next(); tok.kind != SqlLexer::Kind::End; tok = lexer.next()) {
+        const QStringView texto = lexer.text(tok);
         if (tok.kind == SqlLexer::Kind::Symbol) {
             if (texto == u"(") ++nivel;
             if (texto == u")") --nivel;

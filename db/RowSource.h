@@ -20,7 +20,6 @@ public:
     RowSource(Connection& conexao, QString sql, QString colunaChave = {});
 
     const QString& sql() const { return sql_; }
-    const QString& colunaChave() const { return colunaChave_; }
 
     Result abre(const Params& parametros = {}) const;
     Result abreTudo(const Params& parametros = {}) const;

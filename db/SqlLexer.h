@@ -32,32 +32,32 @@ public:
     };
 
     // The text must outlive the lexer.
-    explicit SqlLexer(QStringView sql) : m_sql(sql) {}
+    explicit SqlLexer(QStringView sql) : sql_(sql) {}
 
     // The next token; Kind::End (an empty range at the end) once the text is used up.
-    Token Next();
+    Token next();
 
-    QStringView Text(const Token& token) const {
-        return m_sql.sliced(token.begin, token.end - token.begin);
+    QStringView text(const Token& token) const {
+        return sql_.sliced(token.begin, token.end - token.begin);
     }
 
     // The server's own blank set, not Unicode's: a no-break space is part of
     // an identifier to PostgreSQL, not a separator.
-    static bool IsSpace(char16_t c);
+    static bool isSpace(char16_t c);
     // Letters, '_' and anything beyond ASCII, as the server treats them.
-    static bool IsIdentifierStart(char16_t c);
+    static bool isIdentifierStart(char16_t c);
     // An identifier start, a digit or '$'.
-    static bool IsIdentifierChar(char16_t c);
+    static bool isIdentifierChar(char16_t c);
 
 private:
-    char16_t At(qsizetype pos) const { return pos < m_sql.size() ? m_sql[pos].unicode() : u'\0'; }
-    qsizetype EndOfQuote(qsizetype from, char16_t quote, bool backslashEscapes) const;
-    qsizetype EndOfBlockComment(qsizetype from) const;
+    char16_t at(qsizetype pos) const { return pos < sql_.size() ? sql_[pos].unicode() : u'\0'; }
+    qsizetype endOfQuote(qsizetype from, char16_t quote, bool backslashEscapes) const;
+    qsizetype endOfBlockComment(qsizetype from) const;
     // 'begin' is a '$'; returns 'begin' when no dollar-quote delimiter opens there.
-    qsizetype EndOfDollarQuote(qsizetype begin) const;
+    qsizetype endOfDollarQuote(qsizetype begin) const;
 
-    QStringView m_sql;
-    qsizetype m_pos = 0;
+    QStringView sql_;
+    qsizetype pos_ = 0;
 };
 
 } // namespace qv::db

@@ -17,7 +17,7 @@ std::vector<QString> SplitSqlScript(const QString& script) {
         if (hasCode) {
             // A line comment keeps its trailing blanks, an unclosed quote the
             // blanks up to the end of the script.
-            while (last > first && SqlLexer::IsSpace(script[last - 1].unicode()))
+            while (last > first && SqlLexer::isSpace(script[last - 1].unicode()))
                 --last;
             statements.push_back(QStringView(script).sliced(first, last - first).toString());
         }
@@ -25,8 +25,8 @@ std::vector<QString> SplitSqlScript(const QString& script) {
         hasCode = false;
     };
 
-    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End;
-         token = lexer.Next()) {
+    for (SqlLexer::Token token = lexer.next(); token.kind != SqlLexer::Kind::End;
+         token = lexer.next()) {
         if (token.kind == SqlLexer::Kind::Symbol && script[token.begin] == u';') {
             finish();
             continue;

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,14 +69,11 @@ TFStatusAtualizacaoAPI::TFStatusAtualizacaoAPI(QWidget* parent)
     if (const QScreen* tela = screen()) move(tela->availableGeometry().center() - rect().center());
 }
 
-std::unique_ptr<JanelaStatusAtualizacao> TFStatusAtualizacaoAPI::cria() {
-    return std::make_unique<TFStatusAtualizacaoAPI>();
-}
-
 void TFStatusAtualizacaoAPI::iniciaProgresso(int maximo) {
     // An unknown size (negative) shows a bar that only says it is busy.
     ProgressBar1->setRange(0, std::max(maximo, 0));
     ProgressBar1->setValue(0);
+    show();
 }
 
 void TFStatusAtualizacaoAPI::defineProgresso(qint64 posicao) {
@@ -84,10 +82,20 @@ void TFStatusAtualizacaoAPI::defineProgresso(qint64 posicao) {
     const int maximo = ProgressBar1->maximum();
     const qint64 limite = maximo > 0 ? maximo : std::numeric_limits<int>::max();
     ProgressBar1->setValue(static_cast<int>(std::clamp<qint64>(posicao, 0, limite)));
+    show();
 }
 
 void TFStatusAtualizacaoAPI::mostraStatus(const QString& texto) {
     LbStatus->setText(texto);
+    show();
+}
+
+void TFStatusAtualizacaoAPI::terminaDownload(bool recebido) {
+    // A package that arrived is installed at once; the updater takes over.
+    if (recebido)
+        hide();
+    else
+        QTimer::singleShot(kEsperaAposFalhaMs, this, &QWidget::hide);
 }
 
 } // namespace qv

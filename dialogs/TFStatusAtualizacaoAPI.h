@@ -4,26 +4,26 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class QLabel;
 class QProgressBar;
 
 namespace qv {
 
 // The window that follows an update package download: a caption, a picture,
-// a progress bar and the status text drawn over the bar. Created hidden; the
-// program keeps it current and does not show it.
+// a progress bar and the status text drawn over the bar. Created hidden; it
+// shows itself when the download reports and goes away when it ends (after a
+// failure, once the person has had time to read why). Window's thread only.
 class TFStatusAtualizacaoAPI : public QWidget, public JanelaStatusAtualizacao {
 public:
-    explicit TFStatusAtualizacaoAPI(QWidget* parent = nullptr);
+    // How long the failure text stays on the screen.
+    static constexpr int kEsperaAposFalhaMs = 10000;
 
-    // For the self-update, which creates the window on first need.
-    static std::unique_ptr<JanelaStatusAtualizacao> cria();
+    explicit TFStatusAtualizacaoAPI(QWidget* parent = nullptr);
 
     void iniciaProgresso(int maximo) override;
     void defineProgresso(qint64 posicao) override;
     void mostraStatus(const QString& texto) override;
+    void terminaDownload(bool recebido) override;
 
     QLabel* Label1;
     QLabel* Imagem;

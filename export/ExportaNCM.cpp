@@ -80,8 +80,6 @@ void ExportaNCM(EstadoExportacao& estado, const ParametrosTabela& tabela) {
                 QStringLiteral(
                     "Tabela NCM recarregada no terminal por conteúdo diferente: %1 linhas")
                     .arg(carregadas));
-    } catch (const ErroLog&) {
-        throw;
     } catch (const std::exception& erro) {
         ambiente.log.GravaLog(tabela.nomeLog, mensagemDe(erro));
         ambiente.registraErro(tabela.tabela, mensagemDe(erro));

@@ -83,7 +83,7 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
     const long long held = estado.versoes[versao];
     const long long maximo = estado.maximos.valores[versao];
     if (held >= maximo) return;
-    bool recarga = held == -1 || tabela.recarga == FormaRecarga::F4 ||
+    bool recarga = held == -1 || tabela.recarga == FormaRecarga::Substitui ||
                    tabela.recarga == FormaRecarga::LinhaUnica;
     const VetorVersoes antes = estado.versoes;
     std::optional<long long> pendentes;
@@ -104,7 +104,8 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         if (recarga) {
             completo = recargaCompleta(estado, tabela);
             if (completo && purgadas &&
-                (tabela.recarga == FormaRecarga::F2 || tabela.recarga == FormaRecarga::F3))
+                (tabela.recarga == FormaRecarga::GravaTodas ||
+                 tabela.recarga == FormaRecarga::CopiaSeVazia))
                 completo = apagaAusentes(estado, tabela).completo;
         } else {
             const ResultadoPassagem passagem = passagemIncremental(estado, tabela, held);
@@ -117,8 +118,6 @@ void exportaTabela(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         } else if (!pendentes) {
             pendentes = contaPendentes(estado, versao, held);
         }
-    } catch (const ErroLog&) {
-        throw;
     } catch (const std::exception& erro) {
         estado.versoes = antes;
         registraFalha(estado, tabela, mensagemDe(erro), {});

@@ -29,8 +29,6 @@ bool executaEntrada(const EstadoExportacao& estado, const ParametrosTabela& tabe
         return entrada();
     } catch (const db::ConnectionError&) {
         throw;
-    } catch (const ErroLog&) {
-        throw;
     } catch (const std::exception& erro) {
         registraFalha(estado, tabela, mensagemDe(erro), falha);
         return false;

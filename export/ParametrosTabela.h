@@ -14,19 +14,20 @@ struct ParametrosTabela;
 
 // How a table is loaded when its held version is -1.
 enum class FormaRecarga {
-    F1,           // emptying statements, then every central row upserted
-    F2,           // every central row upserted; rows gone centrally stay
-    F3,           // one bulk load when the terminal table is empty, else F2
-    F4,           // emptied and bulk loaded, whenever anything changed
-    LinhaUnica,   // the first row copied onto the terminal's first row, whenever anything changed
-    CaixaPropria, // the terminal's own caixa row alone, after emptying
+    EsvaziaEGrava, // emptying statements, then every central row upserted
+    GravaTodas,    // every central row upserted; rows gone centrally stay
+    CopiaSeVazia,  // one bulk load when the terminal table is empty, else GravaTodas
+    Substitui,     // emptied and bulk loaded, whenever anything changed
+    LinhaUnica,    // the first row copied onto the terminal's first row, whenever anything changed
+    CaixaPropria,  // the terminal's own caixa row alone, after emptying
 };
 
 // How an entry whose central row is gone removes the terminal row.
 enum class FormaExclusao {
     Nenhuma,
-    D1, // a failure is the entry's failure
-    D2, // ApagaRegistro: a failure is logged under "RecebeCheque" as well
+    FalhaDaEntrada,   // a failure is the entry's failure
+    RecusaRegistrada, // ApagaRegistro: a refusal is logged under "RecebeCheque" and the pass goes
+                      // on
 };
 
 // Where a failure happened, for the log text: the entry's key and the central
@@ -63,15 +64,16 @@ struct ParametrosTabela {
     QString chaveFontes; // the key as the row sources write it, when qualified ("c.codcliente")
     QString sqlCentral;
     QString sqlTerminal;
-    QString nomeFonteTerminal;        // "TabProduto", named in D2 log lines
+    QString nomeFonteTerminal;        // "TabProduto", named in the log lines of a refused deletion
     QString sqlChangeLog;             // with the parameter :id
     QStringList exclusoes;            // never written, in both modes
     QStringList exclusoesIncremental; // also never written on an incremental pass
     QStringList soSobemIncremental;   // only ever raised by an incremental pass's UPDATE
-    FormaRecarga recarga = FormaRecarga::F2;
-    FormaExclusao exclusao = FormaExclusao::D1;
-    QString sqlContagem;          // F3: rows of the terminal table
-    QStringList esvaziamento;     // F1, F4, CaixaPropria: statements that empty the terminal table
+    FormaRecarga recarga = FormaRecarga::GravaTodas;
+    FormaExclusao exclusao = FormaExclusao::FalhaDaEntrada;
+    QString sqlContagem;      // CopiaSeVazia: rows of the terminal table
+    QStringList esvaziamento; // EsvaziaEGrava, Substitui, CaixaPropria: statements that empty the
+                              // terminal table
     std::optional<Versao> versao; // none for ncm
 
     bool recargaEmTransacao = false;       // the full reload runs as one terminal transaction

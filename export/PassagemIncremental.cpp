@@ -61,8 +61,8 @@ struct Pendente {
     int linhaCentral = -1;
     std::exception_ptr erro; // raised by the part done at once
     bool sucesso = true;
-    int comando = -1;        // its statement among the held writes
-    bool exclusaoD2 = false; // a refused deletion is logged under "RecebeCheque"
+    int comando = -1;              // its statement among the held writes
+    bool recusaRegistrada = false; // a refused deletion is logged under "RecebeCheque"
 };
 
 class Passagem {
@@ -102,8 +102,6 @@ public:
             p.leitura = bloco;
             p.sucesso = aplica(p, codigo, deletado, *bloco);
         } catch (const db::ConnectionError&) {
-            throw;
-        } catch (const ErroLog&) {
             throw;
         } catch (const std::exception&) {
             p.erro = std::current_exception();
@@ -168,7 +166,7 @@ private:
         if (tabela_.exclusao != FormaExclusao::Nenhuma && linhaTerminal >= 0) {
             p.comando =
                 gravacoes_.apaga(alvo_, tabela_.chave, chaveLida(l.terminal, linhaTerminal));
-            p.exclusaoD2 = tabela_.exclusao == FormaExclusao::D2;
+            p.recusaRegistrada = tabela_.exclusao == FormaExclusao::RecusaRegistrada;
         }
         return sucesso;
     }
@@ -181,7 +179,7 @@ private:
     bool acerta(const Pendente& p, const std::exception_ptr& escrita) {
         if (p.erro) std::rethrow_exception(p.erro);
         if (!escrita) return p.sucesso;
-        if (!p.exclusaoD2) std::rethrow_exception(escrita);
+        if (!p.recusaRegistrada) std::rethrow_exception(escrita);
         try {
             std::rethrow_exception(escrita);
         } catch (const db::DbError& e) {

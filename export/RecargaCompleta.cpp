@@ -78,8 +78,8 @@ bool recargaCompleta(EstadoExportacao& estado, const ParametrosTabela& tabela) {
     const bool emUnidade = unidade.has_value();
     bool completo = true;
     switch (tabela.recarga) {
-    case FormaRecarga::F1:
-    case FormaRecarga::F2:
+    case FormaRecarga::EsvaziaEGrava:
+    case FormaRecarga::GravaTodas:
         completo = gravaTodas(estado, tabela, abreCentralInteira(estado, tabela), emUnidade);
         break;
     case FormaRecarga::CaixaPropria: {
@@ -88,13 +88,13 @@ bool recargaCompleta(EstadoExportacao& estado, const ParametrosTabela& tabela) {
         completo = gravaTodas(estado, tabela, central.abrePorChave(ambiente.codcaixa), emUnidade);
         break;
     }
-    case FormaRecarga::F3:
+    case FormaRecarga::CopiaSeVazia:
         if (contaTerminal(estado, tabela) == 0)
             CopiaTabela(ambiente, tabela.tabela, tabela.sqlCentral);
         else
             completo = gravaTodas(estado, tabela, abreCentralInteira(estado, tabela), emUnidade);
         break;
-    case FormaRecarga::F4:
+    case FormaRecarga::Substitui:
         CopiaTabela(ambiente, tabela.tabela, tabela.sqlCentral);
         break;
     case FormaRecarga::LinhaUnica:

@@ -11,10 +11,10 @@ namespace qv {
 
 namespace {
 
-// Change-log forms: A one entry per key and flag, deletions first, by code;
-// B the same in the database's order within each flag; C every entry in
-// change order.
-QString formaA(const char* log) {
+// The change-log statements read either one entry per key and flag,
+// deletions first (this one then orders by code; the others written out below
+// keep the database's order within each flag), or every entry in change order.
+QString entradasAgrupadas(const char* log) {
     return QStringLiteral("select codigo, deletado from %1 where id > :id group by 1,2 order by "
                           "deletado desc ,codigo")
         .arg(QLatin1String(log));
@@ -93,8 +93,8 @@ std::vector<ParametrosTabela> monta() {
     using D = FormaExclusao;
     std::vector<ParametrosTabela> t;
 
-    ParametrosTabela ncm =
-        tabela({"ExportaNCM", "ncm", "codncm", "", "", F::F4, D::Nenhuma}, {}, std::nullopt, {});
+    ParametrosTabela ncm = tabela({"ExportaNCM", "ncm", "codncm", "", "", F::Substitui, D::Nenhuma},
+                                  {}, std::nullopt, {});
     ncm.esvaziamento = {QStringLiteral("delete from ncm")};
     ncm.recargaEmTransacao = true;
     ncm.exportadorProprio = ExportaNCM;
@@ -114,18 +114,18 @@ std::vector<ParametrosTabela> monta() {
     ParametrosTabela funcionario =
         tabela({"ExportaFuncionario", "funcionario", "codfuncionario",
                 "select * from funcionario where codfuncionario =:codfuncionario", "TabFuncionario",
-                F::F2, D::D1},
+                F::GravaTodas, D::FalhaDaEntrada},
                QStringLiteral("Exportando Funcionários"), Versao::Funcionario,
-               formaA("offline_funcionario"));
+               entradasAgrupadas("offline_funcionario"));
     funcionario.textoDaFalha = textoFalhaFuncionario;
     t.push_back(funcionario);
 
     ParametrosTabela modeloSerie =
         tabela({"ExportaModeloSerie", "modeloserie", "codmodeloserie",
                 "select * from modeloserie where codmodeloserie =:codmodeloserie", "TabModeloSerie",
-                F::F1, D::D1},
+                F::EsvaziaEGrava, D::FalhaDaEntrada},
                QStringLiteral("Exportando Modelo / Série"), Versao::ModeloSerie,
-               formaA("offline_modeloserie"));
+               entradasAgrupadas("offline_modeloserie"));
     modeloSerie.esvaziamento = {QStringLiteral("DELETE FROM MODELOSERIE")};
     // Emptied and filled as one: a terminal without its fiscal series issues no receipt.
     modeloSerie.recargaEmTransacao = true;
@@ -137,8 +137,8 @@ std::vector<ParametrosTabela> monta() {
 
     ParametrosTabela caixa = tabela(
         {"ExportaCaixa", "caixa", "codcaixa", "select * from caixa where codcaixa =:codcaixa",
-         "TabCaixa", F::CaixaPropria, D::D1},
-        QStringLiteral("Exportando Caixa"), Versao::Caixa, formaA("offline_caixa"));
+         "TabCaixa", F::CaixaPropria, D::FalhaDaEntrada},
+        QStringLiteral("Exportando Caixa"), Versao::Caixa, entradasAgrupadas("offline_caixa"));
     caixa.esvaziamento = {QStringLiteral("DELETE FROM CAIXA")};
     // The own row carries the terminal's versions and settings: never left deleted.
     caixa.recargaEmTransacao = true;
@@ -146,16 +146,18 @@ std::vector<ParametrosTabela> monta() {
     caixa.exclusoesIncremental = exclusoesCaixaIncremental();
     t.push_back(caixa);
 
-    ParametrosTabela emitente = tabela(
-        {"ExportaEmitente", "emitente", "codemitente",
-         "select * from emitente where codemitente=:codemitente", "TabEmitente", F::F2, D::D1},
-        QStringLiteral("Exportando Emitente"), Versao::Emitente, formaA("offline_emitente"));
+    ParametrosTabela emitente = tabela({"ExportaEmitente", "emitente", "codemitente",
+                                        "select * from emitente where codemitente=:codemitente",
+                                        "TabEmitente", F::GravaTodas, D::FalhaDaEntrada},
+                                       QStringLiteral("Exportando Emitente"), Versao::Emitente,
+                                       entradasAgrupadas("offline_emitente"));
     emitente.statusSoNaRecarga = true;
     emitente.semProgresso = true;
     t.push_back(emitente);
 
     ParametrosTabela cliente =
-        tabela({"ExportaCliente", "cliente", "codcliente", "", "TabCliente", F::F3, D::D1},
+        tabela({"ExportaCliente", "cliente", "codcliente", "", "TabCliente", F::CopiaSeVazia,
+                D::FalhaDaEntrada},
                QStringLiteral("Exportando Clientes"), Versao::Cliente,
                QStringLiteral("select codigo, deletado from offline_cliente where id > :id "
                               "group by 1,2 order by 2 desc"));
@@ -168,20 +170,20 @@ std::vector<ParametrosTabela> monta() {
 
     t.push_back(
         tabela({"ExportaPlanoConta", "planoconta", "codplanoconta", "select * from planoconta",
-                "TabPlanoConta", F::F2, D::D1},
+                "TabPlanoConta", F::GravaTodas, D::FalhaDaEntrada},
                QStringLiteral("Exportando Plano de Contas"), Versao::PlanoConta,
                QStringLiteral(
                    "select codigo, deletado from offline_planoconta where id > :id group by 1,2 "
                    "order by 2 desc")));
     t.push_back(tabela({"ExportaFormaPagamento", "formapagamento", "codformapagamento",
                         "select * from formapagamento where codformapagamento =:codformapagamento",
-                        "TabFormaPagamento", F::F2, D::D1},
+                        "TabFormaPagamento", F::GravaTodas, D::FalhaDaEntrada},
                        QStringLiteral("Exportando Formas de Pagamento"), Versao::FormaPagamento,
-                       formaA("offline_formapagamento")));
+                       entradasAgrupadas("offline_formapagamento")));
 
     ParametrosTabela cfop = tabela(
         {"ExportaCFOP", "cfop", "codcfop", "select * from cfop where codcfop =:codcfop", "TabCFOP",
-         F::F1, D::D1},
+         F::EsvaziaEGrava, D::FalhaDaEntrada},
         QStringLiteral("Exportando CFOP"), Versao::Cfop,
         QStringLiteral("select codigo , deletado from offline_cfop where id > :id order by id"));
     cfop.esvaziamento = {QStringLiteral("DELETE FROM ALIQUOTAECF"),
@@ -193,7 +195,7 @@ std::vector<ParametrosTabela> monta() {
     ParametrosTabela aliquota =
         tabela({"ExportaAliquotaECF", "aliquotaecf", "codaliquotaecf",
                 "select * from aliquotaecf where codaliquotaecf =:codaliquotaecf", "TabAliquotaECF",
-                F::F1, D::D1},
+                F::EsvaziaEGrava, D::FalhaDaEntrada},
                QStringLiteral("Exportando Alíquotas"), Versao::AliquotaEcf,
                QStringLiteral(
                    "select codigo, deletado from offline_aliquotaecf where id > :id order by id"));
@@ -203,18 +205,19 @@ std::vector<ParametrosTabela> monta() {
 
     t.push_back(tabela(
         {"ExportaSetor", "setor", "codsetor", "select * from setor where codsetor =:codsetor",
-         "TabSetor", F::F2, D::D1},
+         "TabSetor", F::GravaTodas, D::FalhaDaEntrada},
         QStringLiteral("Exportando Setor"), Versao::Setor,
         QStringLiteral("select codigo , deletado from offline_setor where id > :id order by id")));
     t.push_back(tabela(
         {"ExportaGrupo", "grupo", "codgrupo", "select * from grupo where codgrupo =:codgrupo",
-         "TabGrupo", F::F2, D::D1},
+         "TabGrupo", F::GravaTodas, D::FalhaDaEntrada},
         QStringLiteral("Exportando Grupo"), Versao::Grupo,
         QStringLiteral("select codigo , deletado from offline_grupo where id > :id group by 1,2 "
                        "order by 2 desc")));
 
     ParametrosTabela produto =
-        tabela({"ExportaProduto", "produto", "codproduto", "", "TabProduto", F::F3, D::D2},
+        tabela({"ExportaProduto", "produto", "codproduto", "", "TabProduto", F::CopiaSeVazia,
+                D::RecusaRegistrada},
                QStringLiteral("Exportando Produto"), Versao::Produto,
                QStringLiteral("select codigo , deletado from offline_produto where id > :id "
                               "group by 1,2 order by deletado desc ,codigo"));
@@ -227,15 +230,16 @@ std::vector<ParametrosTabela> monta() {
     ParametrosTabela codigoBarra =
         tabela({"ExportaCodigobarra", "codigobarra", "codcodigobarra",
                 "select * from codigobarra where codcodigobarra =:codcodigobarra", "TabCodigoBarra",
-                F::F3, D::D2},
+                F::CopiaSeVazia, D::RecusaRegistrada},
                QStringLiteral("Exportando Códigos de Barras"), Versao::CodigoBarra,
-               formaA("offline_codigobarra"));
+               entradasAgrupadas("offline_codigobarra"));
     codigoBarra.sqlContagem = QStringLiteral("select count(*) as total from codigobarra");
     t.push_back(codigoBarra);
 
     ParametrosTabela composicao = tabela(
         {"ExportaProdutoOrigemFinal", "produtoorigemfinal", "id",
-         "select * from produtoorigemfinal where id=:id", "TabProdutoOrigemFinal", F::F3, D::D2},
+         "select * from produtoorigemfinal where id=:id", "TabProdutoOrigemFinal", F::CopiaSeVazia,
+         D::RecusaRegistrada},
         QStringLiteral("Exportando Produto Origem Final"), Versao::ProdutoOrigemFinal,
         QStringLiteral(
             "select codigo , deletado from offline_produtoorigemfinal where id > :id order by id"));
@@ -244,7 +248,7 @@ std::vector<ParametrosTabela> monta() {
 
     ParametrosTabela promocao =
         tabela({"ExportaPromocao", "promocao", "codpromocao", "select * from promocao",
-                "TabPromocao", F::F1, D::D2},
+                "TabPromocao", F::EsvaziaEGrava, D::RecusaRegistrada},
                QStringLiteral("Exportando Promoção"), Versao::Promocao,
                QStringLiteral(
                    "select codigo , deletado from offline_promocao where id > :id order by id"));
@@ -257,39 +261,40 @@ std::vector<ParametrosTabela> monta() {
 
     t.push_back(tabela(
         {"ExportaPromocaoProduto", "promocaoproduto", "id", "select * from promocaoproduto",
-         "TabPromocaoProduto", F::F2, D::D2},
+         "TabPromocaoProduto", F::GravaTodas, D::RecusaRegistrada},
         QStringLiteral("Exportando Promoção Produto"), Versao::PromocaoProduto,
         QStringLiteral(
             "select codigo , deletado from offline_promocaoproduto where id > :id order by id")));
     t.push_back(tabela(
         {"ExportaCorCaixa", "configuracaocorcaixa", "codconfiguracaocorcaixa",
-         "select * from configuracaocorcaixa", "TabCorCaixa", F::F2, D::D2},
+         "select * from configuracaocorcaixa", "TabCorCaixa", F::GravaTodas, D::RecusaRegistrada},
         QStringLiteral("Exportando Configuração de Cores"), Versao::CorCaixa,
         QStringLiteral("select codigo , deletado from offline_corcaixa where id > :id group by 1,2 "
                        "order by 2 desc")));
     t.push_back(tabela(
         {"Exportaconfig_scanntech", "config_scanntech", "id", "select * from config_scanntech",
-         "TabConfig_scanntech", F::F2, D::D2},
+         "TabConfig_scanntech", F::GravaTodas, D::RecusaRegistrada},
         QStringLiteral("Exportando Configuração Scanntech"), Versao::ConfigScanntech,
         QStringLiteral("select codigo , deletado from offline_config_scanntech where id > :id "
                        "group by 1,2 order by 2 desc")));
 
-    ParametrosTabela scanntech =
-        tabela({"Exportapromocaoscanntech", "promocaoscanntech", "id",
-                "select * from Promocaoscanntech", "TabPromocaoscanntech", F::F2, D::D2},
-               QStringLiteral("Exportando Promoção ScannTech"), Versao::PromocaoScanntech,
-               QStringLiteral("select codigo , deletado from offline_promocaoscanntech "
-                              "where id > :id order by id"));
+    ParametrosTabela scanntech = tabela(
+        {"Exportapromocaoscanntech", "promocaoscanntech", "id", "select * from Promocaoscanntech",
+         "TabPromocaoscanntech", F::GravaTodas, D::RecusaRegistrada},
+        QStringLiteral("Exportando Promoção ScannTech"), Versao::PromocaoScanntech,
+        QStringLiteral("select codigo , deletado from offline_promocaoscanntech "
+                       "where id > :id order by id"));
     scanntech.sqlCentral = QStringLiteral("select * from Promocaoscanntech");
     t.push_back(scanntech);
 
-    ParametrosTabela rtCst = tabela({"ExportaRT_CST", "rt_cst", "", "", "", F::F4, D::Nenhuma},
-                                    QStringLiteral("Exportando RT CST"), Versao::RtCst, {});
+    ParametrosTabela rtCst =
+        tabela({"ExportaRT_CST", "rt_cst", "", "", "", F::Substitui, D::Nenhuma},
+               QStringLiteral("Exportando RT CST"), Versao::RtCst, {});
     rtCst.esvaziamento = {QStringLiteral("delete from rt_cst;")};
     rtCst.recargaEmTransacao = true;
     t.push_back(rtCst);
     ParametrosTabela rtClass =
-        tabela({"ExportaRT_CclassTrib", "rt_cclasstrib", "", "", "", F::F4, D::Nenhuma},
+        tabela({"ExportaRT_CclassTrib", "rt_cclasstrib", "", "", "", F::Substitui, D::Nenhuma},
                QStringLiteral("Exportando RT Classificação"), Versao::RtCclassTrib, {});
     rtClass.esvaziamento = {QStringLiteral("delete from rt_cclasstrib;")};
     rtClass.recargaEmTransacao = true;

@@ -32,7 +32,7 @@ void Check(bool ok, const char* what) {
 void CheckLexer(const QString& input) {
     SqlLexer lexer(input);
     qsizetype pos = 0;
-    for (SqlLexer::Token token = lexer.Next();; token = lexer.Next()) {
+    for (SqlLexer::Token token = lexer.next();; token = lexer.next()) {
         Check(token.begin == pos, "token does not start where the previous ended");
         if (token.kind == SqlLexer::Kind::End) {
             Check(token.end == input.size() && pos == input.size(),
@@ -50,9 +50,9 @@ std::vector<QString> NaiveSplit(const QString& input) {
     for (const QString& piece : input.split(u';')) {
         qsizetype first = 0;
         qsizetype last = piece.size();
-        while (first < last && SqlLexer::IsSpace(piece[first].unicode()))
+        while (first < last && SqlLexer::isSpace(piece[first].unicode()))
             ++first;
-        while (last > first && SqlLexer::IsSpace(piece[last - 1].unicode()))
+        while (last > first && SqlLexer::isSpace(piece[last - 1].unicode()))
             --last;
         if (last > first) out.push_back(piece.sliced(first, last - first));
     }
@@ -67,8 +67,8 @@ void CheckSplit(const QString& input) {
     qsizetype from = 0;
     for (const QString& statement : statements) {
         Check(!statement.isEmpty(), "empty statement");
-        Check(!SqlLexer::IsSpace(statement.front().unicode()) &&
-                  !SqlLexer::IsSpace(statement.back().unicode()),
+        Check(!SqlLexer::isSpace(statement.front().unicode()) &&
+                  !SqlLexer::isSpace(statement.back().unicode()),
               "statement not trimmed");
         const qsizetype at = input.indexOf(statement, from);
         Check(at >= 0, "statement is not a later piece of the input");
@@ -127,9 +127,9 @@ void CheckParameters(const QString& input) {
     QString restored;
     size_t seen = 0;
     std::vector<bool> used(parsed.names.size(), false);
-    for (SqlLexer::Token token = lexer.Next(); token.kind != SqlLexer::Kind::End;
-         token = lexer.Next()) {
-        const QStringView text = lexer.Text(token);
+    for (SqlLexer::Token token = lexer.next(); token.kind != SqlLexer::Kind::End;
+         token = lexer.next()) {
+        const QStringView text = lexer.text(token);
         if (token.kind != SqlLexer::Kind::Positional) {
             restored.append(text);
             continue;

@@ -20,12 +20,8 @@ EventoEstoqueNoCiclo::EventoEstoqueNoCiclo(db::Connection& estoque, LogArquivo& 
         if (e.sqlState() == kTransacaoAbortada) return;
         const QString texto =
             QStringLiteral("Erro de Conexão com o Banco de Dados\r\n") + e.mensagem();
-        try {
-            log.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"), texto,
-                             false, true);
-        } catch (const ErroLog&) {
-            // The failing statement still raises its own error to its step.
-        }
+        log.GravaLogErro(QString(), QString(), QStringLiteral("Conexao Banco de Dados"), texto,
+                         false, true);
         if (aviso) aviso(texto);
     });
 }

@@ -11,7 +11,6 @@
 #include "import/ExclusoesImportacao.h"
 #include "import/OrigemPdv.h"
 #include "import/PassoImportacao.h"
-#include "logs/LogArquivo.h"
 #include "platform/Erro.h"
 
 namespace qv {
@@ -82,8 +81,6 @@ void EditaOuInsere(const AmbienteImportacao& ambiente, db::RowEditor& alvo,
             alvo.insere(db::RowEditor::Padroes::NaGravacao);
         else
             alvo.edita(central, 0);
-    } catch (const ErroLog&) {
-        throw;
     } catch (const std::exception& erro) {
         registraImportacao(ambiente, QStringLiteral("getCodMovimento"), mensagemDe(erro));
         throw;

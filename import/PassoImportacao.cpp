@@ -19,8 +19,6 @@ bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto,
     try {
         passo();
         return true;
-    } catch (const ErroLog&) {
-        throw;
     } catch (const std::exception& erro) {
         registraImportacao(ambiente, contexto, mensagemDe(erro));
         return false;

@@ -14,8 +14,6 @@ namespace qv {
 
 namespace {
 
-const QString kQMovimento = QStringLiteral(
-    "select * from movimentoacumulado ma where ma.exportado is FALSE and ma.datafinal is not null");
 const QString kQOperadordeCaixa = QStringLiteral(
     "select * from operadordecaixa o where o.codmovimentoacumulado =:codmovimentoacumulado");
 const QString kQMovimentoSincronizado = QStringLiteral(
@@ -45,11 +43,17 @@ void recebeOperacoes(const AmbienteImportacao& ambiente, const QVariant& chaveTe
 
 } // namespace
 
+QString sqlSessoesAImportar() {
+    return QStringLiteral(
+        "select * from movimentoacumulado ma where ma.exportado is FALSE and ma.datafinal is not "
+        "null");
+}
+
 bool RecebeMovimento(const AmbienteImportacao& ambiente) {
     ambiente.ui.MostraStatus(QStringLiteral("Recebe Movimento"));
     bool inteiro = true;
     executaPasso(ambiente, QStringLiteral("RecebeMovimento"), [&] {
-        const db::Result sessoes = ambiente.terminal.executa(kQMovimento);
+        const db::Result sessoes = ambiente.terminal.executa(sqlSessoesAImportar());
         for (int i = 0; i < sessoes.linhas(); ++i) {
             if (ambiente.encerrado()) {
                 inteiro = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 namespace qv {
@@ -13,6 +14,9 @@ struct AmbienteImportacao;
 // under "RecebeMovimento" and leaves the remaining sessions for next cycle.
 // A stop request ends it before the next session; the result is then false.
 bool RecebeMovimento(const AmbienteImportacao& ambiente);
+
+// The terminal's statement of the sessions waiting for RecebeMovimento.
+QString sqlSessoesAImportar();
 
 // Sets the terminal session's exportado; a failure is logged under
 // "MovimentoSincronizado".

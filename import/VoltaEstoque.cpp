@@ -9,7 +9,6 @@
 #include "import/MovimentoEstoque.h"
 #include "import/PassoImportacao.h"
 #include "import/TentativaEmLote.h"
-#include "logs/LogArquivo.h"
 #include "platform/Erro.h"
 
 namespace qv {
@@ -126,8 +125,6 @@ void CancelaLoteProdutoVenda(const AmbienteImportacao& ambiente, long long codlo
              {QStringLiteral("codloteproduto"), lote.valor(0, QStringLiteral("codloteproduto"))}});
         alvo.define(QStringLiteral("voltouestoque"), true);
         alvo.aplica();
-    } catch (const ErroLog&) {
-        throw;
     } catch (const db::DbError& erro) {
         // Refused for another writer, the whole reversal runs again.
         if (!recusaPorConcorrencia(erro))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/Erro.h"
 #include "platform/ProgramPaths.h"
 
 #include <QString>
@@ -9,14 +8,6 @@ namespace qv {
 
 class Clock;
 class UserInterface;
-
-// The log file could not be opened, written or closed. LogArquivo no longer
-// throws it (its writers fall back instead); the handlers that let it pass
-// through the cycles untouched can go with it.
-class ErroLog : public Erro {
-public:
-    using Erro::Erro;
-};
 
 // The program's one text log, beside the executable, for the people who
 // support the installation. Each entry opens, writes and closes the file.

@@ -28,7 +28,6 @@ public:
     // The reader may set it and the writer writes it: a setter was declared,
     // or the property holds an object that is filled in place.
     bool gravavel() const { return gravavel_; }
-    bool ehNullable() const { return tipo_ == TipoValor::Nullable; }
 
     const std::vector<Atributo>& atributos() const { return atributos_; }
     // The first attribute of that class, or nothing.

@@ -23,7 +23,6 @@ public:
         return *itens_.at(static_cast<size_t>(indice));
     }
     T& Item(qsizetype indice) { return *itens_.at(static_cast<size_t>(indice)); }
-    void Clear() { itens_.clear(); }
 
 private:
     std::vector<std::unique_ptr<T>> itens_;

@@ -56,8 +56,6 @@ public:
 
     db::Connection& ConnectLocal() { return connectLocal_; }
     const TFStatusAtualizacao& status() const { return status_; }
-    // The version read at the start of the last run (-1: none).
-    int versaoInicial() const { return resultado_.versaoInicial; }
 
     static QString sqlVersaoBanco() {
         return QStringLiteral("select codconfiguracao, versaobanco from configuracao");

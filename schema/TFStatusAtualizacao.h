@@ -8,10 +8,6 @@ namespace qv {
 // core keeps only what it would display.
 class TFStatusAtualizacao {
 public:
-    static QString textoPrincipal() {
-        return QStringLiteral("Aguarde Realizando Atualização do Sistema.");
-    }
-
     QString rotulo;
     int posicao = 0;
     int maximo = 0;

@@ -46,14 +46,14 @@ fi
 printf '#include <QtGlobal>\n#ifndef Q_OS_WIN\n#error Qt does not see Windows\n#endif\n#include <qt_windows.h>\n' |
   "$CXX" "${FLAGS[@]}" -x c++ -
 
-# Each source with Windows-only code; the executable's entry once for the
-# window and once for its console twin.
+# Each source with Windows-only code; the command-line entry as the window
+# executable's console twin.
 mapfile -t FONTES < <(grep -rlE 'Q_OS_WIN|_WIN32|_MSC_VER' --include='*.cpp' \
   app connections conferencia db dialogs export import logs persistence platform schema selfupdate ui | sort)
 UNIDADES=()
 for fonte in "${FONTES[@]}"; do
-  if [[ $fonte == app/gui/main.cpp ]]; then
-    UNIDADES+=("$fonte -DQV_COM_JANELA" "$fonte -DQV_GEMEO_CONSOLE")
+  if [[ $fonte == app/main.cpp ]]; then
+    UNIDADES+=("$fonte -DQV_GEMEO_CONSOLE")
   else
     UNIDADES+=("$fonte")
   fi

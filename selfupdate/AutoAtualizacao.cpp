@@ -105,11 +105,11 @@ void AutoAtualizacao::criaModulos() {
                 [this](const QString& motivo) {
                     registra(QStringLiteral("BaixaAtualizador"), motivo);
                 });
-            dm_->CDownload1.SetPastaPrograma(pasta_);
-            dm_->CDownload1.SetPastaDownload(QString::fromLatin1(kPastaDownload));
-            dm_->CDownload1.SetConfiguracaoTls(configuracao_.configuracaoTls(),
-                                               configuracao_.tempoLimiteMs);
-            dm_->CDownload1.SetLimites(configuracao_.limitePacoteBytes, espacoLivre_);
+            dm_->CDownload1.definePastaPrograma(pasta_);
+            dm_->CDownload1.definePastaDownload(QString::fromLatin1(kPastaDownload));
+            dm_->CDownload1.defineConfiguracaoTls(configuracao_.configuracaoTls(),
+                                                  configuracao_.tempoLimiteMs);
+            dm_->CDownload1.defineLimites(configuracao_.limitePacoteBytes, espacoLivre_);
         }
     } catch (const std::exception&) {
         dm_.reset();
@@ -166,12 +166,7 @@ void AutoAtualizacao::InstalaPacote(const QString& arquivo) {
 }
 
 void AutoAtualizacao::registra(const QString& contexto, const QString& mensagem) {
-    if (!log_) return;
-    try {
-        log_->GravaLog(contexto, mensagem);
-    } catch (const ErroLog&) {
-        // The self-update never stops the program over its log.
-    }
+    if (log_) log_->GravaLog(contexto, mensagem);
 }
 
 } // namespace qv

@@ -21,7 +21,8 @@ class TPrograma;
 // The program's self-update for one run: asks the update service whether a
 // newer version exists, keeps the separate updater in the program's folder
 // current (downloading and unpacking a package when needed) and starts it.
-// Everything runs on one thread; nothing is shown, and only a refused package
+// Everything runs on one thread; nothing is shown but the download's status
+// window (when a factory is given), and only a refused package
 // (its address, its size, no room for it), a failed install and an updater
 // that could not be started are logged.
 class AutoAtualizacao {
@@ -63,7 +64,6 @@ public:
     void defineEspacoLivre(EspacoLivre livre) { espacoLivre_ = std::move(livre); }
 
     TDMAtualizacaoAPI* DMAtualizacaoAPI() const { return dm_.get(); }
-    JanelaStatusAtualizacao* FStatusAtualizacaoAPI() const { return janela_.get(); }
 
 private:
     void criaModulos();

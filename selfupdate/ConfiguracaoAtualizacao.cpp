@@ -36,7 +36,7 @@ qint64 lePositivo(const ArquivoIni& ini, Ajuste ajuste, qint64 unidade) {
     try {
         const int valor = converteInteiro(lerAjuste(ini, ajuste));
         if (valor > 0) return valor * unidade;
-    } catch (const ErroConversao&) {
+    } catch (const ErroInteiroInvalido&) {
     }
     return converteInteiro(QString::fromLatin1(definicao(ajuste).padrao)) * unidade;
 }

@@ -14,6 +14,9 @@ public:
     virtual void iniciaProgresso(int maximo) = 0;
     virtual void defineProgresso(qint64 posicao) = 0;
     virtual void mostraStatus(const QString& texto) = 0;
+    // The transfer has ended: the package arrived (true) or not (false, after
+    // the failure text).
+    virtual void terminaDownload(bool recebido) = 0;
 };
 
 } // namespace qv

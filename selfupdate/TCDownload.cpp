@@ -39,18 +39,18 @@ TCDownload::TCDownload(QObject* owner)
     : QObject(owner), tls_(QSslConfiguration::defaultConfiguration()), relogio_(relogioMonotono) {}
 
 TCDownload::~TCDownload() {
-    if (QNetworkReply* resposta = FAsyncResult.data()) {
+    if (QNetworkReply* resposta = resposta_.data()) {
         resposta->disconnect(this);
         resposta->abort();
     }
 }
 
-void TCDownload::SetConfiguracaoTls(const QSslConfiguration& tls, int tempoLimiteMs) {
+void TCDownload::defineConfiguracaoTls(const QSslConfiguration& tls, int tempoLimiteMs) {
     tls_ = tls;
     tempoLimiteMs_ = tempoLimiteMs;
 }
 
-void TCDownload::SetLimites(qint64 limiteBytes, EspacoLivre livre) {
+void TCDownload::defineLimites(qint64 limiteBytes, EspacoLivre livre) {
     limiteBytes_ = limiteBytes;
     espacoLivre_ = std::move(livre);
 }
@@ -63,25 +63,25 @@ void TCDownload::Baixar(const QString& url) {
 
 void TCDownload::recusaTamanho(qint64 bytes) {
     motivoFalha_ = QStringLiteral("O pacote %1 tem %2 bytes ou mais; o limite é %3.")
-                       .arg(FNomeArquivo)
+                       .arg(nomeArquivo_)
                        .arg(bytes)
                        .arg(limiteBytes_);
 }
 
 bool TCDownload::prepara(const QString& url) {
-    FNomeArquivo = url.mid(url.lastIndexOf(u'/') + 1);
+    nomeArquivo_ = url.mid(url.lastIndexOf(u'/') + 1);
     QString pasta = pastaPrograma_;
-    if (!FPastaDownload.trimmed().isEmpty()) pasta = QDir(pasta).filePath(FPastaDownload);
+    if (!pastaDownload_.trimmed().isEmpty()) pasta = QDir(pasta).filePath(pastaDownload_);
     if (!QDir().mkpath(pasta)) return false;
-    LFileName = QDir(pasta).filePath(QString::fromLatin1(kNomeArquivoLocal));
-    if (QFile::exists(LFileName) && !QFile::remove(LFileName)) return false;
+    arquivoLocal_ = QDir(pasta).filePath(QString::fromLatin1(kNomeArquivoLocal));
+    if (QFile::exists(arquivoLocal_) && !QFile::remove(arquivoLocal_)) return false;
 
     const QNetworkRequest requisicao = montaRequisicao(QUrl(url), tls_, tempoLimiteMs_);
     {
-        std::unique_ptr<QNetworkReply> cabecalho(FClient.head(requisicao));
+        std::unique_ptr<QNetworkReply> cabecalho(cliente_.head(requisicao));
         if (esperaResposta(*cabecalho, tempoLimiteMs_) == FimEspera::PrazoEsgotado) {
             motivoFalha_ = QStringLiteral("O servidor de %1 não respondeu em %2 ms.")
-                               .arg(FNomeArquivo)
+                               .arg(nomeArquivo_)
                                .arg(tempoLimiteMs_);
             return false;
         }
@@ -96,37 +96,37 @@ bool TCDownload::prepara(const QString& url) {
         }
         motivoFalha_ = faltaEspaco(std::max<qint64>(total, 0), pasta, espacoLivre_);
         if (!motivoFalha_.isEmpty()) return false;
-        if (OnIniciaDownload) OnIniciaDownload(FNomeArquivo, limitaInt(total));
+        if (OnIniciaDownload) OnIniciaDownload(nomeArquivo_, limitaInt(total));
     }
 
-    FDownloadStream = std::make_unique<QFile>(LFileName);
-    if (!FDownloadStream->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    arquivo_ = std::make_unique<QFile>(arquivoLocal_);
+    if (!arquivo_->open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
     recebidos_ = 0;
     cancelado_ = false;
     erroGravacao_ = false;
-    FGlobalStart = relogio_();
-    FAsyncResult = FClient.get(requisicao);
-    connect(FAsyncResult.data(), &QNetworkReply::metaDataChanged, this, [this] {
+    inicio_ = relogio_();
+    resposta_ = cliente_.get(requisicao);
+    connect(resposta_.data(), &QNetworkReply::metaDataChanged, this, [this] {
         // The GET's own length may differ from what the HEAD said.
-        if (QNetworkReply* resposta = FAsyncResult.data();
+        if (QNetworkReply* resposta = resposta_.data();
             resposta && anunciaMaisQue(*resposta, limiteBytes_)) {
             recusaTamanho(resposta->header(QNetworkRequest::ContentLengthHeader).toLongLong());
             resposta->abort();
         }
     });
-    connect(FAsyncResult.data(), &QNetworkReply::readyRead, this, &TCDownload::recebeDados);
-    connect(FAsyncResult.data(), &QNetworkReply::finished, this, &TCDownload::termina);
+    connect(resposta_.data(), &QNetworkReply::readyRead, this, &TCDownload::recebeDados);
+    connect(resposta_.data(), &QNetworkReply::finished, this, &TCDownload::termina);
     return true;
 }
 
 void TCDownload::falha() {
-    FDownloadStream.reset();
+    arquivo_.reset();
     if (OnTerminarDownload) OnTerminarDownload(false, false, QString());
 }
 
 void TCDownload::recebeDados() {
-    QNetworkReply* resposta = FAsyncResult.data();
-    if (!resposta || !FDownloadStream) return;
+    QNetworkReply* resposta = resposta_.data();
+    if (!resposta || !arquivo_) return;
     const QByteArray bloco = resposta->readAll();
     if (limiteBytes_ >= 0 && recebidos_ + bloco.size() > limiteBytes_) {
         // A server that announced less, or nothing, still stops at the limit.
@@ -134,7 +134,7 @@ void TCDownload::recebeDados() {
         resposta->abort();
         return;
     }
-    if (FDownloadStream->write(bloco) != bloco.size()) {
+    if (arquivo_->write(bloco) != bloco.size()) {
         // A file that cannot take the data ends the transfer as a failure
         // rather than leaving a short file reported as complete.
         erroGravacao_ = true;
@@ -142,41 +142,41 @@ void TCDownload::recebeDados() {
         return;
     }
     recebidos_ += bloco.size();
-    const std::optional<qint64> velocidade =
-        calculaVelocidade(recebidos_, FGlobalStart, relogio_());
+    const std::optional<qint64> velocidade = calculaVelocidade(recebidos_, inicio_, relogio_());
     if (velocidade && OnRecebeDados)
-        OnRecebeDados(FNomeArquivo, limitaInt(*velocidade / 1024), recebidos_);
+        OnRecebeDados(nomeArquivo_, limitaInt(*velocidade / 1024), recebidos_);
 }
 
 void TCDownload::termina() {
-    QNetworkReply* resposta = FAsyncResult.data();
+    QNetworkReply* resposta = resposta_.data();
     if (!resposta) return;
     if (!erroGravacao_ && motivoFalha_.isEmpty() && resposta->bytesAvailable() > 0) {
         const QByteArray resto = resposta->readAll();
         if (limiteBytes_ >= 0 && recebidos_ + resto.size() > limiteBytes_)
             recusaTamanho(recebidos_ + resto.size());
         else
-            erroGravacao_ = FDownloadStream->write(resto) != resto.size();
+            erroGravacao_ = arquivo_->write(resto) != resto.size();
         recebidos_ += resto.size();
     }
-    FAsyncResult.clear();
+    resposta_.clear();
     resposta->deleteLater();
 
-    const bool gravou = !erroGravacao_ && FDownloadStream->flush();
-    FDownloadStream->close();
+    const bool gravou = !erroGravacao_ && arquivo_->flush();
+    arquivo_->close();
     // A package cut at the size limit is no package: its bytes go.
-    if (!motivoFalha_.isEmpty()) FDownloadStream->remove();
-    FDownloadStream.reset();
+    if (!motivoFalha_.isEmpty()) arquivo_->remove();
+    arquivo_.reset();
 
     const bool cancelado = cancelado_;
     const bool sucesso = !cancelado && gravou && motivoFalha_.isEmpty() &&
                          resposta->error() == QNetworkReply::NoError &&
                          statusHttp(*resposta) == 200;
-    if (OnTerminarDownload) OnTerminarDownload(cancelado, sucesso, sucesso ? LFileName : QString());
+    if (OnTerminarDownload)
+        OnTerminarDownload(cancelado, sucesso, sucesso ? arquivoLocal_ : QString());
 }
 
 void TCDownload::Stop() {
-    if (QNetworkReply* resposta = FAsyncResult.data()) {
+    if (QNetworkReply* resposta = resposta_.data()) {
         cancelado_ = true;
         resposta->abort();
     }

@@ -47,26 +47,25 @@ public:
     void Baixar(const QString& url);
     // Cancels the running transfer; its end reports Cancelado.
     void Stop();
-    bool emAndamento() const { return !FAsyncResult.isNull(); }
+    bool emAndamento() const { return !resposta_.isNull(); }
 
     // The program's folder and, inside it, the download folder (empty: the
     // program's folder itself).
-    void SetPastaPrograma(const QString& pasta) { pastaPrograma_ = pasta; }
-    const QString& PastaDownload() const { return FPastaDownload; }
-    void SetPastaDownload(const QString& pasta) { FPastaDownload = pasta; }
-    void SetConfiguracaoTls(const QSslConfiguration& tls, int tempoLimiteMs);
+    void definePastaPrograma(const QString& pasta) { pastaPrograma_ = pasta; }
+    const QString& PastaDownload() const { return pastaDownload_; }
+    void definePastaDownload(const QString& pasta) { pastaDownload_ = pasta; }
+    void defineConfiguracaoTls(const QSslConfiguration& tls, int tempoLimiteMs);
     // A package above limiteBytes, announced or received, is refused, as is
     // one announced bigger than the download folder's volume can take.
     // livre empty: the volume is asked.
-    void SetLimites(qint64 limiteBytes, EspacoLivre livre = {});
-    void SetRelogio(Relogio relogio) { relogio_ = std::move(relogio); }
+    void defineLimites(qint64 limiteBytes, EspacoLivre livre = {});
+    void defineRelogio(Relogio relogio) { relogio_ = std::move(relogio); }
 
-    // The name at the end of the address and the path being written.
-    const QString& NomeArquivo() const { return FNomeArquivo; }
-    const QString& ArquivoLocal() const { return LFileName; }
+    // The name at the end of the address.
+    const QString& nomeArquivo() const { return nomeArquivo_; }
     // Why the last transfer was refused or cut (size, disk, no answer in
     // time), to be logged; empty when it ended by itself.
-    const QString& MotivoFalha() const { return motivoFalha_; }
+    const QString& motivoFalha() const { return motivoFalha_; }
 
     TEvendoIniciaDownload OnIniciaDownload;
     TEvendoRecebeDados OnRecebeDados;
@@ -79,20 +78,20 @@ private:
     void falha();
     void recusaTamanho(qint64 bytes);
 
-    QNetworkAccessManager FClient;
+    QNetworkAccessManager cliente_;
     QSslConfiguration tls_;
     int tempoLimiteMs_ = 30000;
     qint64 limiteBytes_ = -1;
     EspacoLivre espacoLivre_;
     QString motivoFalha_;
     Relogio relogio_;
-    quint32 FGlobalStart = 0;
-    QPointer<QNetworkReply> FAsyncResult;
-    std::unique_ptr<QFile> FDownloadStream;
+    quint32 inicio_ = 0;
+    QPointer<QNetworkReply> resposta_;
+    std::unique_ptr<QFile> arquivo_;
     QString pastaPrograma_;
-    QString FPastaDownload;
-    QString FNomeArquivo;
-    QString LFileName;
+    QString pastaDownload_;
+    QString nomeArquivo_;
+    QString arquivoLocal_;
     qint64 recebidos_ = 0;
     bool cancelado_ = false;
     bool erroGravacao_ = false;

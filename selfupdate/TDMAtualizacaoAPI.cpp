@@ -31,11 +31,14 @@ void TDMAtualizacaoAPI::CDownload1RecebeDados(const QString&, int Velocidade, qi
 void TDMAtualizacaoAPI::CDownload1TerminarDownload(bool Cancelado, bool Sucesso,
                                                    const QString& ArquivoBaixado) {
     if (!Cancelado && Sucesso && !ArquivoBaixado.isEmpty()) {
+        if (janela_) janela_->terminaDownload(true);
         if (instala_) instala_(ArquivoBaixado);
         return;
     }
-    if (recusa_ && !CDownload1.MotivoFalha().isEmpty()) recusa_(CDownload1.MotivoFalha());
-    if (janela_) janela_->mostraStatus(QStringLiteral("Falha ao baixar a atualização."));
+    if (recusa_ && !CDownload1.motivoFalha().isEmpty()) recusa_(CDownload1.motivoFalha());
+    if (!janela_) return;
+    janela_->mostraStatus(QStringLiteral("Falha ao baixar a atualização."));
+    janela_->terminaDownload(false);
 }
 
 } // namespace qv

@@ -5,7 +5,6 @@
 namespace qv {
 
 void ConsoleUserInterface::escreve(const QString& texto) {
-    ++mensagens_;
     std::fprintf(saida_, "%s\n", texto.toLocal8Bit().constData());
     std::fflush(saida_);
     if (!registro_) return;

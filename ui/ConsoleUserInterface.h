@@ -32,14 +32,11 @@ public:
     void MostraErroPadrao(const QString& mensagem) override;
     bool CapturaTela(const QString&) override { return false; }
 
-    int mensagens() const { return mensagens_; }
-
 private:
     void escreve(const QString& texto);
     QString contexto_;
     std::FILE* saida_;
     Registro registro_;
-    int mensagens_ = 0;
 };
 
 } // namespace qv

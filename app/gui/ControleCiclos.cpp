@@ -21,7 +21,8 @@ ControleCiclos::ControleCiclos(ProgramPaths caminhos, UserInterface& janela, QOb
     QMetaObject::invokeMethod(
         ponte,
         [&] {
-            trabalhador_ = std::make_unique<TrabalhadorCiclos>(std::move(caminhos), ui_);
+            trabalhador_ = std::make_unique<TrabalhadorCiclos>(std::move(caminhos), ui_,
+                                                               statusAtualizacao_.fabrica());
             ponte->deleteLater();
         },
         Qt::BlockingQueuedConnection);

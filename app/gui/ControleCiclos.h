@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/gui/InterfaceTrabalhador.h"
+#include "app/gui/StatusAtualizacaoNaJanela.h"
 #include "app/gui/TrabalhadorCiclos.h"
 
 #include <QObject>
@@ -54,6 +55,8 @@ private:
     bool pede(const std::function<void()>& passo);
 
     InterfaceTrabalhador ui_;
+    // Outlives the cycles' thread, whose update download reports to it.
+    StatusAtualizacaoNaJanela statusAtualizacao_;
     QThread thread_;
     std::unique_ptr<TrabalhadorCiclos> trabalhador_;
     std::atomic<bool> interrompe_{false};

@@ -52,11 +52,7 @@ void FimDeSessao::aguardaCiclo(const QString& motivo) {
 }
 
 void FimDeSessao::registra(const QString& mensagem) {
-    try {
-        log_.GravaLog(QStringLiteral("FimDeSessao"), mensagem);
-    } catch (const ErroLog&) {
-        // Nothing more can be done while the session ends.
-    }
+    log_.GravaLog(QStringLiteral("FimDeSessao"), mensagem);
 }
 
 } // namespace qv

@@ -4,12 +4,14 @@
 
 namespace qv {
 
-TrabalhadorCiclos::TrabalhadorCiclos(ProgramPaths caminhos, InterfaceTrabalhador& ui)
+TrabalhadorCiclos::TrabalhadorCiclos(ProgramPaths caminhos, InterfaceTrabalhador& ui,
+                                     AutoAtualizacao::FabricaJanela janelaAtualizacao)
     : ui_(ui), aplicacao_(std::move(caminhos), ui) {
     TListaCaixa& lista = aplicacao_.dm1().QListaCaixa;
     lista.defineAoMudar([this, &lista] {
         emit ui_.listaCaixas(ListaCaixasTela{lista.registros(), lista.posicao()});
     });
+    aplicacao_.defineJanelaAtualizacao(std::move(janelaAtualizacao));
     aplicacao_.defineAvisoInstalacao(
         [this](bool instalando) { emit instalacaoAtualizacao(instalando); });
 }

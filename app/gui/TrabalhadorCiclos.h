@@ -35,7 +35,9 @@ enum class TipoCiclo {
 class TrabalhadorCiclos : public QObject {
     Q_OBJECT
 public:
-    TrabalhadorCiclos(ProgramPaths caminhos, InterfaceTrabalhador& ui);
+    // janelaAtualizacao makes the update download's status window; empty: none.
+    TrabalhadorCiclos(ProgramPaths caminhos, InterfaceTrabalhador& ui,
+                      AutoAtualizacao::FabricaJanela janelaAtualizacao = {});
 
     Aplicacao& aplicacao() { return aplicacao_; }
 

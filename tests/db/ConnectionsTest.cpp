@@ -62,7 +62,7 @@ protected:
     RelogioFixo relogio_;
     RecordingUserInterface ui_;
     LogArquivo log_{caminhos_, relogio_, &ui_};
-    TDMConexao conexao_{log_, ui_, relogio_};
+    TDMConexao conexao_{log_, relogio_};
     TDM1 dm1_{caminhos_, log_, ui_, conexao_};
 };
 

@@ -124,7 +124,7 @@ struct CasoExclusao {
 
 TEST_F(ExportFalhasTest, AFailingDeletionKeepsTheVersionAndIsTriedAgain) {
     const CasoExclusao casos[] = {
-        {"the product row itself (D2)",
+        {"the product row itself (refusal logged)",
          "create table reserva (codproduto integer references produto (codproduto));"
          "insert into reserva values ({a})",
          "drop table reserva", "RecebeCheque", "TabProduto - ", false, "1"},
@@ -193,7 +193,7 @@ TEST_F(ExportFalhasTest, FailureLinesNameTheTerminalAndTheKey) {
         {"employee", "funcionario", "update", "select min(codfuncionario) from funcionario",
          "update funcionario set nome = 'X' where codfuncionario = {k}", "ExportaFuncionario",
          "ERROR:  recusado neste caixa{e} - CODFUNCIONARIO:{k} - CAIXA: 1"},
-        {"barcode deletion (D2)", "codigobarra", "delete",
+        {"barcode deletion (refusal logged)", "codigobarra", "delete",
          "select min(codcodigobarra) from codigobarra",
          "delete from codigobarra where codcodigobarra = {k}", "RecebeCheque",
          "TabCodigoBarra - ERROR:  recusado neste caixa{e}"},

@@ -48,7 +48,7 @@ protected:
         item(t, v, 1, p, 1, true);
     }
 
-    TDMConexao conexao_{log_, ui_, relogio_};
+    TDMConexao conexao_{log_, relogio_};
     TDM1 dm1_{caminhos_, log_, ui_, conexao_};
 };
 

@@ -4,9 +4,12 @@
 #include "sample/LojaExemplo.h"
 #include "sample/VendasTerminalExemplo.h"
 
+#include "connections/TListaCaixa.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Result.h"
+#include "import/RecebeMovimento.h"
+#include "import/RecebeVendasCaixa.h"
 
 #include <QMap>
 #include <QSet>
@@ -59,22 +62,6 @@ QString impressao(db::Connection& c, const QString& tabela) {
                .arg(tabela));
 }
 
-// The terminal list statement of the synchronisation, verbatim.
-const char* const kListaCaixas = "select c.codcaixa, c.numerocaixa, c.ip, c.pdvoffline, c.nomedb, "
-                                 "c.datahoraexportacao, c.datahoraimportacao "
-                                 "from caixa c inner join modeloserie ms on ms.codmodeloserie = "
-                                 "c.codmodeloserie where ms.modelo = '65' and "
-                                 "c.pdvoffline is true order by c.numerocaixa";
-
-// The sales the import selects on a terminal, verbatim.
-const char* const kVendasAImportar = "select v.* from venda v inner join caixa c on c.codcaixa "
-                                     "=v.codcaixa where v.sincronizado is false and "
-                                     "cast(v.codvenda as varchar(15)) <> c.codvenda";
-
-// Closed sessions the import selects on a terminal, verbatim.
-const char* const kSessoesAImportar =
-    "select * from movimentoacumulado ma where ma.exportado is FALSE and ma.datafinal is not null";
-
 class SampleStoreTest : public SchemaDatabaseTest {
 protected:
     // Another database of this test, with the schema.
@@ -117,7 +104,7 @@ TEST_F(SampleStoreTest, TerminalListHoldsExactlyTheOfflineNfceTerminalsInTextOrd
         bancos << QStringLiteral("pdv_loja_%1").arg(i);
     const sample::ResumoLoja r = geraLoja(conexao(), 1, bancos);
 
-    const db::Result lista = conexao().executa(QString::fromLatin1(kListaCaixas));
+    const db::Result lista = conexao().executa(TListaCaixa::sql());
     const QStringList esperados = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("11"),
                                    QStringLiteral("2"), QStringLiteral("3"),  QStringLiteral("4"),
                                    QStringLiteral("5"), QStringLiteral("6"),  QStringLiteral("7"),
@@ -425,8 +412,7 @@ TEST_F(SampleSalesTest, RecordedSalesAreUnsynchronisedCompleteAndInsideClosedSes
     EXPECT_EQ(r.vendas, 80);
     EXPECT_EQ(r.codcaixa, loja_.terminais[0].codcaixa);
 
-    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) v")
-                            .arg(QString::fromLatin1(kVendasAImportar))),
+    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) v").arg(sqlVendasAImportar())),
               80);
     EXPECT_EQ(
         texto(t, QStringLiteral(
@@ -580,8 +566,7 @@ TEST_F(SampleSalesTest, RecordedSalesAreUnsynchronisedCompleteAndInsideClosedSes
         });
 
     // All sessions are closed and waiting for the import.
-    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) m")
-                            .arg(QString::fromLatin1(kSessoesAImportar))),
+    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) m").arg(sqlSessoesAImportar())),
               3);
     EXPECT_EQ(numero(t, QStringLiteral("select count(*) from movimentoacumulado")), 3);
     // Every case the import treats apart is there.
@@ -673,11 +658,9 @@ TEST_F(SampleSalesTest, ALaterRunCarriesOnAndASaleInProgressIsNotOffered) {
     EXPECT_EQ(texto(t, QStringLiteral("select codvenda from caixa")),
               QString::number(segunda.vendaAberta));
     EXPECT_EQ(numero(t, QStringLiteral("select count(*) from venda")), 19);
-    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) v")
-                            .arg(QString::fromLatin1(kVendasAImportar))),
+    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) v").arg(sqlVendasAImportar())),
               18);
-    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) m")
-                            .arg(QString::fromLatin1(kSessoesAImportar))),
+    EXPECT_EQ(numero(t, QStringLiteral("select count(*) from (%1) m").arg(sqlSessoesAImportar())),
               1);
     EXPECT_EQ(numero(t, QStringLiteral(
                             "select count(*) from movimentoacumulado where datafinal is null")),
@@ -724,9 +707,9 @@ TEST_F(SampleStoreTest, CommandLineWritesAStoreAndSalesAndRefusesBadArguments) {
         << saida.toStdString();
     EXPECT_EQ(saida.count(QLatin1Char('\n')), 1);
     EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from produto")), 40);
-    EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from (%1) c")
-                                    .arg(QString::fromLatin1(kListaCaixas))),
-              2);
+    EXPECT_EQ(
+        numero(conexao(), QStringLiteral("select count(*) from (%1) c").arg(TListaCaixa::sql())),
+        2);
 
     ASSERT_EQ(
         roda(QStringList{QStringLiteral("vendas"), QStringLiteral("--banco"), nomeDo(0),

@@ -291,7 +291,7 @@ TEST_F(SchemaUpdateFull, EmptyDatabaseReachesTheLastVersionWithEveryRequiredColu
         const ResultadoAtualizacao r = modulo.AtualizaBanco(c);
         EXPECT_TRUE(r.completo());
         EXPECT_EQ(r.versaoFinal, ultima);
-        EXPECT_EQ(modulo.versaoInicial(), -1);
+        EXPECT_EQ(r.versaoInicial, -1);
         EXPECT_EQ(modulo.status().rotulo,
                   QStringLiteral("Atualizando Banco de Dados Etapa : %1 De : %1").arg(ultima));
         EXPECT_FALSE(modulo.status().visivel);
@@ -302,8 +302,9 @@ TEST_F(SchemaUpdateFull, EmptyDatabaseReachesTheLastVersionWithEveryRequiredColu
     const int pumps = ui.mensagensProcessadas;
     {
         TDMAtualizacao modulo(ui, catalogo);
-        EXPECT_TRUE(modulo.AtualizaBanco(c).completo());
-        EXPECT_EQ(modulo.versaoInicial(), ultima);
+        const ResultadoAtualizacao r = modulo.AtualizaBanco(c);
+        EXPECT_TRUE(r.completo());
+        EXPECT_EQ(r.versaoInicial, ultima);
         EXPECT_TRUE(modulo.status().rotulo.isEmpty())
             << "a database already up to date changed the status";
     }

@@ -3,7 +3,7 @@
 #include "db/ClasseTipo.h"
 #include "db/DataHora.h"
 #include "db/DbError.h"
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 
 #include <cmath>
 
@@ -190,7 +190,7 @@ TEST_F(ValorCopiaTest, AValueThatDoesNotConvertRaisesNamingColumnAndValue) {
     try {
         const QVariant v = r.valor(0, QStringLiteral("nascimento"));
         ADD_FAILURE() << "read as " << v.toString().toStdString();
-    } catch (const db::ErroConversao& e) {
+    } catch (const db::ErroValorInvalido& e) {
         EXPECT_EQ(e.coluna(), QStringLiteral("nascimento"));
         EXPECT_EQ(e.valor(), QStringLiteral("04/11/2018"));
         EXPECT_TRUE(e.mensagem().contains(QStringLiteral("nascimento")));

@@ -43,7 +43,9 @@ public:
     void iniciaProgresso(int maximo) override { maximos.push_back(maximo); }
     void defineProgresso(qint64 posicao) override { posicoes.push_back(posicao); }
     void mostraStatus(const QString& texto) override { status.append(texto); }
+    void terminaDownload(bool recebido) override { fins.push_back(recebido); }
     std::vector<int> maximos;
+    std::vector<bool> fins;
     std::vector<qint64> posicoes;
     QStringList status;
 };

@@ -57,7 +57,7 @@ void ExportCenarioTest::SetUp() {
                   .toUtf8());
     ini.close();
     log_ = std::make_unique<LogArquivo>(caminhos_, relogio_, &ui_);
-    conexao_ = std::make_unique<TDMConexao>(*log_, ui_, relogio_);
+    conexao_ = std::make_unique<TDMConexao>(*log_, relogio_);
     dm_ = std::make_unique<TDM1>(caminhos_, *log_, ui_, *conexao_);
     dm_->ZConnection1.defineParametros(p);
 }

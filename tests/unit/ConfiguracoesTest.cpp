@@ -314,7 +314,7 @@ TEST(Configuracoes, ConversaoDePortaAceitaSoInteiroDecimal) {
         try {
             converteInteiro(texto);
             ADD_FAILURE() << "accepted";
-        } catch (const ErroConversao& e) {
+        } catch (const ErroInteiroInvalido& e) {
             const std::string esperada = "'" + s(texto) + "' is not a valid integer value";
             EXPECT_EQ(s(e.mensagem()), esperada);
             EXPECT_EQ(std::string(e.what()), esperada);

@@ -65,8 +65,8 @@ protected:
 
     void SetUp() override {
         AtualizacaoTeste::SetUp();
-        download.SetPastaPrograma(pasta.path());
-        download.SetPastaDownload("atualizacao");
+        download.definePastaPrograma(pasta.path());
+        download.definePastaDownload("atualizacao");
         download.OnIniciaDownload = [this](const QString& nome, int total) {
             inicios.push_back({nome, total});
         };
@@ -124,7 +124,7 @@ TEST_F(DownloadTest, ProgressoEConclusao) {
 }
 
 TEST_F(DownloadTest, RelogioParadoNoInicioNaoDaProgresso) {
-    download.SetRelogio([] { return quint32(1234); });
+    download.defineRelogio([] { return quint32(1234); });
     arquivos["/a.zip"] = resposta(QByteArray(64 * 1024, 'x'));
     arquivos["/a.zip"].pedacos = 4;
     arquivos["/a.zip"].intervaloMs = 10;
@@ -240,6 +240,7 @@ TEST_F(PacoteTest, Status404MostraFalhaENaoIniciaNada) {
     ASSERT_NE(janela, nullptr);
     ASSERT_FALSE(janela->status.isEmpty());
     EXPECT_EQ(s(janela->status.back()), "Falha ao baixar a atualização.");
+    EXPECT_EQ(janela->fins, std::vector<bool>{false});
     EXPECT_EQ(le(caminho("atualizacao/pacote.zip")), "nada aqui"); // what came stays
     esperaAtualizadorRestaurado();
 }
@@ -252,6 +253,7 @@ TEST_F(PacoteTest, PacoteQueNaoEZipDevolveOAtualizador) {
     EXPECT_EQ(le(caminho("atualizacao/pacote.zip")), "isto nao e um zip");
     ASSERT_NE(janela, nullptr);
     EXPECT_EQ(janela->maximos, std::vector<int>{17});
+    EXPECT_EQ(janela->fins, std::vector<bool>{true}); // the download itself went well
 }
 
 TEST_F(PacoteTest, EntradaQueSobeDePastaRecusaOPacoteInteiro) {
@@ -301,7 +303,7 @@ TEST_F(PacoteTest, NomeDoEnderecoNaoTocaArquivosDoPrograma) {
     serve("/config/arquivo.ini", resposta("[bd]\nhost=invasor\n"));
     autoAtualizacao().ExecutaAtualizador("");
     ASSERT_NE(autoAtualizacao().DMAtualizacaoAPI(), nullptr);
-    EXPECT_EQ(s(autoAtualizacao().DMAtualizacaoAPI()->CDownload1.NomeArquivo()), "arquivo.ini");
+    EXPECT_EQ(s(autoAtualizacao().DMAtualizacaoAPI()->CDownload1.nomeArquivo()), "arquivo.ini");
     esperaDownload();
     EXPECT_EQ(le(caminho("arquivo.ini")), "[bd]\nhost=10.0.0.1\n");
     EXPECT_EQ(le(caminho("atualizacao/pacote.zip")), "[bd]\nhost=invasor\n");
@@ -555,7 +557,7 @@ TEST_F(DownloadTest, HttpsSoComCertificadoVerificado) {
         ASSERT_TRUE(https.inicia());
         const ConfiguracaoAtualizacao& usada = c.confiaNaCa ? comCa : configuracao;
         fins.clear();
-        download.SetConfiguracaoTls(usada.configuracaoTls(), usada.tempoLimiteMs);
+        download.defineConfiguracaoTls(usada.configuracaoTls(), usada.tempoLimiteMs);
         download.Baixar(https.endereco() + "/a.zip");
         ASSERT_TRUE(test::esperaAte([this] { return !download.emAndamento(); }));
         ASSERT_EQ(fins.size(), 1u);

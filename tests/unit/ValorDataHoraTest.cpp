@@ -1,6 +1,6 @@
 #include "db/ClasseTipo.h"
 #include "db/DataHora.h"
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +218,7 @@ TEST(ValorDataHoraParametro, SendsTextTheServerReadsBackToTheSameValue) {
     }
     // A date that is not one is refused, never sent as empty text.
     for (const QVariant& invalido : {QVariant(QDateTime()), QVariant(QDate()), QVariant(QTime())})
-        EXPECT_THROW(db::textoDoParametro(invalido), db::ErroConversao);
+        EXPECT_THROW(db::textoDoParametro(invalido), db::ErroValorInvalido);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "db/ClasseTipo.h"
 #include "db/DataHora.h"
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST(ValorTextoServidor, TextThatIsNoValueRaisesWithTheValue) {
         try {
             const QVariant lido = doServidor(c.oid, c.texto);
             ADD_FAILURE() << "read as " << lido.toString().toStdString();
-        } catch (const db::ErroConversao& e) {
+        } catch (const db::ErroValorInvalido& e) {
             EXPECT_EQ(e.valor(), QString::fromUtf8(c.texto));
             EXPECT_TRUE(e.mensagem().contains(QString::fromUtf8(c.texto)));
         }
@@ -115,7 +115,7 @@ TEST(ValorTextoCodificacao, TextIsDecodedAndEncodedWithTheConnectionsCodec) {
     try {
         db::textoDoParametro(QStringLiteral("Açúcar 日本"), w1252);
         ADD_FAILURE() << "a character without a byte was sent";
-    } catch (const db::ErroConversao& e) {
+    } catch (const db::ErroValorInvalido& e) {
         EXPECT_EQ(e.valor(), QStringLiteral("Açúcar 日本"));
     }
 }
@@ -170,7 +170,7 @@ TEST(ValorTextoNaClasse, AValueWithoutMeaningInTheClassRaisesNamingTheColumn) {
         try {
             db::lerNaClasse(c.valor, c.classe, QStringLiteral("idade"));
             ADD_FAILURE() << "converted";
-        } catch (const db::ErroConversao& e) {
+        } catch (const db::ErroValorInvalido& e) {
             EXPECT_EQ(e.coluna(), QStringLiteral("idade"));
             EXPECT_TRUE(e.mensagem().contains(QStringLiteral("idade")));
             EXPECT_FALSE(e.valor().isEmpty());

@@ -1,4 +1,4 @@
-#include "db/ErroConversao.h"
+#include "db/ErroValorInvalido.h"
 
 namespace qv::db {
 
@@ -10,7 +10,7 @@ QString textoDaMensagem(const QString& coluna, const QString& valor) {
 }
 } // namespace
 
-ErroConversao::ErroConversao(QString coluna, QString valor)
+ErroValorInvalido::ErroValorInvalido(QString coluna, QString valor)
     : DbError(textoDaMensagem(coluna, valor)), coluna_(std::move(coluna)),
       valor_(std::move(valor)) {}
 
