@@ -1,0 +1,224 @@
+#include "support/ImportFixture.h"
+
+#include "app/Aplicacao.h"
+#include "connections/EstadoCaixas.h"
+#include "connections/SituacaoCentral.h"
+#include "connections/TDM1.h"
+#include "connections/TDMConexao.h"
+#include "db/DataHora.h"
+#include "import/RecebeCaixas.h"
+
+#include <QFile>
+
+namespace qv::test {
+namespace {
+
+class RelogioAjustavel : public Clock {
+public:
+    QDateTime agora() const override { return momento; }
+    QDateTime momento{QDate(2026, 12, 13), QTime(10, 0, 0, 123)};
+};
+
+// The situation of each terminal kept in the central database: written at
+// each step's end through the cycle's central connection, read back by a
+// new record (a restart, another copy).
+class SituacaoCaixasTest : public ImportacaoTeste {
+protected:
+    void SetUp() override {
+        ImportacaoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const auto p = parametros();
+        QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[bd]\nhost=%1\nnome=%2\n[dadosbanco]\nlogin=%5\nsenha=%3\n"
+                                 "porta=%4\n[pdv]\nlogin=%5\nsenha=%3\nporta=%4\n[conexao]\n"
+                                 "tempolimite=3\n[exportacao]\nesperaInicialMs=0\n")
+                      .arg(p.servidor, p.banco, p.senha, QString::number(p.porta), p.usuario)
+                      .toUtf8());
+        ini.close();
+        ASSERT_TRUE(dm1_.ConectaBanco());
+        estado_.defineGravador(&gravador_);
+    }
+
+    void ciclo() {
+        AjustesImportacao ajustes;
+        ajustes.esperaInicialMs = 0;
+        ajustes.estado = &estado_;
+        RecebeCaixas(dm1_, conexao_.DBPostgres, log_, ui_, {}, ajustes);
+    }
+    // Terminal 1's sales numbered 2 cannot write their items.
+    void recusaItensDaVendaDois() {
+        executa(central(),
+                QStringLiteral("create function recusa_item() returns trigger language plpgsql as "
+                               "$$ begin if exists (select 1 from venda where codvenda = "
+                               "new.codvenda and numeronf = 2) then raise exception "
+                               "'item recusado'; end if; return new; end $$"));
+        executa(central(), QStringLiteral("create trigger recusa_item before insert on "
+                                          "produtovenda for each row execute procedure "
+                                          "recusa_item()"));
+    }
+    void vendaComItem(int numeronf, long long p) {
+        const long long v =
+            venda(terminal(), 1, numeronf, sessao(terminal(), 1, momento(8, numeronf), QVariant()));
+        item(terminal(), v, 1, p, 1, true);
+    }
+    QString texto(const QString& sql) { return valor(central(), sql).toString(); }
+    int linhasLog(const QString& trecho) { return int(textoLog().count(trecho)); }
+
+    TDMConexao conexao_{log_, ui_, relogio_};
+    TDM1 dm1_{caminhos_, log_, ui_, conexao_};
+    RelogioAjustavel horas_;
+    EstadoCaixas estado_{horas_};
+    GravaSituacaoCentral gravador_{dm1_.ZConnection1, log_};
+};
+
+TEST_F(SituacaoCaixasTest, EverythingTheWindowShowsIsReadBackByANewRecord) {
+    const long long p = produto(QStringLiteral("Normal"), 10);
+    recusaItensDaVendaDois();
+    vendaComItem(1, p);
+    vendaComItem(2, p);
+    ciclo();
+    // An export that met a failure, with entries left for the next cycle.
+    horas_.momento = horas_.momento.addSecs(60);
+    estado_.inicioExportacao(1, QStringLiteral("1"));
+    estado_.pendentesExportacao(1, QStringLiteral("offline_produto"), 41);
+    estado_.pendentesExportacao(1, QStringLiteral("offline_cliente"), 2);
+    estado_.erroExportacao(1, QStringLiteral("produto"),
+                           QStringLiteral("valor 'ação' recusado\nna linha 2"));
+    estado_.falhaItem(1, LadoCiclo::Exportacao, QStringLiteral("produto"), 77);
+    estado_.fimExportacao(1, true);
+
+    const SituacaoCaixa escrita = *estado_.situacao(1);
+    RelogioAjustavel outroRelogio;
+    EstadoCaixas nova(outroRelogio);
+    nova.carrega(leSituacoesCentrais(central()));
+    const std::optional<SituacaoCaixa> lida = nova.situacao(1);
+    ASSERT_TRUE(lida.has_value());
+    EXPECT_EQ(lida->numerocaixa, QStringLiteral("1"));
+    EXPECT_FALSE(lida->ultimaImportacao.has_value()) << "an import with a failed sale";
+    EXPECT_EQ(lida->tentativaImportacao, QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0, 123)));
+    EXPECT_TRUE(lida->importacaoFalhou);
+    ASSERT_TRUE(lida->ultimoErroImportacao.has_value());
+    EXPECT_EQ(lida->ultimoErroImportacao->tabela, escrita.ultimoErroImportacao->tabela);
+    EXPECT_TRUE(lida->ultimoErroImportacao->mensagem.contains(QStringLiteral("item recusado")));
+    EXPECT_EQ(lida->vendasPendentes, 1);
+    EXPECT_FALSE(lida->ultimaExportacao.has_value());
+    EXPECT_TRUE(lida->exportacaoFalhou);
+    ASSERT_TRUE(lida->ultimoErroExportacao.has_value());
+    EXPECT_EQ(lida->ultimoErroExportacao->quando,
+              QDateTime(QDate(2026, 12, 13), QTime(10, 1, 0, 123)));
+    EXPECT_EQ(lida->ultimoErroExportacao->tabela, QStringLiteral("produto"));
+    EXPECT_EQ(lida->ultimoErroExportacao->mensagem,
+              QStringLiteral("valor 'ação' recusado\nna linha 2"));
+    EXPECT_EQ(lida->pendentesPorTabela, escrita.pendentesPorTabela);
+    ASSERT_EQ(lida->falhas.size(), 2u);
+    EXPECT_EQ(lida->falhas[0].lado, LadoCiclo::Exportacao);
+    EXPECT_EQ(lida->falhas[0].codigo, 77);
+    EXPECT_EQ(lida->falhas[0].mensagem, QStringLiteral("valor 'ação' recusado\nna linha 2"));
+    EXPECT_EQ(lida->falhas[1].lado, LadoCiclo::Importacao);
+    EXPECT_EQ(lida->falhas[1].tabela, QStringLiteral("venda"));
+    EXPECT_EQ(lida->atualizadoEm, escrita.atualizadoEm);
+
+    // The export goes through next time: its failure stays on record as the
+    // last one, the attempt no longer counts as failed.
+    horas_.momento = horas_.momento.addSecs(60);
+    estado_.inicioExportacao(1, QStringLiteral("1"));
+    estado_.fimExportacao(1, true);
+    nova.carrega(leSituacoesCentrais(central()));
+    EXPECT_FALSE(nova.situacao(1)->exportacaoFalhou);
+    EXPECT_EQ(nova.situacao(1)->ultimaExportacao, horas_.momento);
+    EXPECT_EQ(nova.situacao(1)->ultimoErroExportacao->tabela, QStringLiteral("produto"));
+    EXPECT_TRUE(nova.situacao(1)->pendentesPorTabela.empty());
+    ASSERT_EQ(nova.situacao(1)->falhas.size(), 1u) << "the entry went through";
+    EXPECT_EQ(nova.situacao(1)->falhas[0].tabela, QStringLiteral("venda"));
+}
+
+// Times travel as they were taken, to the millisecond, in any time zone.
+TEST_F(SituacaoCaixasTest, FailingSalesFirstFailureAndCountGrowOverTwoCyclesValor) {
+    const long long p = produto(QStringLiteral("Normal"), 10);
+    recusaItensDaVendaDois();
+    vendaComItem(1, p);
+    const long long falha = [&] {
+        const long long v =
+            venda(terminal(), 1, 2, sessao(terminal(), 1, momento(8, 2), QVariant()));
+        item(terminal(), v, 1, p, 1, true);
+        return v;
+    }();
+    ciclo();
+    horas_.momento = QDateTime(QDate(2026, 12, 13), QTime(11, 30, 5, 456));
+    ciclo();
+
+    const QString sql = QStringLiteral(
+        "select primeirafalha::text || ' ' || ultimafalha::text || ' ' || tentativas || ' ' || "
+        "mensagem from situacao_caixa_falha where codcaixa = 1 and lado = 'importacao' and "
+        "tabela = 'venda' and codigo = %1");
+    const QString linha = texto(sql.arg(falha));
+    EXPECT_TRUE(
+        linha.startsWith(QStringLiteral("2026-12-13 10:00:00.123 2026-12-13 11:30:05.456 2 ")))
+        << linha.toStdString();
+    EXPECT_TRUE(linha.contains(QStringLiteral("item recusado"))) << linha.toStdString();
+    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from situacao_caixa_falha")), 1);
+    EXPECT_EQ(texto(QStringLiteral("select vendaspendentes || ' ' || importacaofalhou || ' ' || "
+                                   "tentativaimportacao from situacao_caixa")),
+              QStringLiteral("1 true 2026-12-13 11:30:05.456"));
+
+    // Once it arrives it is no longer failing.
+    executa(central(), QStringLiteral("drop trigger recusa_item on produtovenda"));
+    horas_.momento = horas_.momento.addSecs(3600);
+    ciclo();
+    EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from situacao_caixa_falha")), 0);
+    EXPECT_EQ(texto(QStringLiteral("select vendaspendentes || ' ' || importacaofalhou || ' ' || "
+                                   "ultimaimportacao from situacao_caixa")),
+              QStringLiteral("0 false 2026-12-13 12:30:05.456"));
+}
+
+// A store whose central database predates the tables (its schema run
+// failed, or an older copy set it up) loses the lasting copy, nothing else.
+TEST_F(SituacaoCaixasTest, CentralDatabaseWithoutTheTablesStillRunsTheCycle) {
+    executa(central(), QStringLiteral("drop table situacao_caixa, situacao_caixa_pendente, "
+                                      "situacao_caixa_falha"));
+    const long long p = produto(QStringLiteral("Normal"), 10);
+    vendaComItem(1, p);
+    ciclo();
+    vendaComItem(2, p);
+    ciclo();
+
+    EXPECT_EQ(contagem(QStringLiteral("venda")), 2);
+    EXPECT_FALSE(valor(central(), QStringLiteral("select datahoraimportacao from caixa where "
+                                                 "codcaixa = 1"))
+                     .isNull());
+    ASSERT_TRUE(estado_.situacao(1).has_value());
+    EXPECT_EQ(estado_.situacao(1)->ultimaImportacao, horas_.momento);
+    // Logged once, not at every terminal of every cycle.
+    EXPECT_EQ(linhasLog(QStringLiteral("A situação dos caixas não foi gravada no banco central")),
+              1)
+        << textoLog().toStdString();
+}
+
+// The program's own wiring: a cycle of one run writes, the next run's
+// start-up reads it back.
+TEST_F(SituacaoCaixasTest, ASituationWrittenByOneRunIsThereAfterARestart) {
+    executa(central(),
+            QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, "
+                           "ip, nomedb) values (3, '3', 1, true, '127.0.0.9', 'pdv_desligado')"));
+    {
+        Aplicacao primeira(caminhos_, ui_);
+        ASSERT_TRUE(primeira.atualizaBancos().prontoParaCiclos());
+        ASSERT_TRUE(primeira.importa({}).completo);
+    }
+    Aplicacao segunda(caminhos_, ui_);
+    EXPECT_FALSE(segunda.estadoCaixas().situacao(3).has_value());
+    ASSERT_TRUE(segunda.atualizaBancos().prontoParaCiclos());
+    const std::optional<SituacaoCaixa> desligado = segunda.estadoCaixas().situacao(3);
+    ASSERT_TRUE(desligado.has_value());
+    EXPECT_TRUE(desligado->importacaoFalhou);
+    ASSERT_TRUE(desligado->ultimoErroImportacao.has_value());
+    EXPECT_EQ(desligado->ultimoErroImportacao->tabela, QStringLiteral("ConectaBancoPDV"));
+    const std::optional<SituacaoCaixa> alcancado = segunda.estadoCaixas().situacao(1);
+    ASSERT_TRUE(alcancado.has_value());
+    EXPECT_TRUE(alcancado->ultimaImportacao.has_value());
+    EXPECT_FALSE(alcancado->importacaoFalhou);
+}
+
+} // namespace
+} // namespace qv::test
