@@ -220,5 +220,30 @@ TEST_F(SituacaoCaixasTest, ASituationWrittenByOneRunIsThereAfterARestart) {
     EXPECT_FALSE(alcancado->importacaoFalhou);
 }
 
+// The purge's warning, a week before a terminal stops holding change-log
+// entries back, is part of the situation while it lasts.
+TEST_F(SituacaoCaixasTest, PurgeWarningIsKeptWhileItLasts) {
+    executa(central(),
+            QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, "
+                           "ip, nomedb, versao_produto, ultimaatualizacao) values (3, '3', 1, "
+                           "true, '127.0.0.9', 'pdv_desligado', 5, localtimestamp - interval "
+                           "'25 days 1 hour')"));
+    const QString aviso =
+        QStringLiteral("select coalesce(avisopurga, '-') from situacao_caixa where codcaixa = 3");
+    Aplicacao aplicacao(caminhos_, ui_);
+    ASSERT_TRUE(aplicacao.atualizaBancos().prontoParaCiclos());
+    ASSERT_TRUE(aplicacao.exporta({}).completo);
+    EXPECT_TRUE(texto(aviso).startsWith(QStringLiteral("Caixa 3 sem exportação completa desde ")))
+        << texto(aviso).toStdString();
+    EXPECT_TRUE(texto(aviso).contains(QStringLiteral("em 5 dias deixa de segurar a limpeza")));
+    EXPECT_EQ(aplicacao.estadoCaixas().situacao(3)->avisoPurga, texto(aviso));
+
+    // Back within the retention: the warning goes.
+    executa(central(), QStringLiteral("update caixa set ultimaatualizacao = localtimestamp where "
+                                      "codcaixa = 3"));
+    ASSERT_TRUE(aplicacao.exporta({}).completo);
+    EXPECT_EQ(texto(aviso), QStringLiteral("-"));
+}
+
 } // namespace
 } // namespace qv::test
