@@ -9,6 +9,9 @@
 #include "import/RecebeCaixas.h"
 
 #include <QFile>
+#include <QThread>
+
+#include <thread>
 
 namespace qv::test {
 namespace {
@@ -61,6 +64,12 @@ protected:
         const long long v =
             venda(terminal(), 1, numeronf, sessao(terminal(), 1, momento(8, numeronf), QVariant()));
         item(terminal(), v, 1, p, 1, true);
+    }
+    // Terminal 3, switched off.
+    void caixaDesligado() {
+        executa(central(), QStringLiteral("insert into caixa (codcaixa, numerocaixa, "
+                                          "codmodeloserie, pdvoffline, ip, nomedb) values (3, "
+                                          "'3', 1, true, '127.0.0.9', 'pdv_desligado')"));
     }
     QString texto(const QString& sql) { return valor(central(), sql).toString(); }
     int linhasLog(const QString& trecho) { return int(textoLog().count(trecho)); }
@@ -198,9 +207,7 @@ TEST_F(SituacaoCaixasTest, CentralDatabaseWithoutTheTablesStillRunsTheCycle) {
 // The program's own wiring: a cycle of one run writes, the next run's
 // start-up reads it back.
 TEST_F(SituacaoCaixasTest, ASituationWrittenByOneRunIsThereAfterARestart) {
-    executa(central(),
-            QStringLiteral("insert into caixa (codcaixa, numerocaixa, codmodeloserie, pdvoffline, "
-                           "ip, nomedb) values (3, '3', 1, true, '127.0.0.9', 'pdv_desligado')"));
+    caixaDesligado();
     {
         Aplicacao primeira(caminhos_, ui_);
         ASSERT_TRUE(primeira.atualizaBancos().prontoParaCiclos());
@@ -243,6 +250,59 @@ TEST_F(SituacaoCaixasTest, PurgeWarningIsKeptWhileItLasts) {
                                       "codcaixa = 3"));
     ASSERT_TRUE(aplicacao.exporta({}).completo);
     EXPECT_EQ(texto(aviso), QStringLiteral("-"));
+}
+
+// A cycle run by another copy (a scheduled command-line run, another PC)
+// reaches the window's record when its next cycle starts.
+TEST_F(SituacaoCaixasTest, AnotherRunsResultReachesTheRecordAtTheNextCycle) {
+    caixaDesligado();
+    Aplicacao janela(caminhos_, ui_);
+    ASSERT_TRUE(janela.atualizaBancos().prontoParaCiclos());
+    {
+        Aplicacao linhaDeComando(caminhos_, ui_);
+        ASSERT_TRUE(linhaDeComando.atualizaBancos().prontoParaCiclos());
+        ASSERT_TRUE(linhaDeComando.importa({}).completo);
+    }
+    EXPECT_FALSE(janela.estadoCaixas().situacao(3).has_value());
+    ASSERT_TRUE(janela.exporta({}).completo);
+    const std::optional<SituacaoCaixa> s = janela.estadoCaixas().situacao(3);
+    ASSERT_TRUE(s.has_value());
+    ASSERT_TRUE(s->ultimoErroImportacao.has_value()) << "the other run's import";
+    EXPECT_EQ(s->ultimoErroImportacao->tabela, QStringLiteral("ConectaBancoPDV"));
+    ASSERT_TRUE(s->ultimoErroExportacao.has_value()) << "its own export";
+    // And the import side the other run wrote is still there after the export's write.
+    EXPECT_EQ(texto(QStringLiteral("select importacaofalhou::text || exportacaofalhou::text from "
+                                   "situacao_caixa where codcaixa = 3")),
+              QStringLiteral("truetrue"));
+}
+
+// Two copies on two PCs writing the same terminal's row at once: the second
+// waits for the first and updates the row it inserted.
+TEST_F(SituacaoCaixasTest, TwoCopiesWritingOneTerminalAtOnceBothLand) {
+    db::Connection outra;
+    outra.defineParametros(parametros());
+    outra.abreTransacao();
+    outra.executa(QStringLiteral("insert into situacao_caixa (codcaixa, numerocaixa, "
+                                 "ultimaexportacao) values (1, '1', '2026-12-13 09:00:00.5')"));
+    std::thread copia([this] {
+        estado_.inicioImportacao(1, QStringLiteral("1"));
+        estado_.fimImportacao(1, true);
+    });
+    bool esperou = false;
+    for (int i = 0; i < 200 && !esperou; ++i) {
+        esperou = numero(central(), QStringLiteral("select count(*) from pg_stat_activity where "
+                                                   "datname = current_database() and "
+                                                   "wait_event_type = 'Lock'")) > 0;
+        if (!esperou) QThread::msleep(25);
+    }
+    outra.confirmaTransacao();
+    copia.join();
+    EXPECT_TRUE(esperou);
+    EXPECT_EQ(texto(QStringLiteral("select ultimaexportacao::text || ' ' || ultimaimportacao::text "
+                                   "from situacao_caixa where codcaixa = 1")),
+              QStringLiteral("2026-12-13 09:00:00.5 2026-12-13 10:00:00.123"));
+    EXPECT_EQ(linhasLog(QStringLiteral("A situação dos caixas não foi gravada")), 0)
+        << textoLog().toStdString();
 }
 
 } // namespace
