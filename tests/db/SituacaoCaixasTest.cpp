@@ -6,9 +6,11 @@
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "db/DataHora.h"
+#include "db/DbError.h"
 #include "import/RecebeCaixas.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <thread>
@@ -303,6 +305,45 @@ TEST_F(SituacaoCaixasTest, TwoCopiesWritingOneTerminalAtOnceBothLand) {
               QStringLiteral("2026-12-13 09:00:00.5 2026-12-13 10:00:00.123"));
     EXPECT_EQ(linhasLog(QStringLiteral("A situação dos caixas não foi gravada")), 0)
         << textoLog().toStdString();
+}
+
+// An older store's central database in SQL_ASCII: what a server said,
+// accents and all, reads back as it was written.
+TEST(SituacaoCentralValor, TextRoundTripsThroughAnSqlAsciiCentralDatabase) {
+    QString banco;
+    try {
+        banco = criaBancoComCodificacao(QStringLiteral("qvsituacao"), QStringLiteral("SQL_ASCII"));
+    } catch (const db::DbError& e) {
+        if (qgetenv("CI") == "true") FAIL() << e.mensagem().toStdString();
+        GTEST_SKIP() << e.mensagem().toStdString();
+    }
+    const std::unique_ptr<const QString, void (*)(const QString*)> apaga(
+        &banco, [](const QString* n) { apagaBanco(*n); });
+    db::Connection central;
+    central.defineParametros(parametrosServidor(banco));
+    QFile script(QStringLiteral(QV_SOURCE_DIR "/schema/sql/0047_situacao_caixas.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    central.executaSimples(QString::fromUtf8(script.readAll()));
+
+    QTemporaryDir pasta;
+    RelogioAjustavel relogio;
+    LogArquivo log(ProgramPaths(pasta.path()), relogio, nullptr);
+    GravaSituacaoCentral gravador(central, log);
+    EstadoCaixas estado(relogio);
+    estado.defineGravador(&gravador);
+    const QString mensagem = QStringLiteral("preço inválido — ação «x»");
+    estado.inicioImportacao(1, QStringLiteral("1"));
+    estado.erroImportacao(1, QStringLiteral("RecebeProdutoVenda"), mensagem);
+    estado.falhaItem(1, LadoCiclo::Importacao, QStringLiteral("venda"), 5);
+    estado.fimImportacao(1, true);
+
+    const std::vector<SituacaoCaixa> lidas = leSituacoesCentrais(central);
+    ASSERT_EQ(lidas.size(), 1u);
+    ASSERT_TRUE(lidas[0].ultimoErroImportacao.has_value());
+    EXPECT_EQ(lidas[0].ultimoErroImportacao->mensagem, mensagem);
+    ASSERT_EQ(lidas[0].falhas.size(), 1u);
+    EXPECT_EQ(lidas[0].falhas[0].mensagem, mensagem);
+    EXPECT_EQ(lidas[0].tentativaImportacao, relogio.momento);
 }
 
 } // namespace
