@@ -128,6 +128,11 @@ void EstadoCaixas::vendasPendentes(long long codcaixa, long long quantidade) {
     registro(codcaixa).situacao.vendasPendentes = quantidade;
 }
 
+void EstadoCaixas::transacoesRepetidas(long long codcaixa, long long quantidade) {
+    QMutexLocker trava(&trava_);
+    registro(codcaixa).situacao.transacoesRepetidas = quantidade;
+}
+
 void EstadoCaixas::fimImportacao(long long codcaixa, bool sucesso) {
     const QDateTime agora = relogio_.agora();
     FimPasso fim;

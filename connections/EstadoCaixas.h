@@ -53,6 +53,10 @@ struct SituacaoCaixa {
     std::optional<ErroCaixa> ultimoErroImportacao;
     // Sales the last import left undelivered (failed, to be sent again).
     std::optional<long long> vendasPendentes;
+    // Transactions of the last import's sales that the central server
+    // refused for another writer (a deadlock, a serialization failure) and
+    // that ran again.
+    long long transacoesRepetidas = 0;
     // Change-log entries still pending per table after the last export
     // (only tables with something pending are listed).
     std::map<QString, long long> pendentesPorTabela;
@@ -105,6 +109,7 @@ public:
     void inicioImportacao(long long codcaixa, const QString& numerocaixa);
     void erroImportacao(long long codcaixa, const QString& tabela, const QString& mensagem);
     void vendasPendentes(long long codcaixa, long long quantidade);
+    void transacoesRepetidas(long long codcaixa, long long quantidade);
     // `sucesso`: every sale and session of the terminal was gone over.
     void fimImportacao(long long codcaixa, bool sucesso);
 

@@ -6,6 +6,7 @@
 #include "import/ChavesReservadas.h"
 #include "import/LeituraEstoque.h"
 #include "import/MovimentoEstoque.h"
+#include "import/TentativaEmLote.h"
 
 #include <QDate>
 
@@ -114,11 +115,14 @@ long long enfileiraBaixaEstoque(const AmbienteImportacao& ambiente, TransacaoEmL
 long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura,
                        long long codproduto, long long codbaixar, long long codvenda,
                        long long sequencia, double quantidadeOrigem, double quantidade) {
-    TransacaoEmLote transacao(ambiente.estoque);
-    const long long codproducao =
-        enfileiraBaixaEstoque(ambiente, transacao, leitura, codproduto, codbaixar, codvenda,
-                              sequencia, quantidadeOrigem, quantidade);
-    transacao.confirma();
+    long long codproducao = 0;
+    repeteSeConcorrente(ambiente.estoque, ambiente.lidos.transacoesRepetidas, [&] {
+        TransacaoEmLote transacao(ambiente.estoque);
+        travaProdutos(transacao, leitura.produtosEnvolvidos(codproduto));
+        codproducao = enfileiraBaixaEstoque(ambiente, transacao, leitura, codproduto, codbaixar,
+                                            codvenda, sequencia, quantidadeOrigem, quantidade);
+        transacao.confirma();
+    });
     return codproducao;
 }
 

@@ -11,8 +11,9 @@ class TransacaoEmLote;
 // component's debit, or the debit of the origin product or of the product
 // itself, and the item's flags. A stop anywhere leaves none of it. The
 // origin product's stock column follows the sold product's flag. Works on
-// what `leitura` read of the product. Returns the production record made
-// (0 for none).
+// what `leitura` read of the product. The products' rows are taken in the
+// order of their keys first, and a transaction refused for another writer
+// runs again. Returns the production record made (0 for none).
 long long BaixaEstoque(const AmbienteImportacao& ambiente, const LeituraEstoque& leitura,
                        long long codproduto, long long codbaixar, long long codvenda,
                        long long sequencia, double quantidadeOrigem, double quantidade);

@@ -91,9 +91,9 @@ void ItemVenda::enfileiraPostagem(const AmbienteImportacao& ambiente, TransacaoE
 }
 
 void ItemVenda::posta(const AmbienteImportacao& ambiente, long long vendaCentral) {
-    TransacaoEmLote transacao(ambiente.estoque);
-    enfileiraPostagem(ambiente, transacao, vendaCentral);
-    transacao.confirma();
+    const ItemCentral i = central(alvo);
+    BaixaEstoque(ambiente, leitura, i.codproduto, i.codbaixar, vendaCentral, i.sequencia,
+                 i.quantidadeproduto, i.quantidade);
 }
 
 void ItemVenda::volta(const AmbienteImportacao& ambiente) {

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
+#include "import/MovimentoEstoque.h"
 #include "import/TentativaEmLote.h"
 #include "import/TransacaoEmLote.h"
 
@@ -88,22 +89,37 @@ void ItensVendaNova::posta(const AmbienteImportacao& ambiente) {
 }
 
 bool ItensVendaNova::enviaPostagem(const AmbienteImportacao& ambiente) {
-    postagem_ = std::make_unique<TransacaoEmLote>(ambiente.estoque);
-    const bool enviada = tentativaEmLote(ambiente.estoque, [&] {
-        for (ItemVenda& item : itens_)
-            if (item.postar) item.enfileiraPostagem(ambiente, *postagem_, vendaCentral_);
-        postagem_->confirmaSemEsperar();
-    });
+    const bool enviada = tentativaEmLote(ambiente.estoque, ambiente.lidos.transacoesRepetidas,
+                                         [&] { enviaTransacao(ambiente); });
     if (!enviada) postagem_.reset();
     return enviada;
 }
 
+void ItensVendaNova::enviaTransacao(const AmbienteImportacao& ambiente) {
+    postagem_ = std::make_unique<TransacaoEmLote>(ambiente.estoque);
+    // Every row the sale's postings move, taken in one order before any is,
+    // whatever the order of its items.
+    std::vector<long long> produtos;
+    for (ItemVenda& item : itens_)
+        if (item.postar)
+            for (long long p : item.leitura.produtosEnvolvidos(item.codproduto()))
+                produtos.push_back(p);
+    travaProdutos(*postagem_, std::move(produtos));
+    for (ItemVenda& item : itens_)
+        if (item.postar) item.enfileiraPostagem(ambiente, *postagem_, vendaCentral_);
+    postagem_->confirmaSemEsperar();
+}
+
 void ItensVendaNova::concluiPostagem(const AmbienteImportacao& ambiente) {
-    std::unique_ptr<TransacaoEmLote> postagem = std::move(postagem_);
+    // Refused for another writer, the transaction is sent again and read back at once.
     const bool postados =
-        postagem && tentativaEmLote(ambiente.estoque, [&] { postagem->recebeConfirmacao(); });
+        postagem_ && tentativaEmLote(ambiente.estoque, ambiente.lidos.transacoesRepetidas, [&] {
+            if (!postagem_) enviaTransacao(ambiente);
+            const std::unique_ptr<TransacaoEmLote> postagem = std::move(postagem_);
+            postagem->recebeConfirmacao();
+        });
     // Rolls back what did not commit before an item posts on its own.
-    postagem.reset();
+    postagem_.reset();
     for (ItemVenda& item : itens_) {
         if (item.postar && !postados) item.posta(ambiente, vendaCentral_);
         item.volta(ambiente);

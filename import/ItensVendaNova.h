@@ -46,7 +46,8 @@ public:
     // on: the postings' transaction sent without waiting (true), or nothing
     // sent (false, the server refused to take it) and concluiPostagem posts
     // item by item. Until concluiPostagem nothing else may use the stock
-    // connection.
+    // connection. A transaction refused for another writer is sent again
+    // (and counted) before the items go one by one.
     bool enviaPostagem(const AmbienteImportacao& ambiente);
     void concluiPostagem(const AmbienteImportacao& ambiente);
     // When the transaction was refused: each item copied, posted and given
@@ -54,6 +55,9 @@ public:
     void gravaUmAUm(const AmbienteImportacao& ambiente);
 
 private:
+    // The postings' transaction, its rows taken first, sent without waiting.
+    void enviaTransacao(const AmbienteImportacao& ambiente);
+
     std::deque<ItemVenda> itens_;
     std::vector<int> posicoes_;
     long long vendaCentral_ = 0;

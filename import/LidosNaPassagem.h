@@ -12,7 +12,8 @@ namespace qv {
 
 // What one terminal's pass has read once and need not read again: the
 // store's stock settings, and the central copies of the sessions its sales
-// belong to (the closed ones are copied again by the session step itself).
+// belong to (the closed ones are copied again by the session step itself);
+// and what it counted on the way.
 struct LidosNaPassagem {
     std::optional<ConfiguracaoEstoque> configuracao;
     QHash<QString, MovimentoCentral> movimentos; // by the terminal's session key
@@ -23,6 +24,9 @@ struct LidosNaPassagem {
     ChavesReservadas pagamentos{QStringLiteral("pgtomovimentoecf"),
                                 QStringLiteral("codpgtomovimentoecf")};
     ChavesReservadas vendas{QStringLiteral("venda"), QStringLiteral("codvenda")};
+    // Transactions the server refused for another writer (a deadlock, a
+    // serialization failure) and that ran again.
+    int transacoesRepetidas = 0;
 };
 
 } // namespace qv

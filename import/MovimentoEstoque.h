@@ -3,6 +3,7 @@
 #include "import/TransacaoEmLote.h"
 
 #include <QString>
+#include <vector>
 
 namespace qv {
 
@@ -29,5 +30,12 @@ private:
     TransacaoEmLote& transacao_;
     long long sequencia_;
 };
+
+// Takes the rows of the products a transaction is about to move, in one
+// statement and in the order of their keys, before it moves any: two
+// transactions moving the same products (two terminals' sales, items in any
+// order) then wait for each other instead of deadlocking. A product listed
+// twice or not moved after all does no harm; fewer than two need no step.
+void travaProdutos(TransacaoEmLote& transacao, std::vector<long long> codprodutos);
 
 } // namespace qv

@@ -20,11 +20,12 @@ bool recebeItensEmLote(const AmbienteImportacao& ambiente, const db::Result& ite
                        long long vendaCentral) {
     ItensVendaNova novos;
     if (!novos.prepara(ambiente, itens, vendaCentral)) return false;
-    const bool inseridos = tentativaEmLote(ambiente.central, [&] {
-        TransacaoEmLote transacao(ambiente.central);
-        novos.enfileira(transacao);
-        novos.recebe(transacao.confirma());
-    });
+    const bool inseridos =
+        tentativaEmLote(ambiente.central, ambiente.lidos.transacoesRepetidas, [&] {
+            TransacaoEmLote transacao(ambiente.central);
+            novos.enfileira(transacao);
+            novos.recebe(transacao.confirma());
+        });
     if (inseridos)
         novos.posta(ambiente);
     else

@@ -1,5 +1,6 @@
 #include "import/RecebeVendasCaixa.h"
 
+#include "connections/EstadoCaixas.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Lote.h"
@@ -230,6 +231,8 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
             sincroniza(tc, chegada.completa);
     }
     pendencias.conclui();
+    if (ambiente.estado)
+        ambiente.estado->transacoesRepetidas(ambiente.codcaixa, ambiente.lidos.transacoesRepetidas);
     return vendas.linhas() - sincronizadas;
 }
 

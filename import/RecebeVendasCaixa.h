@@ -18,6 +18,9 @@ QString sqlVendasAImportar();
 // the next sale goes on. Either way it is delivered again next cycle. A stop
 // request ends the pass before the next sale, never inside one. Returns the
 // sales found and left unflagged, none when they could not be selected.
+// The central transactions the server refused for another writer and that
+// ran again are counted in ambiente.lidos and, at the pass's end, given to
+// ambiente.estado.
 std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente);
 
 // Sets the terminal sale's sincronizado without waiting for the terminal:

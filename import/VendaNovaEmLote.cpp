@@ -45,7 +45,7 @@ VendaNovaEmLote gravaVendaNovaEmLote(const AmbienteImportacao& ambiente, db::Row
     } catch (const std::exception&) {
         return fim;
     }
-    fim.gravada = tentativaEmLote(ambiente.central, [&] {
+    fim.gravada = tentativaEmLote(ambiente.central, ambiente.lidos.transacoesRepetidas, [&] {
         TransacaoEmLote transacao(ambiente.central);
         const db::RowEditor::Comando linhaVenda = venda.insercao();
         const int posicao = transacao.adiciona(linhaVenda.sql, linhaVenda.parametros);

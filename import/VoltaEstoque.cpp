@@ -1,6 +1,7 @@
 #include "import/VoltaEstoque.h"
 
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "export/FalhasExportacao.h"
@@ -8,6 +9,7 @@
 #include "import/ConfiguracaoEstoque.h"
 #include "import/MovimentoEstoque.h"
 #include "import/PassoImportacao.h"
+#include "import/TentativaEmLote.h"
 #include "logs/LogArquivo.h"
 
 namespace qv {
@@ -54,6 +56,10 @@ void desfazProducao(MovimentoEstoque& m, long long codproducao) {
     const int linhas = t.adiciona(kTabProducaoProduto, producao);
     const std::vector<db::Result> lido = t.envia();
     const db::Result& componentes = lido.at(size_t(linhas));
+    std::vector<long long> produtos;
+    for (int i = 0; i < componentes.linhas(); ++i)
+        produtos.push_back(componentes.valor(i, QStringLiteral("codprodutoproducao")).toLongLong());
+    travaProdutos(t, std::move(produtos));
     for (int i = 0; i < componentes.linhas(); ++i)
         m.credita(componentes.valor(i, QStringLiteral("codprodutoproducao")).toLongLong(),
                   componentes.valor(i, QStringLiteral("quantidadetot")).toDouble(),
@@ -66,40 +72,42 @@ void desfazProducao(MovimentoEstoque& m, long long codproducao) {
 
 void VoltaEstoque(const AmbienteImportacao& ambiente, long long s, long long p, long long c,
                   long long o, double qo, double n) {
-    TransacaoEmLote transacao(ambiente.estoque);
-    MovimentoEstoque m(transacao, s);
-    bool secundario = false;
-    if (m.temItem()) {
-        const ConfiguracaoEstoque& configuracao = ambiente.configuracaoEstoque();
-        const bool restaurante =
-            configuracao.utilizarbaixaestoquerestaurante && configuracao.restaurante;
-        const int naoAltera = restaurante ? m.doItem(kQTestaAlterouEstoque) : -1;
-        const int estoqueSecundario = m.doItem(kQGetEstoqueSecundario);
-        const int baixou = m.doItem(kQTestaBaixouEstoque);
-        const std::vector<db::Result> item = m.transacao().envia();
-        if (liga(item, naoAltera)) return;
-        secundario = liga(item, estoqueSecundario);
-        // An item debited from a secondary stock alone has baixouestoque
-        // false, and its stock is due back all the same.
-        if (!liga(item, baixou) && !secundario) return;
-    }
-    if (o > 0) {
-        m.credita(o, qo, secundario);
-    } else if (c > 0) {
-        desfazProducao(m, c);
-        m.doItem(kQApagaCodproducaoProdutovenda);
-    } else {
-        m.credita(p, n, secundario);
-    }
-    if (m.temItem()) {
-        m.doItem(kQMarcaVoltouEstoque);
-        const int posicao = m.doItem(kQListaLoteProdutoVenda);
-        const std::vector<db::Result> lido = m.transacao().envia();
-        const db::Result& lotes = lido.at(size_t(posicao));
-        for (int i = 0; i < lotes.linhas(); ++i)
-            CancelaLoteProdutoVenda(ambiente, lotes.valor(i, 0).toLongLong());
-    }
-    m.transacao().confirma();
+    repeteSeConcorrente(ambiente.estoque, ambiente.lidos.transacoesRepetidas, [&] {
+        TransacaoEmLote transacao(ambiente.estoque);
+        MovimentoEstoque m(transacao, s);
+        bool secundario = false;
+        if (m.temItem()) {
+            const ConfiguracaoEstoque& configuracao = ambiente.configuracaoEstoque();
+            const bool restaurante =
+                configuracao.utilizarbaixaestoquerestaurante && configuracao.restaurante;
+            const int naoAltera = restaurante ? m.doItem(kQTestaAlterouEstoque) : -1;
+            const int estoqueSecundario = m.doItem(kQGetEstoqueSecundario);
+            const int baixou = m.doItem(kQTestaBaixouEstoque);
+            const std::vector<db::Result> item = m.transacao().envia();
+            if (liga(item, naoAltera)) return;
+            secundario = liga(item, estoqueSecundario);
+            // An item debited from a secondary stock alone has baixouestoque
+            // false, and its stock is due back all the same.
+            if (!liga(item, baixou) && !secundario) return;
+        }
+        if (o > 0) {
+            m.credita(o, qo, secundario);
+        } else if (c > 0) {
+            desfazProducao(m, c);
+            m.doItem(kQApagaCodproducaoProdutovenda);
+        } else {
+            m.credita(p, n, secundario);
+        }
+        if (m.temItem()) {
+            m.doItem(kQMarcaVoltouEstoque);
+            const int posicao = m.doItem(kQListaLoteProdutoVenda);
+            const std::vector<db::Result> lido = m.transacao().envia();
+            const db::Result& lotes = lido.at(size_t(posicao));
+            for (int i = 0; i < lotes.linhas(); ++i)
+                CancelaLoteProdutoVenda(ambiente, lotes.valor(i, 0).toLongLong());
+        }
+        m.transacao().confirma();
+    });
 }
 
 void CancelaLoteProdutoVenda(const AmbienteImportacao& ambiente, long long codloteprodutovendanf) {
@@ -119,6 +127,12 @@ void CancelaLoteProdutoVenda(const AmbienteImportacao& ambiente, long long codlo
         alvo.define(QStringLiteral("voltouestoque"), true);
         alvo.aplica();
     } catch (const ErroLog&) {
+        throw;
+    } catch (const db::DbError& erro) {
+        // Refused for another writer, the whole reversal runs again.
+        if (!recusaPorConcorrencia(erro))
+            registraImportacao(ambiente, QStringLiteral("CancelaLoteProdutoVenda"),
+                               mensagemDe(erro));
         throw;
     } catch (const std::exception& erro) {
         registraImportacao(ambiente, QStringLiteral("CancelaLoteProdutoVenda"), mensagemDe(erro));

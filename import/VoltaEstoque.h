@@ -9,7 +9,9 @@ struct AmbienteImportacao;
 // product, or every component of its production record (which is deleted),
 // or the product itself. An item that was never debited centrally, from the
 // main stock or a secondary one, is left alone; so is one marked
-// naoalteraestoque when the store works as a restaurant.
+// naoalteraestoque when the store works as a restaurant. The components'
+// rows are taken in the order of their keys before any is credited, and a
+// reversal refused for another writer runs again.
 void VoltaEstoque(const AmbienteImportacao& ambiente, long long sequencia, long long codproduto,
                   long long codproducao, long long codbaixar, double quantidadeOrigem,
                   double quantidade);

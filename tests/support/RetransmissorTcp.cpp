@@ -1,6 +1,6 @@
 #include "support/RetransmissorTcp.h"
 
-#include <QRandomGenerator>
+#include "support/EscutaLoopback.h"
 
 #include <arpa/inet.h>
 #include <linux/filter.h>
@@ -18,15 +18,6 @@
 namespace qv::test {
 
 namespace {
-
-sockaddr_in enderecoIpv4(const QString& ip, int porta) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(quint16(porta));
-    if (inet_pton(AF_INET, ip.toLatin1().constData(), &a.sin_addr) != 1)
-        throw std::runtime_error("relay: bad address");
-    return a;
-}
 
 // Every incoming packet of the socket is dropped before TCP sees it.
 void surdo(int fd) {
@@ -53,23 +44,9 @@ bool repassa(int de, int para) {
 RetransmissorTcp::RetransmissorTcp(int porta, const QString& destino, int portaDestino,
                                    std::chrono::seconds desistencia)
     : destino_(destino), portaDestino_(portaDestino), desistencia_(desistencia) {
-    for (int tentativa = 0; tentativa < 50 && escuta_ < 0; ++tentativa) {
-        // 127.0.0.1 and 127.0.0.2 belong to the test server.
-        const QString ip = QStringLiteral("127.%1.%2.%3")
-                               .arg(QRandomGenerator::global()->bounded(1, 255))
-                               .arg(QRandomGenerator::global()->bounded(0, 256))
-                               .arg(QRandomGenerator::global()->bounded(1, 255));
-        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in a = enderecoIpv4(ip, porta);
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 &&
-            ::listen(fd, 16) == 0) {
-            escuta_ = fd;
-            endereco_ = ip;
-        } else {
-            ::close(fd);
-        }
-    }
-    if (escuta_ < 0) throw std::runtime_error("relay: no free loopback address");
+    const EscutaLoopback escuta = escutaEmLoopbackLivre(porta);
+    escuta_ = escuta.fd;
+    endereco_ = escuta.endereco;
     if (::pipe2(despertador_, O_CLOEXEC) != 0) throw std::runtime_error("relay: pipe");
     linha_ = std::thread([this] { executa(); });
 }
