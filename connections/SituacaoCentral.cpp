@@ -39,10 +39,11 @@ QString sqlPasso(LadoCiclo lado) {
                "erro%1mensagem = case when excluded.erro%1em is null then s.erro%1mensagem "
                "else excluded.erro%1mensagem end, "
                "atualizadoem = excluded.atualizadoem%4")
-        .arg(l, importacao ? QStringLiteral(", vendaspendentes") : QString(),
-             importacao ? QStringLiteral(", :vendaspendentes") : QString(),
+        .arg(l, importacao ? QStringLiteral(", vendaspendentes, transacoesrepetidas") : QString(),
+             importacao ? QStringLiteral(", :vendaspendentes, :transacoesrepetidas") : QString(),
              importacao ? QStringLiteral(", vendaspendentes = coalesce(excluded.vendaspendentes, "
-                                         "s.vendaspendentes)")
+                                         "s.vendaspendentes), transacoesrepetidas = "
+                                         "excluded.transacoesrepetidas")
                         : QString());
 }
 
@@ -143,6 +144,7 @@ void GravaSituacaoCentral::grava(const FimPasso& fim) {
         if (!exportacao)
             p.define(QStringLiteral("vendaspendentes"),
                      s.vendasPendentes ? QVariant(*s.vendasPendentes) : QVariant());
+        if (!exportacao) p.define(QStringLiteral("transacoesrepetidas"), s.transacoesRepetidas);
         central_.executa(sqlPasso(fim.lado), p);
         if (exportacao) {
             central_.executa(
@@ -204,6 +206,7 @@ std::vector<SituacaoCaixa> leSituacoesCentrais(db::Connection& central) {
             s.ultimoErroImportacao = erroDe(r, i, QStringLiteral("importacao"));
         const QVariant vendas = r.valor(i, QStringLiteral("vendaspendentes"));
         if (!vendas.isNull()) s.vendasPendentes = vendas.toLongLong();
+        s.transacoesRepetidas = r.valor(i, QStringLiteral("transacoesrepetidas")).toLongLong();
         s.avisoPurga = r.valor(i, QStringLiteral("avisopurga")).toString();
         s.atualizadoEm = momentoDe(r.valor(i, QStringLiteral("atualizadoem")));
         lidas[s.codcaixa] = std::move(s);

@@ -3,7 +3,9 @@
 -- Migration: check) can read it: the last export and import that went through,
 -- Migration: the last attempt of each and whether it failed, the last failure
 -- Migration: of each with its time, step and message, the sales the last
--- Migration: import left undelivered and a warning of the change-log purge.
+-- Migration: import left undelivered, the transactions it ran again after
+-- Migration: the server refused them for another writer, and a warning of
+-- Migration: the change-log purge.
 -- Migration: Times are the writing program's wall clock, without time zone.
 -- Migration: situacao_caixa_pendente: change-log entries the last export left
 -- Migration: per table. situacao_caixa_falha: each sale or change-log entry
@@ -26,6 +28,7 @@ CREATE TABLE IF NOT EXISTS situacao_caixa (
     erroimportacaoetapa text,
     erroimportacaomensagem text,
     vendaspendentes integer,
+    transacoesrepetidas integer,
     avisopurga text,
     atualizadoem timestamp without time zone,
     CONSTRAINT situacao_caixa_pkey PRIMARY KEY (codcaixa)

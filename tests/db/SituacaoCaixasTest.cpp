@@ -335,6 +335,7 @@ TEST(SituacaoCentralValor, TextRoundTripsThroughAnSqlAsciiCentralDatabase) {
     estado.inicioImportacao(1, QStringLiteral("1"));
     estado.erroImportacao(1, QStringLiteral("RecebeProdutoVenda"), mensagem);
     estado.falhaItem(1, LadoCiclo::Importacao, QStringLiteral("venda"), 5);
+    estado.transacoesRepetidas(1, 3);
     estado.fimImportacao(1, true);
 
     const std::vector<SituacaoCaixa> lidas = leSituacoesCentrais(central);
@@ -344,6 +345,7 @@ TEST(SituacaoCentralValor, TextRoundTripsThroughAnSqlAsciiCentralDatabase) {
     ASSERT_EQ(lidas[0].falhas.size(), 1u);
     EXPECT_EQ(lidas[0].falhas[0].mensagem, mensagem);
     EXPECT_EQ(lidas[0].tentativaImportacao, relogio.momento);
+    EXPECT_EQ(lidas[0].transacoesRepetidas, 3);
 }
 
 } // namespace
