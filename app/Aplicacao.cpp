@@ -34,11 +34,26 @@ private:
     std::atomic<bool>& ocupado_;
     bool obtida_ = false;
 };
+
+// The record writes through the central connection for one cycle.
+class GravadorNoCiclo {
+public:
+    GravadorNoCiclo(EstadoCaixas& estado, GravadorSituacao& gravador) : estado_(estado) {
+        estado_.defineGravador(&gravador);
+    }
+    ~GravadorNoCiclo() { estado_.defineGravador(nullptr); }
+    GravadorNoCiclo(const GravadorNoCiclo&) = delete;
+    GravadorNoCiclo& operator=(const GravadorNoCiclo&) = delete;
+
+private:
+    EstadoCaixas& estado_;
+};
 } // namespace
 
 Aplicacao::Aplicacao(ProgramPaths caminhos, UserInterface& ui)
     : caminhos_(std::move(caminhos)), ui_(ui), log_(caminhos_, relogio_, &ui),
-      dmConexao_(log_, relogio_), dm1_(caminhos_, log_, ui, dmConexao_), estado_(relogio_) {}
+      dmConexao_(log_, relogio_), dm1_(caminhos_, log_, ui, dmConexao_), estado_(relogio_),
+      gravaSituacao_(dm1_.ZConnection1, log_) {}
 
 Aplicacao::~Aplicacao() = default;
 
@@ -50,11 +65,26 @@ void Aplicacao::registra(const QString& contexto, const QString& mensagem) {
     }
 }
 
+void Aplicacao::carregaSituacao(EstadoCaixas& estado) {
+    try {
+        estado.carrega(leSituacoesCentrais(dm1_.ZConnection1));
+        falhaLeituraSituacao_.clear();
+    } catch (const std::exception& e) {
+        const QString mensagem = mensagemDe(e);
+        if (mensagem == falhaLeituraSituacao_) return;
+        falhaLeituraSituacao_ = mensagem;
+        registra(QStringLiteral("SituacaoCaixa"),
+                 QStringLiteral("A situação dos caixas não foi lida do banco central: ") +
+                     mensagem);
+    }
+}
+
 bool Aplicacao::abreLista(bool mostraErro, ResultadoInicio& resultado) {
     try {
         dm1_.QListaCaixa.Close();
         dm1_.QListaCaixa.Refresh();
         resultado.lista = true;
+        carregaSituacao(estado_);
     } catch (const std::exception& e) {
         if (mostraErro)
             ui_.MostraErroPadrao(mensagemDe(e));
@@ -135,6 +165,9 @@ ResultadoCiclo Aplicacao::executaCiclo(const QString& contexto, const std::funct
             if (resultado.outraCopia) registra(contexto, resultado.erro);
             return resultado;
         }
+        EstadoCaixas& estado = estadoDo(controle);
+        carregaSituacao(estado);
+        const GravadorNoCiclo gravador(estado, gravaSituacao_);
         ciclo();
         resultado.completo = !(controle.interrompe && controle.interrompe->load());
     } catch (const std::exception& e) {
@@ -180,7 +213,7 @@ bool Aplicacao::aguardaTrava(TravaCentral& trava, const ControleCiclo& controle,
 
 ResultadoCiclo Aplicacao::importa(const ControleCiclo& controle) {
     AjustesImportacao ajustes;
-    ajustes.estado = controle.estado ? controle.estado : &estado_;
+    ajustes.estado = &estadoDo(controle);
     ajustes.interrompe = controle.interrompe;
     return executaCiclo(
         QStringLiteral("RecebeCaixas"),
@@ -190,7 +223,7 @@ ResultadoCiclo Aplicacao::importa(const ControleCiclo& controle) {
 
 ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
     AjustesExportacao ajustes;
-    ajustes.estado = controle.estado ? controle.estado : &estado_;
+    ajustes.estado = &estadoDo(controle);
     ajustes.interrompe = controle.interrompe;
     return executaCiclo(
         QStringLiteral("ExecutaExportacao"),
@@ -204,6 +237,12 @@ ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
             ajustesPurga.retencaoDias = dm1_.configuracoes().retencaoDias;
             ajustesPurga.limiteMs = dm1_.configuracoes().purgaLimiteMs;
             purga_.defineAjustes(ajustesPurga);
+            // Its warnings go into the situation as well as the log.
+            purga_.defineAvisoCaixa([estado = ajustes.estado](long long codcaixa,
+                                                              const QString& numerocaixa,
+                                                              const QString& aviso) {
+                estado->avisoPurga(codcaixa, numerocaixa, aviso);
+            });
             ajustes.purga = &purga_;
             ExecutaExportacao(dm1_, log_, ui_, controle.aviso, ajustes);
         },

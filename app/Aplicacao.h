@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connections/EstadoCaixas.h"
+#include "connections/SituacaoCentral.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "connections/TravaCentral.h"
@@ -126,6 +127,13 @@ private:
                       ResultadoCiclo& resultado);
     bool abreLista(bool mostraErro, ResultadoInicio& resultado);
     bool centralResponde();
+    EstadoCaixas& estadoDo(const ControleCiclo& controle) {
+        return controle.estado ? *controle.estado : estado_;
+    }
+    // The situation kept in the central database replaces what the record
+    // holds (another copy, a command-line run or this one before a restart
+    // wrote it); one that cannot be read is logged once and leaves it.
+    void carregaSituacao(EstadoCaixas& estado);
     void registra(const QString& contexto, const QString& mensagem);
 
     ProgramPaths caminhos_;
@@ -135,6 +143,10 @@ private:
     TDMConexao dmConexao_;
     TDM1 dm1_;
     EstadoCaixas estado_;
+    // Each step's end goes to the central database through the cycle's own
+    // connection.
+    GravaSituacaoCentral gravaSituacao_;
+    QString falhaLeituraSituacao_;
     // Lives with the program so that its warnings are not repeated each cycle.
     PurgaLogs purga_;
     int tempoSincronismo_ = 0;

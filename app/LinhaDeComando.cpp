@@ -2,6 +2,7 @@
 
 #include "app/CicloLinhaDeComando.h"
 #include "app/ConferenciaLinhaDeComando.h"
+#include "app/SituacaoLinhaDeComando.h"
 
 #include <QCommandLineParser>
 
@@ -13,17 +14,23 @@ namespace qv {
 namespace {
 
 // The runs, one of which at most may be asked for.
-const std::array<std::pair<const char*, ModoExecucao>, 5> kModos{{
+const std::array<std::pair<const char*, ModoExecucao>, 6> kModos{{
     {"sincronizar", ModoExecucao::Sincronizar},
     {"importar", ModoExecucao::Importar},
     {"exportar", ModoExecucao::Exportar},
     {"atualizar-bancos", ModoExecucao::AtualizarBancos},
     {"conferir", ModoExecucao::Conferir},
+    {"situacao", ModoExecucao::Situacao},
 }};
 
 const QStringList kOpcoesComValor{QStringLiteral("pasta"), QStringLiteral("desde")};
 // Flags of --conferir alone.
 const QStringList kOpcoesConferir{QStringLiteral("cadastros"), QStringLiteral("reparar")};
+
+bool pedeSituacao(const QStringList& argumentos) {
+    return argumentos.mid(1).contains(QStringLiteral("--situacao")) ||
+           argumentos.mid(1).contains(QStringLiteral("-situacao"));
+}
 
 PedidoExecucao invalido(const QString& erro) {
     return {ModoExecucao::Invalido, erro};
@@ -71,7 +78,7 @@ PedidoExecucao analisaLinhaDeComando(const QStringList& argumentos) {
         if (pedido.modo != ModoExecucao::Janela)
             return invalido(QStringLiteral(
                 "Informe só uma destas opções: --sincronizar, --importar, --exportar, "
-                "--atualizar-bancos, --conferir."));
+                "--atualizar-bancos, --conferir, --situacao."));
         pedido.modo = modo;
     }
     if (leitor.isSet(QStringLiteral("desde")) && pedido.modo != ModoExecucao::Conferir)
@@ -105,6 +112,9 @@ QString textoAjuda() {
         "                       compara os cadastros de cada caixa com o que a exportação\n"
         "                       envia e mostra cada tabela diferente; com --reparar, faz\n"
         "                       o próximo ciclo recarregar essas tabelas inteiras\n"
+        "  --situacao           mostra a situação de cada caixa guardada no banco central\n"
+        "                       (uma linha de resumo e uma por caixa), para monitoração;\n"
+        "                       não altera nada e roda ao lado da janela\n"
         "  --pasta PASTA        pasta do arquivo.ini, do log, da trava de execução e do\n"
         "                       atualizador (padrão: a do programa). Instalado em\n"
         "                       Arquivos de Programas, o programa não pode gravar ao\n"
@@ -122,7 +132,15 @@ QString textoAjuda() {
         "  1  não pôde ser feito ou parou antes do fim: banco central inacessível,\n"
         "     erro do ciclo, o programa já em execução; em --atualizar-bancos, um\n"
         "     banco que não chegou à última versão; em --conferir, alguma diferença\n"
-        "  2  linha de comando errada\n");
+        "  2  linha de comando errada\n"
+        "\n"
+        "Com --situacao, os códigos são os dos plugins de monitoração:\n"
+        "  0  todos os caixas em dia\n"
+        "  1  aviso: caixa sem sincronizar há mais de [situacao] avisoPeriodos períodos,\n"
+        "     sem ciclo registrado, ou aviso da limpeza dos logs\n"
+        "  2  crítico: a última tentativa de um caixa falhou, ou ele está sem\n"
+        "     sincronizar há mais de [situacao] limitePeriodos períodos\n"
+        "  3  o banco central não pôde ser lido, ou linha de comando errada\n");
 }
 
 bool ehLinhaDeComando(const QStringList& argumentos) {
@@ -144,9 +162,12 @@ int executaLinhaDeComando(const QStringList& argumentos, std::FILE* saida, std::
         escreve(erros,
                 (pedido.erro.isEmpty() ? QStringLiteral("Nenhuma execução pedida.") : pedido.erro) +
                     QStringLiteral("\nUse --help para ver as opções.\n"));
-        return 2;
+        // A monitor that runs a wrong --situacao reports it as unknown, not critical.
+        return pedeSituacao(argumentos) ? 3 : 2;
     case ModoExecucao::Conferir:
         return executaConferencia(argumentos, saida, erros);
+    case ModoExecucao::Situacao:
+        return executaSituacao(argumentos, saida);
     default:
         return executaCicloLinhaDeComando(pedido.modo, argumentos, saida, erros);
     }

@@ -16,6 +16,7 @@ enum class ModoExecucao {
     Exportar,        // --exportar
     AtualizarBancos, // --atualizar-bancos: the start-up's database steps only
     Conferir,        // --conferir [--desde DD/MM/AAAA] | --conferir --cadastros [--reparar]
+    Situacao,        // --situacao: the terminals' situation, for a monitor
 };
 
 // What the command line asks for. Read before any window system exists.
@@ -36,7 +37,8 @@ bool ehLinhaDeComando(const QStringList& argumentos);
 
 // Answers the help or the error, or runs what was asked without a window,
 // and returns the process exit code: 0 the run went to its end, 1 it could
-// not, 2 a wrong command line. Cycle runs take the single-instance lock
+// not, 2 a wrong command line (3 with --situacao, whose codes are a
+// monitor's: see executaSituacao). Cycle runs take the single-instance lock
 // first and end with 1, touching no database, while another copy holds it.
 int executaLinhaDeComando(const QStringList& argumentos);
 int executaLinhaDeComando(const QStringList& argumentos, std::FILE* saida, std::FILE* erros);

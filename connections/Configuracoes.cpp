@@ -50,6 +50,8 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::ConferenciaEsperaRecomparacao, "conferencia", "esperaRecomparacaoMs", "2000"},
     {Ajuste::PurgaRetencaoDias, "purga", "retencaoDias", "30"},
     {Ajuste::PurgaLimiteMs, "purga", "limiteMs", "2000"},
+    {Ajuste::SituacaoAvisoPeriodos, "situacao", "avisoPeriodos", "3"},
+    {Ajuste::SituacaoLimitePeriodos, "situacao", "limitePeriodos", "10"},
 }};
 
 QString le(const ArquivoIni& ini, Ajuste ajuste) {
@@ -122,6 +124,8 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini) {
     c.esperaRecomparacaoMs = naoNegativo(ini, Ajuste::ConferenciaEsperaRecomparacao);
     c.retencaoDias = naoNegativo(ini, Ajuste::PurgaRetencaoDias);
     c.purgaLimiteMs = naoNegativo(ini, Ajuste::PurgaLimiteMs);
+    c.situacao.avisoPeriodos = naoNegativo(ini, Ajuste::SituacaoAvisoPeriodos);
+    c.situacao.limitePeriodos = naoNegativo(ini, Ajuste::SituacaoLimitePeriodos);
     return c;
 }
 

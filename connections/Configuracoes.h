@@ -40,6 +40,8 @@ enum class Ajuste {
     ConferenciaEsperaRecomparacao,
     PurgaRetencaoDias,
     PurgaLimiteMs,
+    SituacaoAvisoPeriodos,
+    SituacaoLimitePeriodos,
 };
 
 struct DefinicaoAjuste {
@@ -49,7 +51,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 27;
+inline constexpr std::size_t kQuantidadeAjustes = 29;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -77,6 +79,15 @@ struct EsperasExportacao {
         15000; // limiteTransacoesAbertasMs: for transactions open at the maxima
 };
 
+// [situacao]: how long, in cycle periods (temposincronismopdv), a terminal
+// may go without an export and an import that went through before it needs
+// a look (the window marks it, --situacao warns) and before --situacao
+// reports it as critical.
+struct LimitesSituacao {
+    int avisoPeriodos = 3;
+    int limitePeriodos = 10;
+};
+
 struct Configuracoes {
     QString host;                         // [bd] host
     QString nome;                         // [bd] nome
@@ -96,6 +107,7 @@ struct Configuracoes {
     // it comes back). limiteMs: time the purge may take at a cycle's end.
     int retencaoDias = 30;
     int purgaLimiteMs = 2000;
+    LimitesSituacao situacao; // [situacao]
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);

@@ -35,6 +35,20 @@ QLabel* valor(QWidget* pai) {
     return l;
 }
 
+QTableWidget* tabela(const QStringList& titulos, QWidget* pai) {
+    auto* t = new QTableWidget(0, int(titulos.size()), pai);
+    t->setHorizontalHeaderLabels(titulos);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->hide();
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+void preencheLinha(QTableWidget* t, int linha, const QStringList& valores) {
+    for (int c = 0; c < valores.size(); ++c)
+        t->setItem(linha, c, new QTableWidgetItem(valores[c]));
+}
+
 QString nomeJanela(long long codcaixa) {
     return QStringLiteral("situacaoCaixa%1").arg(codcaixa);
 }
@@ -49,11 +63,15 @@ TFSituacaoCaixa::TFSituacaoCaixa(const EstadoCaixas& estado, long long codcaixa,
     lbUltimaImportacao = valor(this);
     lbErroImportacao = valor(this);
     lbVendasPendentes = valor(this);
+    lbAvisoPurga = valor(this);
     tbPendentes = new QTableWidget(0, 2, this);
     tbPendentes->setHorizontalHeaderLabels({QStringLiteral("Tabela"), QStringLiteral("Pendentes")});
     tbPendentes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tbPendentes->verticalHeader()->hide();
     tbPendentes->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tbFalhas = tabela({QStringLiteral("Item"), QStringLiteral("Falha desde"),
+                       QStringLiteral("Tentativas"), QStringLiteral("Mensagem")},
+                      this);
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Última exportação:"), lbUltimaExportacao);
@@ -61,12 +79,16 @@ TFSituacaoCaixa::TFSituacaoCaixa(const EstadoCaixas& estado, long long codcaixa,
     campos->addRow(QStringLiteral("Última importação:"), lbUltimaImportacao);
     campos->addRow(QStringLiteral("Último erro de importação:"), lbErroImportacao);
     campos->addRow(QStringLiteral("Vendas não entregues na última importação:"), lbVendasPendentes);
+    campos->addRow(QStringLiteral("Limpeza dos logs:"), lbAvisoPurga);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(
         new QLabel(QStringLiteral("Alterações pendentes por tabela na última exportação:"), this));
     layout->addWidget(tbPendentes);
-    resize(560, 420);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Vendas e alterações que continuam falhando:"), this));
+    layout->addWidget(tbFalhas);
+    resize(560, 560);
 
     relogio_ = new QTimer(this);
     relogio_->setInterval(1000);
@@ -91,6 +113,15 @@ void TFSituacaoCaixa::preenche(const SituacaoCaixa& s) {
     lbErroImportacao->setText(erro(s.ultimoErroImportacao));
     lbVendasPendentes->setText(s.vendasPendentes ? QString::number(*s.vendasPendentes)
                                                  : QStringLiteral("nenhuma importação ainda"));
+    lbAvisoPurga->setText(s.avisoPurga.isEmpty() ? QStringLiteral("nenhum aviso") : s.avisoPurga);
+    tbFalhas->setRowCount(int(s.falhas.size()));
+    for (int i = 0; i < int(s.falhas.size()); ++i) {
+        const FalhaItem& f = s.falhas[size_t(i)];
+        preencheLinha(tbFalhas, i,
+                      {QStringLiteral("%1 %2").arg(f.tabela).arg(f.codigo),
+                       FormatoSistema::formataDataHora(f.primeira), QString::number(f.tentativas),
+                       f.mensagem.simplified()});
+    }
     tbPendentes->setRowCount(int(s.pendentesPorTabela.size()));
     int linha = 0;
     for (const auto& [tabela, quantidade] : s.pendentesPorTabela) {

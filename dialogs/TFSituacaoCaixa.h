@@ -13,7 +13,8 @@ struct SituacaoCaixa;
 
 // What one terminal is waiting for, read-only: the last export and import
 // that went through, the last failure of each, the sales the last import
-// left undelivered and the change-log entries the last export left pending.
+// left undelivered, the change-log entries the last export left pending, the
+// purge's warning and the sales and entries that keep failing.
 // It reads the cycles' record again every second while open, so the record
 // must outlive the window (parent it to the main window).
 class TFSituacaoCaixa : public QDialog {
@@ -30,7 +31,10 @@ public:
     QLabel* lbUltimaImportacao;
     QLabel* lbErroImportacao;
     QLabel* lbVendasPendentes;
+    QLabel* lbAvisoPurga;
     QTableWidget* tbPendentes;
+    // Sales and change-log entries that keep failing.
+    QTableWidget* tbFalhas;
 
 private:
     void preenche(const SituacaoCaixa& s);

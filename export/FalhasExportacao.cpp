@@ -21,6 +21,7 @@ void registraFalha(const EstadoExportacao& estado, const ParametrosTabela& tabel
     }
     estado.ambiente.log.GravaLog(texto.contexto, texto.mensagem);
     estado.ambiente.registraErro(tabela.tabela, texto.mensagem);
+    if (falha.temChave) estado.ambiente.registraFalhaEntrada(tabela.tabela, falha.codigo, erro);
 }
 
 bool executaEntrada(const EstadoExportacao& estado, const ParametrosTabela& tabela,

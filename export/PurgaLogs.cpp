@@ -54,32 +54,38 @@ struct PurgaLogs::Caixa {
     VetorVersoes versoes;
 };
 
+QString PurgaLogs::textoAviso(const Caixa& caixa) const {
+    if (!caixa.retido)
+        return QStringLiteral("Caixa %1 sem exportação completa desde %2: passou de %3 dias e não "
+                              "segura mais a limpeza dos logs de alteração; as tabelas limpas "
+                              "serão recarregadas por inteiro quando ele voltar")
+            .arg(caixa.numerocaixa, caixa.ultimaatualizacao.isEmpty() ? QStringLiteral("(nunca)")
+                                                                      : caixa.ultimaatualizacao)
+            .arg(ajustes_.retencaoDias);
+    if (!caixa.restam || *caixa.restam >= ajustes_.avisoDias) return {};
+    return QStringLiteral("Caixa %1 sem exportação completa desde %2: em %3 dias deixa de segurar "
+                          "a limpeza dos logs de alteração e, ao voltar, receberá recargas "
+                          "completas")
+        .arg(caixa.numerocaixa, caixa.ultimaatualizacao)
+        .arg(*caixa.restam + 1);
+}
+
 void PurgaLogs::avisa(const Caixa& caixa, LogArquivo& log) {
+    const QString texto = textoAviso(caixa);
+    // The situation holds the warning while it lasts; the log gets it once
+    // (once a day while the terminal is still held for).
+    if (avisoCaixa_) avisoCaixa_(caixa.codcaixa, caixa.numerocaixa, texto);
     if (!caixa.retido) {
-        if (!deixados_.insert(caixa.codcaixa).second) return;
-        log.GravaLog(
-            kContexto,
-            QStringLiteral("Caixa %1 sem exportação completa desde %2: passou de %3 dias e não "
-                           "segura mais a limpeza dos logs de alteração; as tabelas limpas "
-                           "serão recarregadas por inteiro quando ele voltar")
-                .arg(caixa.numerocaixa, caixa.ultimaatualizacao.isEmpty()
-                                            ? QStringLiteral("(nunca)")
-                                            : caixa.ultimaatualizacao)
-                .arg(ajustes_.retencaoDias));
+        if (deixados_.insert(caixa.codcaixa).second) log.GravaLog(kContexto, texto);
         return;
     }
     deixados_.erase(caixa.codcaixa);
-    if (!caixa.restam || *caixa.restam >= ajustes_.avisoDias) return;
+    if (texto.isEmpty()) return;
     const QDate hoje = QDate::currentDate();
     auto [it, novo] = avisados_.try_emplace(caixa.codcaixa, hoje);
     if (!novo && it->second == hoje) return;
     it->second = hoje;
-    log.GravaLog(
-        kContexto,
-        QStringLiteral("Caixa %1 sem exportação completa desde %2: em %3 dias deixa de segurar "
-                       "a limpeza dos logs de alteração e, ao voltar, receberá recargas completas")
-            .arg(caixa.numerocaixa, caixa.ultimaatualizacao)
-            .arg(*caixa.restam + 1));
+    log.GravaLog(kContexto, texto);
 }
 
 ResultadoPurga PurgaLogs::executa(db::Connection& central, LogArquivo& log,

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -42,6 +43,11 @@ public:
     explicit PurgaLogs(const AjustesPurga& ajustes = {}) : ajustes_(ajustes) {}
 
     void defineAjustes(const AjustesPurga& ajustes) { ajustes_ = ajustes; }
+    // Told of every listed terminal at each run: the warning that it will
+    // soon stop (or has stopped) holding entries back, or an empty text.
+    using AvisoCaixa =
+        std::function<void(long long codcaixa, const QString& numerocaixa, const QString& aviso)>;
+    void defineAvisoCaixa(AvisoCaixa aviso) { avisoCaixa_ = std::move(aviso); }
     const AjustesPurga& ajustes() const { return ajustes_; }
 
     // Database errors reach the caller; entries already removed stay removed.
@@ -50,9 +56,11 @@ public:
 
 private:
     struct Caixa;
+    QString textoAviso(const Caixa& caixa) const;
     void avisa(const Caixa& caixa, LogArquivo& log);
 
     AjustesPurga ajustes_;
+    AvisoCaixa avisoCaixa_;
     // One warning a day per terminal, and one line when it is left behind.
     std::map<long long, QDate> avisados_;
     std::set<long long> deixados_;

@@ -14,6 +14,12 @@ void registraImportacao(const AmbienteImportacao& ambiente, const QString& conte
         ambiente.estadoCaixas->erroImportacao(ambiente.codcaixa, contexto, mensagem);
 }
 
+void registraFalhaVenda(const AmbienteImportacao& ambiente, long long codvenda) {
+    if (ambiente.estado)
+        ambiente.estado->falhaItem(ambiente.codcaixa, LadoCiclo::Importacao,
+                                   QStringLiteral("venda"), codvenda);
+}
+
 bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto,
                   const std::function<void()>& passo) {
     try {

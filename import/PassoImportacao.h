@@ -14,6 +14,10 @@ struct AmbienteImportacao;
 bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto,
                   const std::function<void()>& passo);
 
+// A sale of the terminal that did not arrive whole in this pass, kept with
+// the pass's last failure until it arrives.
+void registraFalhaVenda(const AmbienteImportacao& ambiente, long long codvenda);
+
 // Writes one line to the log, and records it as the terminal's failure.
 void registraImportacao(const AmbienteImportacao& ambiente, const QString& contexto,
                         const QString& mensagem);

@@ -209,7 +209,10 @@ std::optional<long long> RecebeVendasCaixa(const AmbienteImportacao& ambiente) {
     long long sincronizadas = 0;
     const auto conta = [&sincronizadas] { ++sincronizadas; };
     const auto sincroniza = [&](long long vendaTerminal, bool completa) {
-        if (completa) VendaSincronizada(ambiente, vendaTerminal, conta);
+        if (completa)
+            VendaSincronizada(ambiente, vendaTerminal, conta);
+        else
+            registraFalhaVenda(ambiente, vendaTerminal);
     };
     Pendencias pendencias(ambiente);
     std::shared_ptr<LeituraVendaPendente> adiantada;

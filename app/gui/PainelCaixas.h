@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/gui/ListaCaixasTela.h"
+#include "app/gui/MarcasCaixas.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 
@@ -18,7 +21,12 @@ public:
 
     explicit PainelCaixas(QWidget* pai = nullptr);
     void mostra(ListaCaixasTela lista);
+    // Terminals that need a look: their panel changes colour and says why.
+    void marca(std::map<long long, MarcaCaixa> marcas);
+    // The mark shown on a visible panel (0 the top one); none when unmarked.
+    std::optional<MarcaCaixa> marcaNoPainel(int painel) const;
     // Text of the visible panels, top to bottom (for checks and screenshots).
+    // A marked panel's second line follows a line break.
     QStringList textos() const;
     // The terminal shown at a point of this widget; 0 when none.
     long long codcaixaEm(const QPoint& ponto) const;
@@ -27,6 +35,7 @@ private:
     void atualiza();
 
     ListaCaixasTela lista_;
+    std::map<long long, MarcaCaixa> marcas_;
     QList<QLabel*> paineis_;
     size_t primeiro_ = 0;
 };

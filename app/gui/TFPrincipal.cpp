@@ -46,7 +46,15 @@ TFPrincipal::TFPrincipal(ControleCiclos& controle, UserInterface& ui)
     connect(&trabalho, &InterfaceTrabalhador::progressoAvancou, this,
             [this] { pbPrincipal_->setValue(pbPrincipal_->value() + 1); });
     connect(&trabalho, &InterfaceTrabalhador::listaCaixas, this,
-            [this](const ListaCaixasTela& lista) { painel_->mostra(lista); });
+            [this](const ListaCaixasTela& lista) {
+                painel_->mostra(lista);
+                atualizaMarcas();
+            });
+    // A terminal goes late with nothing happening, and another copy's
+    // results arrive with the record's next reading.
+    tmMarcas_.setInterval(kIntervaloMarcasMs);
+    connect(&tmMarcas_, &QTimer::timeout, this, &TFPrincipal::atualizaMarcas);
+    tmMarcas_.start();
     connect(&controle_, &ControleCiclos::inicioTerminou, this, &TFPrincipal::aoInicioTerminar);
     connect(&controle_, &ControleCiclos::cicloTerminou, this, &TFPrincipal::aoCicloTerminar);
     connect(&controle_, &ControleCiclos::instalacaoAtualizacao, this,
@@ -148,7 +156,13 @@ void TFPrincipal::rearmaTimer() {
     Timer_.start();
 }
 
+void TFPrincipal::atualizaMarcas() {
+    painel_->marca(marcasCaixas(controle_.estadoCaixas().todas(), QDateTime::currentDateTime(),
+                                armado_ ? contagem_.periodo() : 0, limites_));
+}
+
 void TFPrincipal::aoInicioTerminar(const ResumoInicio& resumo) {
+    limites_ = resumo.limites;
     if (aguardandoFechar_) {
         fechaSeLivre();
         return;
@@ -157,6 +171,7 @@ void TFPrincipal::aoInicioTerminar(const ResumoInicio& resumo) {
     // Until then the automatic mode keeps trying the missing steps.
     if (!armado_ && !controle_.ocupado() && !sessaoTerminando_) rearmaTimer();
     atualizaBotoes();
+    atualizaMarcas();
 }
 
 void TFPrincipal::fechaSeLivre() {

@@ -59,6 +59,10 @@ public:
     const QTimer& Timer() const { return Timer_; }
     const QTimer& tmTempo() const { return tmTempo_; }
     const ContagemRegressiva& contagem() const { return contagem_; }
+    // Marks the grid's terminals that need a look, from the cycles' record;
+    // runs every few seconds and whenever the list changes.
+    void atualizaMarcas();
+    static constexpr int kIntervaloMarcasMs = 5000;
 
 protected:
     void showEvent(QShowEvent* evento) override;
@@ -85,6 +89,8 @@ private:
     ContagemRegressiva contagem_;
     QTimer Timer_;
     QTimer tmTempo_;
+    QTimer tmMarcas_;
+    LimitesSituacao limites_;
     bool iniciada_ = false;
     // The period was read and the automatic mode set up with it.
     bool armado_ = false;

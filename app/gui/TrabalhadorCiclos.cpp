@@ -56,6 +56,7 @@ ResumoInicio TrabalhadorCiclos::resumo() {
         r.central.nomeAplicacao = TDMConexao::nomeAplicacao();
     }
     r.naoExibirInativos = conexao.naoExibirUsuarioInativo();
+    r.limites = aplicacao_.dm1().configuracoes().situacao;
     return r;
 }
 

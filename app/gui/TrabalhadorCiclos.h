@@ -23,6 +23,8 @@ struct ResumoInicio {
     // Where the window's own authorization connection points.
     db::ConnectionParams central;
     bool naoExibirInativos = false;
+    // When the grid marks a terminal as late ([situacao]).
+    LimitesSituacao limites;
 };
 
 enum class TipoCiclo {

@@ -83,6 +83,13 @@ TEST_F(ExportEstadoCaixasTest, EachTerminalsErrorsPendingEntriesAndLastExportAre
         << falhou.ultimoErroExportacao->mensagem.toStdString();
     EXPECT_EQ(pendentes(caixa(0).codcaixa), "produto=3 ");
     EXPECT_EQ(falhou.ultimaExportacao, primeira) << "the last export with no failure";
+    EXPECT_TRUE(falhou.exportacaoFalhou);
+    // The failing entry itself, kept until it goes through.
+    ASSERT_EQ(falhou.falhas.size(), 1u);
+    EXPECT_EQ(falhou.falhas[0].tabela, QStringLiteral("produto"));
+    EXPECT_EQ(QString::number(falhou.falhas[0].codigo), a_);
+    EXPECT_EQ(falhou.falhas[0].tentativas, 1);
+    EXPECT_TRUE(falhou.falhas[0].mensagem.contains(QStringLiteral("sem_preco")));
 
     const SituacaoCaixa bom = situacao(caixa(1).codcaixa);
     EXPECT_FALSE(bom.ultimoErroExportacao.has_value());
@@ -103,6 +110,8 @@ TEST_F(ExportEstadoCaixasTest, EachTerminalsErrorsPendingEntriesAndLastExportAre
     const SituacaoCaixa reparado = situacao(caixa(0).codcaixa);
     EXPECT_EQ(pendentes(caixa(0).codcaixa), "");
     EXPECT_EQ(reparado.ultimaExportacao, relogio_.agora());
+    EXPECT_TRUE(reparado.falhas.empty());
+    EXPECT_FALSE(reparado.exportacaoFalhou);
     EXPECT_EQ(preco(0, a_), QStringLiteral("12345"));
 }
 

@@ -79,6 +79,9 @@ RetratoBanco retrataBanco(db::Connection& conexao, const OpcoesRetrato& opcoes) 
     const auto expressoes = traduz ? traducoes(tabelas) : std::map<QString, Traducao>{};
     RetratoBanco retrato;
     for (const auto& [tabela, colunas] : tabelas) {
+        // The runs' own record of each terminal, stamped with their times:
+        // no data the runs move.
+        if (tabela.startsWith(QLatin1String("situacao_caixa"))) continue;
         QStringList partes;
         // The request log keeps the terminal's own sale and session keys.
         const bool chavesDoTerminal = tabela == QLatin1String("logst");

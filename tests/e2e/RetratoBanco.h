@@ -18,6 +18,7 @@ struct RetratoBanco {
     std::map<QString, QStringList> tabelas;
 };
 
+// The terminals' situation tables are always left out.
 struct OpcoesRetrato {
     // Traduzir: the serial key of every row is left out and a column that
     // refers to the serial key of a row the import created is replaced by

@@ -185,10 +185,13 @@ TEST_F(ConfiguracoesTest, CadaChaveVaiParaOSeuCampo) {
                "[DadosBanco]\r\nLogin=central\r\nSenha=s1\r\nPorta=5433\r\n"
                "[PDV]\r\nLOGIN=caixa\r\nSENHA=s2\r\nPORTA=5434\r\n"
                "[Conexao]\r\nTempoLimite=25\r\n"
-               "[Purga]\r\nRetencaoDias=45\r\nLimiteMs=-5\r\n");
+               "[Purga]\r\nRetencaoDias=45\r\nLimiteMs=-5\r\n"
+               "[Situacao]\r\nAvisoPeriodos=5\r\nLimitePeriodos=x\r\n");
     const Configuracoes c = lerConfiguracoes(caminhos);
     EXPECT_EQ(c.retencaoDias, 45);
     EXPECT_EQ(c.purgaLimiteMs, 2000); // negative: the default
+    EXPECT_EQ(c.situacao.avisoPeriodos, 5);
+    EXPECT_EQ(c.situacao.limitePeriodos, 10); // not a number: the default
     EXPECT_EQ(s(c.host), "servidor");
     EXPECT_EQ(s(c.nome), "loja");
     EXPECT_EQ(s(c.central.login), "central");
