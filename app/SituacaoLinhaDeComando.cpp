@@ -73,7 +73,7 @@ int executaSituacao(const QStringList& argumentos, std::FILE* saida) {
                         : QStringLiteral("o banco central não pôde ser lido: ") + e.mensagem()));
         std::fflush(saida);
         return 3;
-    } catch (const ErroConversao& e) {
+    } catch (const ErroInteiroInvalido& e) {
         escreve(saida, linhaSituacaoDesconhecida(
                            QStringLiteral("porta do banco central inválida: ") + e.mensagem()));
         std::fflush(saida);
