@@ -21,6 +21,7 @@ struct ErroCaixa {
     QString mensagem;
 };
 
+// Which side of a terminal's record a cycle writes.
 enum class LadoCiclo { Exportacao, Importacao };
 
 // A sale (import) or a change-log entry (export) that keeps failing on a

@@ -15,8 +15,8 @@ void registraImportacao(const AmbienteImportacao& ambiente, const QString& conte
 }
 
 void registraFalhaVenda(const AmbienteImportacao& ambiente, long long codvenda) {
-    if (ambiente.estado)
-        ambiente.estado->falhaItem(ambiente.codcaixa, LadoCiclo::Importacao,
+    if (ambiente.estadoCaixas)
+        ambiente.estadoCaixas->falhaItem(ambiente.codcaixa, LadoCiclo::Importacao,
                                    QStringLiteral("venda"), codvenda);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connections/EstadoCaixas.h"
 #include "connections/TListaCaixa.h"
 #include "visita/AmbienteCaixa.h"
 
@@ -12,9 +13,6 @@ namespace qv {
 
 struct Configuracoes;
 class TDM1;
-
-// Which of a terminal's records in EstadoCaixas a walk writes.
-enum class LadoCiclo { Exportacao, Importacao };
 
 // Points `terminal` at one terminal's database as every visit reaches it
 // (the [pdv] credentials, the time-out, the keepalives, the sync's session
