@@ -3,11 +3,11 @@
 #include "db/Connection.h"
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
-#include "import/BaixaEstoque.h"
 #include "import/ExclusoesImportacao.h"
 #include "import/TransacaoEmLote.h"
-#include "import/VerificaQuantidade.h"
-#include "import/VoltaEstoque.h"
+#include "import/estoque/BaixaEstoque.h"
+#include "import/estoque/VerificaQuantidade.h"
+#include "import/estoque/VoltaEstoque.h"
 
 namespace qv {
 

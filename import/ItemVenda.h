@@ -2,7 +2,7 @@
 
 #include "db/RowEditor.h"
 #include "import/GravaImportado.h"
-#include "import/LeituraEstoque.h"
+#include "import/estoque/LeituraEstoque.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include "import/ChavesReservadas.h"
 #include "import/CodMovimento.h"
-#include "import/ConfiguracaoEstoque.h"
+#include "import/estoque/ConfiguracaoEstoque.h"
 
 #include <QHash>
 #include <QString>

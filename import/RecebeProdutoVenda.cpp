@@ -3,11 +3,11 @@
 #include "db/Connection.h"
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
-#include "import/ItensVendaNova.h"
 #include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
 #include "import/TentativaEmLote.h"
 #include "import/TransacaoEmLote.h"
+#include "import/vendaNova/ItensVendaNova.h"
 #include "ui/UserInterface.h"
 
 namespace qv {

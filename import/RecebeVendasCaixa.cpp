@@ -17,7 +17,7 @@
 #include "import/RecebePgto.h"
 #include "import/RecebeProdutoVenda.h"
 #include "import/RecebeXML.h"
-#include "import/VendaNovaEmLote.h"
+#include "import/vendaNova/VendaNovaEmLote.h"
 #include "platform/Aparado.h"
 #include "ui/UserInterface.h"
 

@@ -1,4 +1,4 @@
-#include "import/MovimentoEstoque.h"
+#include "import/estoque/MovimentoEstoque.h"
 
 #include <QStringList>
 #include <algorithm>

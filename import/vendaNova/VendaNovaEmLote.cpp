@@ -1,18 +1,18 @@
-#include "import/VendaNovaEmLote.h"
+#include "import/vendaNova/VendaNovaEmLote.h"
 
 #include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ChavesReservadas.h"
-#include "import/FilhosVendaNova.h"
-#include "import/ItensVendaNova.h"
 #include "import/LeituraVenda.h"
 #include "import/PassoImportacao.h"
 #include "import/RecebeProdutoVenda.h"
 #include "import/RecebeXML.h"
 #include "import/TentativaEmLote.h"
 #include "import/TransacaoEmLote.h"
+#include "import/vendaNova/FilhosVendaNova.h"
+#include "import/vendaNova/ItensVendaNova.h"
 #include "ui/UserInterface.h"
 
 namespace qv {

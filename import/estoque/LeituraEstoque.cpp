@@ -1,4 +1,4 @@
-#include "import/LeituraEstoque.h"
+#include "import/estoque/LeituraEstoque.h"
 
 #include "db/Lote.h"
 

@@ -1,11 +1,11 @@
-#include "import/ItensVendaNova.h"
+#include "import/vendaNova/ItensVendaNova.h"
 
 #include "db/DbError.h"
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
-#include "import/MovimentoEstoque.h"
 #include "import/TentativaEmLote.h"
 #include "import/TransacaoEmLote.h"
+#include "import/estoque/MovimentoEstoque.h"
 
 #include <QSet>
 

@@ -1,14 +1,14 @@
-#include "import/VoltaEstoque.h"
+#include "import/estoque/VoltaEstoque.h"
 
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Result.h"
 #include "db/RowEditor.h"
 #include "import/AmbienteImportacao.h"
-#include "import/ConfiguracaoEstoque.h"
-#include "import/MovimentoEstoque.h"
 #include "import/PassoImportacao.h"
 #include "import/TentativaEmLote.h"
+#include "import/estoque/ConfiguracaoEstoque.h"
+#include "import/estoque/MovimentoEstoque.h"
 #include "platform/Erro.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "import/ComponenteEstoque.h"
+#include "import/estoque/ComponenteEstoque.h"
 
 #include "db/Connection.h"
 #include "db/Result.h"

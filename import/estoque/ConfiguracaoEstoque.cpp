@@ -1,4 +1,4 @@
-#include "import/ConfiguracaoEstoque.h"
+#include "import/estoque/ConfiguracaoEstoque.h"
 
 #include "db/Connection.h"
 #include "db/Result.h"

@@ -1,12 +1,12 @@
-#include "import/BaixaEstoque.h"
+#include "import/estoque/BaixaEstoque.h"
 
 #include "db/Connection.h"
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
 #include "import/ChavesReservadas.h"
-#include "import/LeituraEstoque.h"
-#include "import/MovimentoEstoque.h"
 #include "import/TentativaEmLote.h"
+#include "import/estoque/LeituraEstoque.h"
+#include "import/estoque/MovimentoEstoque.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "import/EventoEstoqueNoCiclo.h"
+#include "import/estoque/EventoEstoqueNoCiclo.h"
 
 #include "db/DbError.h"
 #include "logs/LogArquivo.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "import/ComponenteEstoque.h"
-#include "import/ConfiguracaoEstoque.h"
-#include "import/ProdutoEstoque.h"
+#include "import/estoque/ComponenteEstoque.h"
+#include "import/estoque/ConfiguracaoEstoque.h"
+#include "import/estoque/ProdutoEstoque.h"
 
 #include "db/LoteAdiantado.h"
 

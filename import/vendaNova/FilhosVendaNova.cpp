@@ -1,4 +1,4 @@
-#include "import/FilhosVendaNova.h"
+#include "import/vendaNova/FilhosVendaNova.h"
 
 #include "db/Result.h"
 #include "db/RowEditor.h"

@@ -1,4 +1,4 @@
-#include "import/ProdutoEstoque.h"
+#include "import/estoque/ProdutoEstoque.h"
 
 #include "db/Connection.h"
 #include "db/Result.h"

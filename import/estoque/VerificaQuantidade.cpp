@@ -1,11 +1,11 @@
-#include "import/VerificaQuantidade.h"
+#include "import/estoque/VerificaQuantidade.h"
 
 #include "db/Connection.h"
 #include "db/Result.h"
 #include "import/AmbienteImportacao.h"
-#include "import/ArredondaABNT.h"
-#include "import/LeituraEstoque.h"
 #include "import/PassoImportacao.h"
+#include "import/estoque/ArredondaABNT.h"
+#include "import/estoque/LeituraEstoque.h"
 
 namespace qv {
 
