@@ -1,4 +1,4 @@
-#include "import/ArredondaABNT.h"
+#include "import/estoque/ArredondaABNT.h"
 
 #include <gtest/gtest.h>
 
