@@ -95,12 +95,12 @@ bool Aplicacao::abreLista(bool mostraErro, ResultadoInicio& resultado) {
     return resultado.lista;
 }
 
-ResultadoInicio Aplicacao::atualizaBancos() {
+ResultadoInicio Aplicacao::atualizaBancos(CaixasMudos* mudos) {
     ResultadoInicio resultado;
     resultado.central = dm1_.ConectaBanco();
     if (!abreLista(true, resultado)) return resultado;
     try {
-        resultado.terminais = AtualizaBancosPDV(dm1_, log_, ui_);
+        resultado.terminais = AtualizaBancosPDV(dm1_, log_, ui_, mudos);
         tempoSincronismo_ = dm1_.LeTempoSincronismo();
         resultado.tempo = true;
     } catch (const std::exception& e) {
@@ -126,7 +126,7 @@ bool Aplicacao::centralResponde() {
     }
 }
 
-ResultadoInicio Aplicacao::retomaInicio(const ResultadoInicio& anterior) {
+ResultadoInicio Aplicacao::retomaInicio(const ResultadoInicio& anterior, CaixasMudos* mudos) {
     ResultadoInicio resultado = anterior;
     const Ocupacao ocupacao(emCiclo_);
     if (!ocupacao.obtida()) return resultado;
@@ -137,7 +137,7 @@ ResultadoInicio Aplicacao::retomaInicio(const ResultadoInicio& anterior) {
     }
     if (!resultado.lista && !abreLista(false, resultado)) return resultado;
     try {
-        if (!resultado.terminais) resultado.terminais = AtualizaBancosPDV(dm1_, log_, ui_);
+        if (!resultado.terminais) resultado.terminais = AtualizaBancosPDV(dm1_, log_, ui_, mudos);
         if (!resultado.tempo) {
             tempoSincronismo_ = dm1_.LeTempoSincronismo();
             resultado.tempo = true;
@@ -215,6 +215,7 @@ ResultadoCiclo Aplicacao::importa(const ControleCiclo& controle) {
     AjustesImportacao ajustes;
     ajustes.estado = &estadoDo(controle);
     ajustes.interrompe = controle.interrompe;
+    ajustes.mudos = controle.mudos;
     return executaCiclo(
         QStringLiteral("RecebeCaixas"),
         [&] { RecebeCaixas(dm1_, dmConexao_.DBPostgres, log_, ui_, controle.aviso, ajustes); },
@@ -225,6 +226,7 @@ ResultadoCiclo Aplicacao::exporta(const ControleCiclo& controle) {
     AjustesExportacao ajustes;
     ajustes.estado = &estadoDo(controle);
     ajustes.interrompe = controle.interrompe;
+    ajustes.mudos = controle.mudos;
     return executaCiclo(
         QStringLiteral("ExecutaExportacao"),
         [&] {

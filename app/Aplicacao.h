@@ -18,6 +18,7 @@
 
 namespace qv {
 
+class CaixasMudos;
 class UserInterface;
 
 // How the start-up's database steps ended, step by step, so that the window
@@ -46,6 +47,9 @@ struct ControleCiclo {
     const std::atomic<bool>* interrompe = nullptr;
     // Shows a text without waiting for anyone.
     AvisoSemEspera aviso;
+    // The terminals of this run that did not answer, owned by whoever runs
+    // it: the start-up and the cycles it passes them to skip them.
+    CaixasMudos* mudos = nullptr;
 };
 
 struct ResultadoCiclo {
@@ -76,15 +80,16 @@ public:
     // every reachable terminal's schema (one that fails is logged and
     // skipped), then the period. A failed central connection is reported by
     // ConectaBanco and the sequence goes on; an error raised by a later step
-    // ends it and is shown with the default error display.
-    ResultadoInicio atualizaBancos();
+    // ends it and is shown with the default error display. A terminal that
+    // does not answer is marked in `mudos` (when given) for the run's cycle.
+    ResultadoInicio atualizaBancos(CaixasMudos* mudos = nullptr);
 
     // Runs again only the steps that `anterior` left undone, showing nothing:
     // each failed try is one log line. A central database that still does not
     // answer is not asked to set up (no alert each period); settings that were
     // never read go through ConectaBanco, whose alerts say what to fix. While a
     // cycle runs it does nothing and returns `anterior`.
-    ResultadoInicio retomaInicio(const ResultadoInicio& anterior);
+    ResultadoInicio retomaInicio(const ResultadoInicio& anterior, CaixasMudos* mudos = nullptr);
 
     // Period P of the automatic cycle in ms, as read by atualizaBancos();
     // 0 while it could not be read.

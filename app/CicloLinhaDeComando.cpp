@@ -4,6 +4,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/SingleInstanceGuard.h"
 #include "ui/ConsoleUserInterface.h"
+#include "visita/CaixasMudos.h"
 
 #include <memory>
 
@@ -29,8 +30,10 @@ QString contextoDe(ModoExecucao modo) {
     }
 }
 
-ResultadoCiclo executaCiclo(Aplicacao& aplicacao, ModoExecucao modo, std::FILE* erros) {
+ResultadoCiclo executaCiclo(Aplicacao& aplicacao, ModoExecucao modo, std::FILE* erros,
+                            CaixasMudos& mudos) {
     ControleCiclo controle;
+    controle.mudos = &mudos;
     controle.aviso = [erros](const QString& texto) { escreve(erros, texto); };
     switch (modo) {
     case ModoExecucao::Sincronizar:
@@ -66,7 +69,10 @@ int executaCicloLinhaDeComando(ModoExecucao modo, const QStringList& argumentos,
         log.GravaLog(contexto, texto);
     });
 
-    const ResultadoInicio inicio = aplicacao.atualizaBancos();
+    // A terminal that did not answer the start-up is not waited for again by
+    // this run's cycle; the next run tries it again.
+    CaixasMudos mudos;
+    const ResultadoInicio inicio = aplicacao.atualizaBancos(&mudos);
     if (modo == ModoExecucao::AtualizarBancos) {
         if (inicio.completo)
             escreve(saida, QStringLiteral("Bancos de dados atualizados."));
@@ -79,7 +85,7 @@ int executaCicloLinhaDeComando(ModoExecucao modo, const QStringList& argumentos,
                                       "nenhum ciclo foi feito."));
         return 1;
     }
-    const ResultadoCiclo ciclo = executaCiclo(aplicacao, modo, erros);
+    const ResultadoCiclo ciclo = executaCiclo(aplicacao, modo, erros, mudos);
     if (ciclo.outraCopia) {
         escreve(erros, ciclo.erro);
         return 1;

@@ -4,6 +4,7 @@
 
 namespace qv {
 
+class CaixasMudos;
 class EstadoCaixas;
 class PurgaLogs;
 
@@ -20,6 +21,8 @@ struct AjustesExportacao {
     // Set by another thread to end the cycle at its next safe point (between
     // rows, tables and terminals), with nothing half-applied; may be null.
     const std::atomic<bool>* interrompe = nullptr;
+    // The run's terminals that did not answer; may be null.
+    CaixasMudos* mudos = nullptr;
     // Run at the end of a cycle that was not stopped; null: no purge.
     PurgaLogs* purga = nullptr;
 };

@@ -69,6 +69,7 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
         dm.ZConnection1, ui, log, ajustes.limiteTransacoesAbertasMs, ajustes.interrompe);
     Visita visita =
         visitaDoCiclo(dm, log, ui, LadoCiclo::Exportacao, ajustes.estado, ajustes.interrompe);
+    visita.mudos = ajustes.mudos;
     visita.status = QStringLiteral("Iniciando Exportaçao");
     visita.contextoEsquema = QStringLiteral("ExecutaExportacao - Caixa:");
     visita.tabelaEsquema = QStringLiteral("ExecutaExportacao");

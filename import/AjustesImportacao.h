@@ -6,6 +6,7 @@
 
 namespace qv {
 
+class CaixasMudos;
 class EstadoCaixas;
 
 // What the import cycle may be told besides its data modules.
@@ -22,6 +23,8 @@ struct AjustesImportacao {
     // sales and sessions, and between terminals), with nothing half-applied;
     // may be null.
     const std::atomic<bool>* interrompe = nullptr;
+    // The run's terminals that did not answer; may be null.
+    CaixasMudos* mudos = nullptr;
 };
 
 } // namespace qv

@@ -38,6 +38,7 @@ void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterf
     // A terminal whose import was stopped or lost keeps its last import time.
     Visita visita =
         visitaDoCiclo(dm, log, ui, LadoCiclo::Importacao, ajustes.estado, ajustes.interrompe);
+    visita.mudos = ajustes.mudos;
     visita.status = kIniciando;
     visita.contextoEsquema = QStringLiteral("RecebeCaixas:");
     visitaCaixas(dm.QListaCaixa, visita, [&](const CaixaVisitado& visitado) {

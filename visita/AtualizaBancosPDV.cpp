@@ -9,12 +9,13 @@
 
 namespace qv {
 
-bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui) {
+bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui, CaixasMudos* mudos) {
     bool completo = true;
     dm.QListaCaixa.Refresh();
     Visita visita{dm.configuracoes(), dm.ConPDV};
     visita.log = &log;
     visita.ui = &ui;
+    visita.mudos = mudos;
     visita.status = QStringLiteral("Atualizando Banco de Dados");
     visitaCaixas(dm.QListaCaixa, visita, [&](const CaixaVisitado& visitado) {
         const TRegistroCaixa& caixa = visitado.registro;

@@ -2,6 +2,7 @@
 
 namespace qv {
 
+class CaixasMudos;
 class LogArquivo;
 class TDM1;
 class UserInterface;
@@ -10,7 +11,8 @@ class UserInterface;
 // start-up; true when each of them reached the catalogue's last version. An
 // unreachable terminal is skipped with its log line and does not count
 // against it; a terminal whose run fails is skipped with its log line and
-// does.
-bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui);
+// does. One that does not answer is marked in `mudos` (when given) for the
+// cycle of the same run.
+bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui, CaixasMudos* mudos = nullptr);
 
 } // namespace qv

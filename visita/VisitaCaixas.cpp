@@ -1,5 +1,6 @@
 #include "visita/VisitaCaixas.h"
 
+#include "connections/Configuracoes.h"
 #include "connections/EstadoCaixas.h"
 #include "connections/ParametrosConexao.h"
 #include "connections/TDM1.h"
@@ -9,6 +10,9 @@
 #include "platform/Erro.h"
 #include "schema/ConfereEsquema.h"
 #include "ui/UserInterface.h"
+#include "visita/CaixasMudos.h"
+
+#include <QElapsedTimer>
 
 namespace qv {
 
@@ -84,17 +88,77 @@ private:
     bool perdida_ = false;
 };
 
+struct FalhaConexao {
+    QString mensagem;
+    // The terminal accepted nothing within the time-out (as opposed to a
+    // refused connection or a wrong password, which answer at once).
+    bool semResposta = false;
+};
+
+std::optional<FalhaConexao> conectaTerminal(db::Connection& terminal,
+                                            const Configuracoes& configuracoes,
+                                            const TRegistroCaixa& caixa) {
+    QElapsedTimer decorrido;
+    try {
+        terminal.desconecta();
+        terminal.defineParametros(parametrosTerminal(configuracoes, caixa.ip, caixa.nomedb));
+        decorrido.start();
+        terminal.conecta();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        const bool semResposta = decorrido.isValid() &&
+                                 esperouTempoLimite(std::chrono::milliseconds(decorrido.elapsed()),
+                                                    configuracoes.tempoLimite);
+        return FalhaConexao{mensagemDe(e), semResposta};
+    }
+}
+
+void registraFalhaConexao(LogArquivo* log, const TRegistroCaixa& caixa, const QString& mensagem) {
+    if (log)
+        log->GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + caixa.ip +
+                          QStringLiteral(" NOMEDB: ") + caixa.nomedb,
+                      mensagem);
+}
+
+void registraInacessivel(const Visita& visita, const TRegistroCaixa& caixa,
+                         const QString& mensagem) {
+    // The situation window says why the terminal waits.
+    registraErro(visita, caixa, QStringLiteral("ConectaBancoPDV"), mensagem);
+    if (visita.inacessivel) visita.inacessivel(caixa, mensagem);
+}
+
+// Connected; otherwise the failure is logged and recorded, and a terminal
+// that did not answer is marked for the rest of the run.
+bool conectaVisitado(const Visita& visita, const TRegistroCaixa& caixa) {
+    if (visita.mudos) {
+        if (const std::optional<QString> motivo = visita.mudos->motivo(caixa.codcaixa)) {
+            visita.terminal.desconecta();
+            registraInacessivel(
+                visita, caixa,
+                QStringLiteral("Sem resposta antes nesta rodada, não procurado de novo: ") +
+                    *motivo);
+            return false;
+        }
+    }
+    const std::optional<FalhaConexao> falha =
+        conectaTerminal(visita.terminal, visita.configuracoes, caixa);
+    if (!falha) return true;
+    QString mensagem = falha->mensagem;
+    if (falha->semResposta && visita.mudos) {
+        visita.mudos->marca(caixa.codcaixa, falha->mensagem);
+        mensagem += QStringLiteral(" (sem resposta em %1 s: não será procurado de novo até o "
+                                   "próximo ciclo)")
+                        .arg(visita.configuracoes.tempoLimite);
+    }
+    registraFalhaConexao(visita.log, caixa, mensagem);
+    registraInacessivel(visita, caixa, falha->mensagem);
+    return false;
+}
+
 // One terminal; true when its pass reached its end.
 bool visitaCaixa(const Visita& visita, const TRegistroCaixa& caixa,
                  const std::function<bool(const CaixaVisitado&)>& passagem) {
-    const std::optional<QString> erro =
-        ConectaBancoPDV(visita.terminal, visita.configuracoes, caixa, visita.log);
-    if (erro) {
-        // The situation window says why the terminal waits.
-        registraErro(visita, caixa, QStringLiteral("ConectaBancoPDV"), *erro);
-        if (visita.inacessivel) visita.inacessivel(caixa, *erro);
-        return false;
-    }
+    if (!conectaVisitado(visita, caixa)) return false;
     if (visita.ui) visita.ui->MostraStatus(visita.status);
     if (!esquemaCompleto(visita, caixa)) return false;
     bool aoFim = false;
@@ -111,19 +175,10 @@ bool visitaCaixa(const Visita& visita, const TRegistroCaixa& caixa,
 
 std::optional<QString> ConectaBancoPDV(db::Connection& terminal, const Configuracoes& configuracoes,
                                        const TRegistroCaixa& caixa, LogArquivo* log) {
-    try {
-        terminal.desconecta();
-        terminal.defineParametros(parametrosTerminal(configuracoes, caixa.ip, caixa.nomedb));
-        terminal.conecta();
-        return std::nullopt;
-    } catch (const std::exception& e) {
-        const QString erro = mensagemDe(e);
-        if (log)
-            log->GravaLog(QStringLiteral("ConectaBancoPDV IP: ") + caixa.ip +
-                              QStringLiteral(" NOMEDB: ") + caixa.nomedb,
-                          erro);
-        return erro;
-    }
+    const std::optional<FalhaConexao> falha = conectaTerminal(terminal, configuracoes, caixa);
+    if (!falha) return std::nullopt;
+    registraFalhaConexao(log, caixa, falha->mensagem);
+    return falha->mensagem;
 }
 
 Visita visitaDoCiclo(TDM1& dm, LogArquivo& log, UserInterface& ui, LadoCiclo lado,

@@ -12,6 +12,7 @@
 namespace qv {
 
 struct Configuracoes;
+class CaixasMudos;
 class TDM1;
 
 // Points `terminal` at one terminal's database as every visit reaches it
@@ -50,6 +51,10 @@ struct Visita {
     LadoCiclo lado = LadoCiclo::Exportacao;
     // Looked at between two terminals; may be null.
     const std::atomic<bool>* interrompe = nullptr;
+    // The run's terminals that did not answer: one marked by an earlier step
+    // is skipped without a connect, and one whose connect waits out the
+    // time-out here is marked. Null: each terminal is tried.
+    CaixasMudos* mudos = nullptr;
     // Told of a terminal that could not be reached, with the reason.
     std::function<void(const TRegistroCaixa&, const QString&)> inacessivel = {};
     // Run for a terminal whose pass reached its end with its connection
@@ -68,7 +73,8 @@ Visita visitaDoCiclo(TDM1& dm, LogArquivo& log, UserInterface& ui, LadoCiclo lad
 // its schema checked when asked, then handed to `passagem`, which answers
 // whether its pass reached its end (its own failures logged by its steps).
 // A terminal that cannot be reached or whose schema is incomplete is
-// skipped. The first statement that loses the terminal connection ends the
+// skipped; so is one that `visita.mudos` holds, recorded with its reason and
+// not logged again. The first statement that loses the terminal connection ends the
 // terminal's pass at its next safe point (the pass looks at
 // AmbienteCaixa::encerrado between its steps), and the pass counts as not
 // reaching its end: no time stamp; the walk goes on with the next terminal. A stop

@@ -1,6 +1,7 @@
 #include "app/gui/TrabalhadorCiclos.h"
 
 #include "app/gui/InterfaceTrabalhador.h"
+#include "visita/CaixasMudos.h"
 
 namespace qv {
 
@@ -23,8 +24,11 @@ void TrabalhadorCiclos::inicia() {
 }
 
 void TrabalhadorCiclos::executa(TipoCiclo tipo, const std::atomic<bool>* interrompe) {
+    // One period is one run: a terminal that did not answer is waited for
+    // once in it, by whichever step reaches it first.
+    CaixasMudos mudos;
     if (!inicio_.prontoParaCiclos()) {
-        inicio_ = aplicacao_.retomaInicio(inicio_);
+        inicio_ = aplicacao_.retomaInicio(inicio_, &mudos);
         emit inicioTerminou(resumo());
         if (!inicio_.prontoParaCiclos()) {
             emit cicloTerminou(false, QString());
@@ -34,6 +38,7 @@ void TrabalhadorCiclos::executa(TipoCiclo tipo, const std::atomic<bool>* interro
     ControleCiclo controle;
     controle.estado = &aplicacao_.estadoCaixas();
     controle.interrompe = interrompe;
+    controle.mudos = &mudos;
     // Inside a cycle nobody is waited for: its errors reach the status line.
     controle.aviso = [this](const QString& texto) { ui_.MostraStatus(texto); };
     const ResultadoCiclo r = tipo == TipoCiclo::Exportacao ? aplicacao_.exporta(controle)

@@ -1,7 +1,9 @@
+#include "support/EscutaLoopback.h"
 #include "support/RecordingUserInterface.h"
 #include "support/TestDatabase.h"
 
 #include "connections/Descriptografa.h"
+#include "connections/EstadoCaixas.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "db/DbError.h"
@@ -10,6 +12,8 @@
 #include "schema/TAtualizacaoBanco.h"
 #include "schema/TDMAtualizacao.h"
 #include "visita/AtualizaBancosPDV.h"
+#include "visita/CaixasMudos.h"
+#include "visita/VisitaCaixas.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -276,6 +280,59 @@ TEST_F(ConnectionsTest, AtualizaBancosPDVUpdatesEveryReachableListedTerminalInTe
         << entrada.toStdString();
     EXPECT_EQ(entrada.count(QStringLiteral("\r\n")), 2);
     EXPECT_TRUE(dm1_.QListaCaixa.Eof());
+}
+
+// One run: the start-up's schema run, then a cycle's walk. The terminal that
+// accepts and never answers is waited for by the first and skipped by the
+// second, which records why; the one that refuses at once is tried by both.
+TEST_F(ConnectionsTest, TerminalThatDoesNotAnswerIsWaitedForOncePerRunAndARefusedOneEachTime) {
+    escreveIni(iniDoBanco(QStringLiteral("[conexao]\ntempolimite=2\n")));
+    AtualizaBanco(conexao(), ui_);
+    ASSERT_TRUE(dm1_.ConectaBanco());
+    const TerminalSilencioso mudo(parametros().porta);
+    conexao().executaSimples(
+        QStringLiteral(
+            "insert into modeloserie (codmodeloserie, modelo) values (1, '65');"
+            "insert into caixa (codcaixa, numerocaixa, ip, pdvoffline, codmodeloserie, nomedb) "
+            "values (1, '1', '127.0.0.9', true, 1, 'pdv_recusa'), "
+            "(2, '2', '%1', true, 1, 'pdv_mudo')")
+            .arg(mudo.ip()));
+    const QString linhaRecusa = QStringLiteral("ConectaBancoPDV IP: 127.0.0.9 NOMEDB: pdv_recusa ");
+    const QString linhaMudo =
+        QStringLiteral("ConectaBancoPDV IP: %1 NOMEDB: pdv_mudo ").arg(mudo.ip());
+
+    CaixasMudos mudos;
+    AtualizaBancosPDV(dm1_, log_, ui_, &mudos);
+    EXPECT_EQ(mudo.conexoesAceitas(), 1);
+    const std::optional<QString> motivo = mudos.motivo(2);
+    EXPECT_TRUE(motivo);
+    EXPECT_FALSE(mudos.motivo(1));
+
+    EstadoCaixas estado(relogio_);
+    Visita visita =
+        visitaDoCiclo(dm1_, log_, ui_, LadoCiclo::Importacao, &estado, /*interrompe=*/nullptr);
+    visita.mudos = &mudos;
+    int passagens = 0;
+    dm1_.QListaCaixa.Refresh();
+    visitaCaixas(dm1_.QListaCaixa, visita, [&](const CaixaVisitado&) {
+        ++passagens;
+        return true;
+    });
+    EXPECT_EQ(passagens, 0);
+    EXPECT_EQ(mudo.conexoesAceitas(), 1);
+    EXPECT_EQ(log().count(linhaMudo), 1) << log().toStdString();
+    EXPECT_EQ(log().count(linhaRecusa), 2) << log().toStdString();
+    const std::optional<SituacaoCaixa> situacao = estado.situacao(2);
+    ASSERT_TRUE(motivo && situacao && situacao->ultimoErroImportacao);
+    EXPECT_EQ(situacao->ultimoErroImportacao->tabela, QStringLiteral("ConectaBancoPDV"));
+    // Why it was skipped: the reason of the time-out it was marked for.
+    EXPECT_TRUE(situacao->ultimoErroImportacao->mensagem.endsWith(*motivo));
+    EXPECT_NE(situacao->ultimoErroImportacao->mensagem, *motivo);
+
+    // The next run tries it again.
+    CaixasMudos proximaRodada;
+    AtualizaBancosPDV(dm1_, log_, ui_, &proximaRodada);
+    EXPECT_EQ(mudo.conexoesAceitas(), 2);
 }
 
 TEST_F(ConnectionsTest, EmptyTerminalListUpdatesNothingAndClearsTheStatus) {

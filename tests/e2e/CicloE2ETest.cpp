@@ -1,5 +1,6 @@
 #include "e2e/LojaE2E.h"
 #include "e2e/RetratoBanco.h"
+#include "support/EscutaLoopback.h"
 
 #include "db/Result.h"
 
@@ -266,6 +267,50 @@ TEST_F(CicloE2ETest, UnreachableTerminalIsSkippedWithItsLogLineAndItsTimeStampsU
                                         "datahoraimportacao > now() - interval '10 minutes'")
                              .arg(caixas_[size_t(i)].codcaixa)),
                   1);
+}
+
+// A terminal that accepts the connection and never answers costs one
+// time-out per run: the start-up's schema run waits for it, the import and
+// the export of the same run skip it. The next run tries it again.
+TEST_F(CicloE2ETest, SilentTerminalIsWaitedForOncePerRun) {
+    const TerminalSilencioso mudo(parametrosServidor().porta);
+    const Caixa& silencioso = caixas_.back();
+    conexao().executa(
+        QStringLiteral("update caixa set ip = :ip where codcaixa = :c"),
+        {{QStringLiteral("ip"), mudo.ip()}, {QStringLiteral("c"), silencioso.codcaixa}});
+    const QString linhaLog =
+        QStringLiteral("ConectaBancoPDV IP: %1 NOMEDB: %2 ").arg(mudo.ip(), silencioso.banco);
+    const QString carimbos =
+        QStringLiteral("select datahoraexportacao::text || '|' || datahoraimportacao::text from "
+                       "caixa where codcaixa = %1");
+
+    for (int rodada = 1; rodada <= 2; ++rodada) {
+        SCOPED_TRACE(rodada);
+        rodaComSucesso({QStringLiteral("--sincronizar")});
+        EXPECT_EQ(mudo.conexoesAceitas(), rodada);
+        EXPECT_EQ(programa().textoLog().count(linhaLog), rodada)
+            << programa().textoLog().toStdString();
+        EXPECT_EQ(texto(conexao(), carimbos.arg(silencioso.codcaixa)),
+                  carimboAntigo() + QLatin1Char('|') + carimboAntigo());
+        for (int i = 0; i < kAlcancaveis; ++i)
+            EXPECT_EQ(
+                numero(conexao(),
+                       QStringLiteral("select count(*) from caixa where codcaixa = %1 and "
+                                      "datahoraexportacao > now() - interval '10 minutes' "
+                                      "and datahoraimportacao > now() - interval '10 minutes'")
+                           .arg(caixas_[size_t(i)].codcaixa)),
+                1);
+    }
+    // The terminals that answer got the store and their sales reached it.
+    for (int i = 0; i < kAlcancaveis; ++i)
+        registraVendas(i, 5, 1, 41 + quint64(i));
+    rodaComSucesso({QStringLiteral("--sincronizar")});
+    EXPECT_EQ(mudo.conexoesAceitas(), 3);
+    for (int i = 0; i < kAlcancaveis; ++i)
+        EXPECT_EQ(numero(conexao(), QStringLiteral("select count(*) from venda where "
+                                                   "pdv_codcaixa = %1")
+                                        .arg(caixas_[size_t(i)].codcaixa)),
+                  numero(terminal(i), QStringLiteral("select count(*) from venda")));
 }
 
 } // namespace

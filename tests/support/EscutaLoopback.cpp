@@ -3,10 +3,12 @@
 #include <QRandomGenerator>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace qv::test {
 
@@ -33,6 +35,29 @@ EscutaLoopback escutaEmLoopbackLivre(int porta, int fila) {
         ::close(fd);
     }
     throw std::runtime_error("no free loopback address");
+}
+
+TerminalSilencioso::TerminalSilencioso(int porta)
+    : escuta_(escutaEmLoopbackLivre(porta)), aceitador_([this] { aceita(); }) {}
+
+TerminalSilencioso::~TerminalSilencioso() {
+    fim_ = true;
+    aceitador_.join();
+    ::close(escuta_.fd);
+}
+
+void TerminalSilencioso::aceita() {
+    std::vector<int> abertas;
+    while (!fim_) {
+        pollfd espera{escuta_.fd, POLLIN, 0};
+        if (::poll(&espera, 1, 50) <= 0) continue;
+        const int conexao = ::accept4(escuta_.fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (conexao < 0) continue;
+        abertas.push_back(conexao);
+        ++aceitas_;
+    }
+    for (const int conexao : abertas)
+        ::close(conexao);
 }
 
 } // namespace qv::test

@@ -4,6 +4,9 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
+#include <thread>
+
 namespace qv::test {
 
 // An IPv4 address and port; raises on an address that is not one.
@@ -17,5 +20,27 @@ struct EscutaLoopback {
     QString endereco;
 };
 EscutaLoopback escutaEmLoopbackLivre(int porta, int fila = 16);
+
+// A terminal that is switched on and hung: it accepts every connection at
+// `porta` on a loopback address of its own, counts it and never sends a
+// byte. The connections stay open until it is destroyed.
+class TerminalSilencioso {
+public:
+    explicit TerminalSilencioso(int porta);
+    ~TerminalSilencioso();
+    TerminalSilencioso(const TerminalSilencioso&) = delete;
+    TerminalSilencioso& operator=(const TerminalSilencioso&) = delete;
+
+    const QString& ip() const { return escuta_.endereco; }
+    int conexoesAceitas() const { return aceitas_.load(); }
+
+private:
+    void aceita();
+
+    EscutaLoopback escuta_;
+    std::atomic<int> aceitas_{0};
+    std::atomic<bool> fim_{false};
+    std::thread aceitador_;
+};
 
 } // namespace qv::test

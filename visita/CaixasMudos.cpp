@@ -1,0 +1,18 @@
+#include "visita/CaixasMudos.h"
+
+#include <algorithm>
+
+namespace qv {
+
+std::optional<QString> CaixasMudos::motivo(long long codcaixa) const {
+    const auto it = motivos_.find(codcaixa);
+    if (it == motivos_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool esperouTempoLimite(std::chrono::milliseconds decorrido, int tempoLimiteSegundos) {
+    const int efetivo = std::max(tempoLimiteSegundos, 2);
+    return decorrido >= std::chrono::seconds(efetivo - 1);
+}
+
+} // namespace qv
