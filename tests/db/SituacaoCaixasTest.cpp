@@ -76,7 +76,7 @@ protected:
     QString texto(const QString& sql) { return valor(central(), sql).toString(); }
     int linhasLog(const QString& trecho) { return int(textoLog().count(trecho)); }
 
-    TDMConexao conexao_{log_, ui_, relogio_};
+    TDMConexao conexao_{log_, relogio_};
     TDM1 dm1_{caminhos_, log_, ui_, conexao_};
     RelogioAjustavel horas_;
     EstadoCaixas estado_{horas_};
