@@ -17,7 +17,7 @@ void registraImportacao(const AmbienteImportacao& ambiente, const QString& conte
 void registraFalhaVenda(const AmbienteImportacao& ambiente, long long codvenda) {
     if (ambiente.estadoCaixas)
         ambiente.estadoCaixas->falhaItem(ambiente.codcaixa, LadoCiclo::Importacao,
-                                   QStringLiteral("venda"), codvenda);
+                                         QStringLiteral("venda"), codvenda);
 }
 
 bool executaPasso(const AmbienteImportacao& ambiente, const QString& contexto,
