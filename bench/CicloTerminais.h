@@ -19,7 +19,6 @@
 #include <QTemporaryDir>
 #include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace bench {
 
@@ -137,21 +136,6 @@ private:
 
     QString bancoCentral_;
     QStringList bancosTerminais_;
-};
-
-// A terminal that is switched on and hung: a listener at the terminals' port
-// on a loopback address of its own whose connections the kernel completes
-// and nobody ever reads.
-class TerminalMudo {
-public:
-    explicit TerminalMudo(int porta) : escuta_(qv::test::escutaEmLoopbackLivre(porta, 64)) {}
-    ~TerminalMudo() { ::close(escuta_.fd); }
-    TerminalMudo(const TerminalMudo&) = delete;
-    TerminalMudo& operator=(const TerminalMudo&) = delete;
-    const QString& ip() const { return escuta_.endereco; }
-
-private:
-    qv::test::EscutaLoopback escuta_;
 };
 
 } // namespace bench

@@ -220,7 +220,7 @@ int main() {
         }
 
         // Terminal 10 accepts connections and never answers.
-        const bench::TerminalMudo mudo(qv::test::parametrosServidor().porta);
+        const qv::test::TerminalSilencioso mudo(qv::test::parametrosServidor().porta);
         loja.ativa(10);
         loja.enderecoDe(9, mudo.ip());
         poeEmDia(loja);

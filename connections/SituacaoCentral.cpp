@@ -6,6 +6,7 @@
 #include "db/Result.h"
 #include "db/Transacao.h"
 #include "logs/LogArquivo.h"
+#include "platform/Erro.h"
 
 #include <map>
 
@@ -108,8 +109,7 @@ template <typename F> void GravaSituacaoCentral::escreve(const F& escrita) {
         }
         ultimaFalha_.clear();
     } catch (const std::exception& e) {
-        const auto* erroBanco = dynamic_cast<const db::DbError*>(&e);
-        const QString mensagem = erroBanco ? erroBanco->mensagem() : QString::fromUtf8(e.what());
+        const QString mensagem = mensagemDe(e);
         if (mensagem == ultimaFalha_) return;
         ultimaFalha_ = mensagem;
         try {

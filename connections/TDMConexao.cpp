@@ -4,6 +4,7 @@
 #include "db/RowEditor.h"
 #include "logs/LogArquivo.h"
 #include "platform/Clock.h"
+#include "platform/Erro.h"
 #include "platform/FormatoSistema.h"
 
 namespace qv {
@@ -38,7 +39,7 @@ void TDMConexao::AtivarDB(int codFuncionario, const db::Connection& central) {
         AtivaRegrasReforma();
         CarregaConfiguracao();
     } catch (const std::exception& e) {
-        const QString mensagem = QString::fromUtf8(e.what());
+        const QString mensagem = mensagemDe(e);
         log_.GravaLogErro(QStringLiteral("ConexaoBanco"), QString(), QStringLiteral("AtivarDB"),
                           mensagem, true, false);
     }
