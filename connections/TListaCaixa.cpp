@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 
+#include <algorithm>
+
 namespace qv {
 
 QString TListaCaixa::origemOffline() {
@@ -35,6 +37,7 @@ void TListaCaixa::Refresh() {
     }
     registros_ = std::move(novos);
     posicao_ = 0;
+    emCurso_.clear();
     aberta_ = true;
     avisa();
 }
@@ -42,6 +45,7 @@ void TListaCaixa::Refresh() {
 void TListaCaixa::Close() {
     registros_.clear();
     posicao_ = 0;
+    emCurso_.clear();
     aberta_ = false;
     avisa();
 }
@@ -53,6 +57,12 @@ void TListaCaixa::First() {
 
 void TListaCaixa::Next() {
     if (posicao_ < registros_.size()) ++posicao_;
+    avisa();
+}
+
+void TListaCaixa::defineEmCurso(std::vector<size_t> posicoes) {
+    emCurso_ = std::move(posicoes);
+    if (!emCurso_.empty()) posicao_ = *std::min_element(emCurso_.begin(), emCurso_.end());
     avisa();
 }
 

@@ -46,6 +46,12 @@ public:
     const TRegistroCaixa& atual() const;
     size_t posicao() const { return posicao_; }
 
+    // Rows being worked on side by side (positions, in the order they were
+    // taken); empty on a walk one terminal at a time. The cursor moves to the
+    // lowest, so a grid that follows the cursor keeps them in view.
+    const std::vector<size_t>& emCurso() const { return emCurso_; }
+    void defineEmCurso(std::vector<size_t> posicoes);
+
     // Told whenever the rows or the cursor change (the window's grid listens).
     void defineAoMudar(std::function<void()> aoMudar) { aoMudar_ = std::move(aoMudar); }
 
@@ -54,6 +60,7 @@ private:
     db::Connection& central_;
     std::vector<TRegistroCaixa> registros_;
     size_t posicao_ = 0;
+    std::vector<size_t> emCurso_;
     bool aberta_ = false;
     std::function<void()> aoMudar_;
 };

@@ -13,6 +13,8 @@ namespace qv {
 struct ListaCaixasTela {
     std::vector<TRegistroCaixa> registros;
     size_t posicao = 0;
+    // Rows being worked on side by side; empty on a walk one by one.
+    std::vector<size_t> emCurso;
 };
 
 } // namespace qv

@@ -10,7 +10,7 @@ TrabalhadorCiclos::TrabalhadorCiclos(ProgramPaths caminhos, InterfaceTrabalhador
     : ui_(ui), aplicacao_(std::move(caminhos), ui) {
     TListaCaixa& lista = aplicacao_.dm1().QListaCaixa;
     lista.defineAoMudar([this, &lista] {
-        emit ui_.listaCaixas(ListaCaixasTela{lista.registros(), lista.posicao()});
+        emit ui_.listaCaixas(ListaCaixasTela{lista.registros(), lista.posicao(), lista.emCurso()});
     });
     aplicacao_.defineJanelaAtualizacao(std::move(janelaAtualizacao));
     aplicacao_.defineAvisoInstalacao(
