@@ -43,7 +43,7 @@ void percorreCaixas(const Configuracoes& configuracoes, TListaCaixa& lista,
         destino.push_back(std::move(conferencia));
     };
     db::Connection terminal(QStringLiteral("ConPDV"));
-    Visita visita{configuracoes, terminal};
+    Visita visita{configuracoes, {terminal}};
     visita.inacessivel = falha;
     visitaCaixas(lista, visita, [&](const CaixaVisitado& visitado) {
         try {

@@ -4,6 +4,7 @@
 #include "connections/Descriptografa.h"
 #include "platform/ProgramPaths.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace qv {
@@ -52,6 +53,7 @@ constexpr std::array<DefinicaoAjuste, kQuantidadeAjustes> kAjustes{{
     {Ajuste::PurgaLimiteMs, "purga", "limiteMs", "2000"},
     {Ajuste::SituacaoAvisoPeriodos, "situacao", "avisoPeriodos", "3"},
     {Ajuste::SituacaoLimitePeriodos, "situacao", "limitePeriodos", "10"},
+    {Ajuste::SincronizacaoTerminaisSimultaneos, "sincronizacao", "terminaisSimultaneos", "4"},
 }};
 
 QString le(const ArquivoIni& ini, Ajuste ajuste) {
@@ -87,6 +89,16 @@ int naoNegativo(const ArquivoIni& ini, Ajuste ajuste) {
         return ms >= 0 ? ms : padrao;
     } catch (const ErroInteiroInvalido&) {
         return padrao;
+    }
+}
+
+// Not a number: the default; below 1 or above the most, the nearest bound.
+int terminaisSimultaneos(const ArquivoIni& ini) {
+    const Ajuste ajuste = Ajuste::SincronizacaoTerminaisSimultaneos;
+    try {
+        return std::clamp(converteInteiro(le(ini, ajuste)), 1, kMaximoTerminaisSimultaneos);
+    } catch (const ErroInteiroInvalido&) {
+        return converteInteiro(QString::fromLatin1(definicao(ajuste).padrao));
     }
 }
 
@@ -126,6 +138,7 @@ Configuracoes lerConfiguracoes(const ArquivoIni& ini) {
     c.purgaLimiteMs = naoNegativo(ini, Ajuste::PurgaLimiteMs);
     c.situacao.avisoPeriodos = naoNegativo(ini, Ajuste::SituacaoAvisoPeriodos);
     c.situacao.limitePeriodos = naoNegativo(ini, Ajuste::SituacaoLimitePeriodos);
+    c.terminaisSimultaneos = terminaisSimultaneos(ini);
     return c;
 }
 

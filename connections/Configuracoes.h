@@ -42,6 +42,7 @@ enum class Ajuste {
     PurgaLimiteMs,
     SituacaoAvisoPeriodos,
     SituacaoLimitePeriodos,
+    SincronizacaoTerminaisSimultaneos,
 };
 
 struct DefinicaoAjuste {
@@ -51,7 +52,7 @@ struct DefinicaoAjuste {
     const char* padrao;
 };
 
-inline constexpr std::size_t kQuantidadeAjustes = 29;
+inline constexpr std::size_t kQuantidadeAjustes = 30;
 
 const std::array<DefinicaoAjuste, kQuantidadeAjustes>& tabelaAjustes();
 const DefinicaoAjuste& definicao(Ajuste ajuste);
@@ -59,6 +60,9 @@ const DefinicaoAjuste& definicao(Ajuste ajuste);
 QString lerAjuste(const ArquivoIni& ini, Ajuste ajuste);
 
 inline constexpr int kTempoLimitePadrao = 10;
+// Each worker holds a central, a stock and a terminal connection: the most
+// a store's server is asked to take at once by one copy of the program.
+inline constexpr int kMaximoTerminaisSimultaneos = 16;
 // Key of the scrambled passwords ("criptografada=SIM").
 inline constexpr char kChaveSenha[] = "JWQ";
 
@@ -108,6 +112,10 @@ struct Configuracoes {
     int retencaoDias = 30;
     int purgaLimiteMs = 2000;
     LimitesSituacao situacao; // [situacao]
+    // [sincronizacao] terminaisSimultaneos: terminals a cycle visits side by
+    // side, 1 to kMaximoTerminaisSimultaneos; 1 visits them one after the
+    // other in the list's order.
+    int terminaisSimultaneos = 4;
 };
 
 Configuracoes lerConfiguracoes(const ArquivoIni& ini);

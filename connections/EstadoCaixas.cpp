@@ -62,8 +62,8 @@ FimPasso EstadoCaixas::encerra(Registro& r, LadoCiclo lado, bool sucesso, const 
     return fim;
 }
 
-void EstadoCaixas::grava(const FimPasso& fim) {
-    if (GravadorSituacao* g = gravador_.load()) g->grava(fim);
+void EstadoCaixas::grava(const FimPasso& fim, db::Connection* central) {
+    if (GravadorSituacao* g = gravador_.load()) g->grava(fim, central);
 }
 
 void EstadoCaixas::inicioExportacao(long long codcaixa, const QString& numerocaixa) {
@@ -95,14 +95,14 @@ void EstadoCaixas::pendentesExportacao(long long codcaixa, const QString& tabela
         pendentes.erase(tabela);
 }
 
-void EstadoCaixas::fimExportacao(long long codcaixa, bool sucesso) {
+void EstadoCaixas::fimExportacao(long long codcaixa, bool sucesso, db::Connection* central) {
     const QDateTime agora = relogio_.agora();
     FimPasso fim;
     {
         QMutexLocker trava(&trava_);
         fim = encerra(registro(codcaixa), LadoCiclo::Exportacao, sucesso, agora);
     }
-    grava(fim);
+    grava(fim, central);
 }
 
 void EstadoCaixas::inicioImportacao(long long codcaixa, const QString& numerocaixa) {
@@ -133,14 +133,14 @@ void EstadoCaixas::transacoesRepetidas(long long codcaixa, long long quantidade)
     registro(codcaixa).situacao.transacoesRepetidas = quantidade;
 }
 
-void EstadoCaixas::fimImportacao(long long codcaixa, bool sucesso) {
+void EstadoCaixas::fimImportacao(long long codcaixa, bool sucesso, db::Connection* central) {
     const QDateTime agora = relogio_.agora();
     FimPasso fim;
     {
         QMutexLocker trava(&trava_);
         fim = encerra(registro(codcaixa), LadoCiclo::Importacao, sucesso, agora);
     }
-    grava(fim);
+    grava(fim, central);
 }
 
 void EstadoCaixas::falhaItem(long long codcaixa, LadoCiclo lado, const QString& tabela,

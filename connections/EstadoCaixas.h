@@ -14,6 +14,10 @@ namespace qv {
 
 class Clock;
 
+namespace db {
+class Connection;
+} // namespace db
+
 // One failure a cycle met on a terminal.
 struct ErroCaixa {
     QDateTime quando;
@@ -82,11 +86,14 @@ struct FimPasso {
 };
 
 // Keeps the situation somewhere lasting (the central database). Called on
-// the cycle's thread, outside the record's lock; it must not raise.
+// the thread that visited the terminal, outside the record's lock; it must
+// not raise.
 class GravadorSituacao {
 public:
     virtual ~GravadorSituacao() = default;
-    virtual void grava(const FimPasso& fim) = 0;
+    // `central`: the visitor's own central connection (a worker's, when
+    // terminals are visited side by side); null: the writer's.
+    virtual void grava(const FimPasso& fim, db::Connection* central) = 0;
     virtual void gravaAvisoPurga(const SituacaoCaixa& situacao) = 0;
 };
 
@@ -104,15 +111,16 @@ public:
     void erroExportacao(long long codcaixa, const QString& tabela, const QString& mensagem);
     // Entries of a table left pending by this export; 0 removes the table.
     void pendentesExportacao(long long codcaixa, const QString& tabela, long long quantidade);
-    // `sucesso`: every table of the terminal was gone over.
-    void fimExportacao(long long codcaixa, bool sucesso);
+    // `sucesso`: every table of the terminal was gone over. `central`: for
+    // the writer (GravadorSituacao::grava).
+    void fimExportacao(long long codcaixa, bool sucesso, db::Connection* central = nullptr);
 
     void inicioImportacao(long long codcaixa, const QString& numerocaixa);
     void erroImportacao(long long codcaixa, const QString& tabela, const QString& mensagem);
     void vendasPendentes(long long codcaixa, long long quantidade);
     void transacoesRepetidas(long long codcaixa, long long quantidade);
     // `sucesso`: every sale and session of the terminal was gone over.
-    void fimImportacao(long long codcaixa, bool sucesso);
+    void fimImportacao(long long codcaixa, bool sucesso, db::Connection* central = nullptr);
 
     // One item of the step under way failed; the message is the step's
     // last failure when none is given.
@@ -140,7 +148,7 @@ private:
     Registro& registro(long long codcaixa);
     // Applies a step's end to the record; what the lasting copy is given.
     FimPasso encerra(Registro& r, LadoCiclo lado, bool sucesso, const QDateTime& agora);
-    void grava(const FimPasso& fim);
+    void grava(const FimPasso& fim, db::Connection* central);
 
     const Clock& relogio_;
     std::atomic<GravadorSituacao*> gravador_{nullptr};

@@ -8,6 +8,7 @@
 #include "logs/LogArquivo.h"
 #include "platform/Erro.h"
 
+#include <QMutexLocker>
 #include <map>
 
 namespace qv {
@@ -90,28 +91,33 @@ bool semTabelaSituacao(const db::DbError& erro) {
     return erro.sqlState() == QLatin1String("42P01");
 }
 
-template <typename F> void GravaSituacaoCentral::escreve(const F& escrita) {
+template <typename F>
+void GravaSituacaoCentral::escreve(db::Connection& central, const F& escrita) {
     try {
-        if (central_.emTransacao()) {
+        if (central.emTransacao()) {
             // Someone else's transaction must outlive a failure of ours.
-            central_.executaSimples(QStringLiteral("savepoint situacao_caixa"));
+            central.executaSimples(QStringLiteral("savepoint situacao_caixa"));
             try {
                 escrita();
             } catch (const db::DbError&) {
-                central_.executaSimples(QStringLiteral("rollback to savepoint situacao_caixa"));
+                central.executaSimples(QStringLiteral("rollback to savepoint situacao_caixa"));
                 throw;
             }
-            central_.executaSimples(QStringLiteral("release savepoint situacao_caixa"));
+            central.executaSimples(QStringLiteral("release savepoint situacao_caixa"));
         } else {
             db::Transacao transacao(central_);
             escrita();
             transacao.confirma();
         }
+        const QMutexLocker trava(&trava_);
         ultimaFalha_.clear();
     } catch (const std::exception& e) {
         const QString mensagem = mensagemDe(e);
-        if (mensagem == ultimaFalha_) return;
-        ultimaFalha_ = mensagem;
+        {
+            const QMutexLocker trava(&trava_);
+            if (mensagem == ultimaFalha_) return;
+            ultimaFalha_ = mensagem;
+        }
         try {
             log_.GravaLog(
                 kContexto,
@@ -122,11 +128,12 @@ template <typename F> void GravaSituacaoCentral::escreve(const F& escrita) {
     }
 }
 
-void GravaSituacaoCentral::grava(const FimPasso& fim) {
+void GravaSituacaoCentral::grava(const FimPasso& fim, db::Connection* central) {
+    db::Connection& c = central ? *central : central_;
     const SituacaoCaixa& s = fim.situacao;
     const bool exportacao = fim.lado == LadoCiclo::Exportacao;
     const QString lado = nomeLado(fim.lado);
-    escreve([&] {
+    escreve(c, [&] {
         const auto& ultima = exportacao ? s.ultimaExportacao : s.ultimaImportacao;
         const auto& tentativa = exportacao ? s.tentativaExportacao : s.tentativaImportacao;
         const auto& erro = exportacao ? s.ultimoErroExportacao : s.ultimoErroImportacao;
@@ -145,35 +152,35 @@ void GravaSituacaoCentral::grava(const FimPasso& fim) {
             p.define(QStringLiteral("vendaspendentes"),
                      s.vendasPendentes ? QVariant(*s.vendasPendentes) : QVariant());
         if (!exportacao) p.define(QStringLiteral("transacoesrepetidas"), s.transacoesRepetidas);
-        central_.executa(sqlPasso(fim.lado), p);
+        c.executa(sqlPasso(fim.lado), p);
         if (exportacao) {
-            central_.executa(
+            c.executa(
                 QStringLiteral("delete from situacao_caixa_pendente where codcaixa = :codcaixa"),
                 {{QStringLiteral("codcaixa"), s.codcaixa}});
             for (const auto& [tabela, quantidade] : s.pendentesPorTabela)
-                central_.executa(QStringLiteral("insert into situacao_caixa_pendente (codcaixa, "
-                                                "tabela, quantidade) values (:c, :t, :q)"),
-                                 {{QStringLiteral("c"), s.codcaixa},
-                                  {QStringLiteral("t"), tabela},
-                                  {QStringLiteral("q"), quantidade}});
+                c.executa(QStringLiteral("insert into situacao_caixa_pendente (codcaixa, "
+                                         "tabela, quantidade) values (:c, :t, :q)"),
+                          {{QStringLiteral("c"), s.codcaixa},
+                           {QStringLiteral("t"), tabela},
+                           {QStringLiteral("q"), quantidade}});
         }
         for (const FalhaItem& f : fim.falhasDoPasso)
-            central_.executa(kSqlFalha, {{QStringLiteral("codcaixa"), s.codcaixa},
-                                         {QStringLiteral("lado"), lado},
-                                         {QStringLiteral("tabela"), f.tabela},
-                                         {QStringLiteral("codigo"), f.codigo},
-                                         {QStringLiteral("primeira"), valorCarimbo(f.primeira)},
-                                         {QStringLiteral("ultima"), valorCarimbo(tentativa)},
-                                         {QStringLiteral("mensagem"), textoOuNulo(f.mensagem)}});
+            c.executa(kSqlFalha, {{QStringLiteral("codcaixa"), s.codcaixa},
+                                  {QStringLiteral("lado"), lado},
+                                  {QStringLiteral("tabela"), f.tabela},
+                                  {QStringLiteral("codigo"), f.codigo},
+                                  {QStringLiteral("primeira"), valorCarimbo(f.primeira)},
+                                  {QStringLiteral("ultima"), valorCarimbo(tentativa)},
+                                  {QStringLiteral("mensagem"), textoOuNulo(f.mensagem)}});
         if (fim.completo)
-            central_.executa(kSqlResolvidas, {{QStringLiteral("codcaixa"), s.codcaixa},
-                                              {QStringLiteral("lado"), lado},
-                                              {QStringLiteral("ultima"), valorCarimbo(tentativa)}});
+            c.executa(kSqlResolvidas, {{QStringLiteral("codcaixa"), s.codcaixa},
+                                       {QStringLiteral("lado"), lado},
+                                       {QStringLiteral("ultima"), valorCarimbo(tentativa)}});
     });
 }
 
 void GravaSituacaoCentral::gravaAvisoPurga(const SituacaoCaixa& s) {
-    escreve([&] {
+    escreve(central_, [&] {
         central_.executa(
             QStringLiteral("insert into situacao_caixa as s (codcaixa, numerocaixa, avisopurga, "
                            "atualizadoem) values (:codcaixa, :numerocaixa, :aviso, :atualizadoem) "

@@ -2,6 +2,7 @@
 
 #include "connections/EstadoCaixas.h"
 
+#include <QMutex>
 #include <QString>
 #include <QVariant>
 
@@ -18,21 +19,23 @@ class LogArquivo;
 
 // The terminals' situation in the central database (situacao_caixa and its
 // two detail tables), written through the cycle's own central connection at
-// each step's end. A write that fails is logged (once until one succeeds
-// again) and never reaches the cycle: a database whose schema predates the
-// tables loses the lasting copy, nothing else.
+// each step's end (or a worker's own, when terminals are visited side by
+// side). A write that fails is logged (once until one succeeds again) and
+// never reaches the cycle: a database whose schema predates the tables
+// loses the lasting copy, nothing else.
 class GravaSituacaoCentral : public GravadorSituacao {
 public:
     GravaSituacaoCentral(db::Connection& central, LogArquivo& log) : central_(central), log_(log) {}
 
-    void grava(const FimPasso& fim) override;
+    void grava(const FimPasso& fim, db::Connection* central) override;
     void gravaAvisoPurga(const SituacaoCaixa& situacao) override;
 
 private:
-    template <typename F> void escreve(const F& escrita);
+    template <typename F> void escreve(db::Connection& central, const F& escrita);
 
     db::Connection& central_;
     LogArquivo& log_;
+    QMutex trava_;
     QString ultimaFalha_;
 };
 

@@ -50,14 +50,14 @@ bool TDM1::atualizaEsquema(const db::Connection& conexao) {
     return resultado.completo();
 }
 
-void TDM1::AtualizaDataHoraExportacao(long long codcaixa) {
-    ZConnection1.executa(
+void TDM1::AtualizaDataHoraExportacao(db::Connection& central, long long codcaixa) {
+    central.executa(
         QStringLiteral("update caixa set datahoraexportacao=now() where codcaixa=:codcaixa;"),
         {{QStringLiteral("codcaixa"), codcaixa}});
 }
 
-void TDM1::AtualizaDataHoraImportacao(long long codcaixa) {
-    ZConnection1.executa(
+void TDM1::AtualizaDataHoraImportacao(db::Connection& central, long long codcaixa) {
+    central.executa(
         QStringLiteral("update caixa set datahoraimportacao=now() where codcaixa=:codcaixa;"),
         {{QStringLiteral("codcaixa"), codcaixa}});
 }

@@ -37,8 +37,15 @@ public:
     // log line) when it stopped before the last version.
     bool atualizaEsquema(const db::Connection& conexao);
 
-    void AtualizaDataHoraExportacao(long long codcaixa);
-    void AtualizaDataHoraImportacao(long long codcaixa);
+    void AtualizaDataHoraExportacao(long long codcaixa) {
+        AtualizaDataHoraExportacao(ZConnection1, codcaixa);
+    }
+    void AtualizaDataHoraImportacao(long long codcaixa) {
+        AtualizaDataHoraImportacao(ZConnection1, codcaixa);
+    }
+    // The same on another central connection (a worker's).
+    static void AtualizaDataHoraExportacao(db::Connection& central, long long codcaixa);
+    static void AtualizaDataHoraImportacao(db::Connection& central, long long codcaixa);
 
     // "select * from configuracao2", first row's temposincronismopdv (ms);
     // an empty field reads as 0.

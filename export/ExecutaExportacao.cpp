@@ -67,15 +67,16 @@ void ExecutaExportacao(TDM1& dm, LogArquivo& log, UserInterface& ui, const Aviso
     dm.QListaCaixa.Refresh();
     const MaximosCentrais maximos = leMaximosCentrais(
         dm.ZConnection1, ui, log, ajustes.limiteTransacoesAbertasMs, ajustes.interrompe);
-    Visita visita =
-        visitaDoCiclo(dm, log, ui, LadoCiclo::Exportacao, ajustes.estado, ajustes.interrompe);
+    Visita visita = visitaDoCiclo(dm, log, ui, aviso, LadoCiclo::Exportacao, ajustes.estado,
+                                  ajustes.interrompe);
     visita.mudos = ajustes.mudos;
     visita.status = QStringLiteral("Iniciando Exportaçao");
     visita.contextoEsquema = QStringLiteral("ExecutaExportacao - Caixa:");
     visita.tabelaEsquema = QStringLiteral("ExecutaExportacao");
     visitaCaixas(dm.QListaCaixa, visita, [&](const CaixaVisitado& visitado) {
         const TRegistroCaixa& caixa = visitado.registro;
-        AmbienteExportacao ambiente{{dm.ZConnection1, dm.ConPDV, ui, log, aviso, caixa.codcaixa,
+        const Visitante& v = visitado.visitante;
+        AmbienteExportacao ambiente{{*v.central, v.terminal, *v.ui, log, v.aviso, caixa.codcaixa,
                                      caixa.numerocaixa, ajustes.estado, ajustes.interrompe,
                                      visitado.conexaoPerdida}};
         return exportaTerminal(ambiente, maximos, ajustes) == FimTerminal::Exportado;

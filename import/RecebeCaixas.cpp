@@ -36,17 +36,19 @@ void RecebeCaixas(TDM1& dm, db::Connection& estoque, LogArquivo& log, UserInterf
     dm.QListaCaixa.Refresh();
     ui.MostraStatus(kIniciando);
     // A terminal whose import was stopped or lost keeps its last import time.
-    Visita visita =
-        visitaDoCiclo(dm, log, ui, LadoCiclo::Importacao, ajustes.estado, ajustes.interrompe);
+    Visita visita = visitaDoCiclo(dm, log, ui, aviso, LadoCiclo::Importacao, ajustes.estado,
+                                  ajustes.interrompe);
+    visita.proprio.estoque = &estoque;
     visita.mudos = ajustes.mudos;
     visita.status = kIniciando;
     visita.contextoEsquema = QStringLiteral("RecebeCaixas:");
     visitaCaixas(dm.QListaCaixa, visita, [&](const CaixaVisitado& visitado) {
         const TRegistroCaixa& caixa = visitado.registro;
-        const AmbienteImportacao ambiente{{dm.ZConnection1, dm.ConPDV, ui, log, aviso,
+        const Visitante& v = visitado.visitante;
+        const AmbienteImportacao ambiente{{*v.central, v.terminal, *v.ui, log, v.aviso,
                                            caixa.codcaixa, caixa.numerocaixa, ajustes.estado,
                                            ajustes.interrompe, visitado.conexaoPerdida},
-                                          estoque};
+                                          *v.estoque};
         return importaTerminal(ambiente);
     });
     ui.MostraStatus(QString());

@@ -56,6 +56,8 @@ void rotacionaSeGrande(const QString& log, const QString& rotacionado) {
     QFile::rename(log, rotacionado);
 }
 
+thread_local QString origemDaThread;
+
 QString linha(const QString& texto) {
     return texto + kFimDeLinha;
 }
@@ -65,6 +67,14 @@ QString linhaOpcional(const QString& rotulo, const QString& valor) {
 }
 
 } // namespace
+
+LogArquivo::Origem::Origem(QString origem) : anterior_(std::move(origemDaThread)) {
+    origemDaThread = std::move(origem);
+}
+
+LogArquivo::Origem::~Origem() {
+    origemDaThread = std::move(anterior_);
+}
 
 LogArquivo::LogArquivo(ProgramPaths caminhos, const Clock& relogio, UserInterface* ui)
     : caminhos_(std::move(caminhos)), relogio_(relogio), ui_(ui) {}
@@ -76,7 +86,10 @@ QString LogArquivo::separador() {
 void LogArquivo::GravaLog(const QString& contexto, const QString& mensagem) {
     const QString momento = FormatoSistema::formataDataHora(relogio_.agora());
     QMutexLocker trava(&travaArquivo());
-    grava(linha(contexto + QLatin1Char(' ') + momento + QLatin1Char(':') + mensagem) +
+    const QString origem = origemDaThread.isEmpty()
+                               ? QString()
+                               : QLatin1Char('[') + origemDaThread + QStringLiteral("] ");
+    grava(linha(contexto + QLatin1Char(' ') + momento + QLatin1Char(':') + origem + mensagem) +
               linha(separador()),
           momento);
 }
@@ -95,6 +108,7 @@ void LogArquivo::GravaLogErro(const QString& modulo, const QString& tabela, cons
     const QString foto = capturaTela ? salvaFoto(modulo, momento) : QString();
 
     QString entrada = linha(separador()) + linha(QStringLiteral("Data / Hora : ") + momento) +
+                      linhaOpcional(QStringLiteral("Origem      : "), origemDaThread) +
                       linhaOpcional(QStringLiteral("Modulo      : "), modulo) +
                       linhaOpcional(QStringLiteral("Tabela      : "), tabela) +
                       linhaOpcional(QStringLiteral("Função      : "), funcao);

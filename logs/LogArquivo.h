@@ -35,6 +35,21 @@ public:
 
     static QString separador(); // 70 hyphens
 
+    // Names the origin of every entry its thread writes while it lives: the
+    // terminal a worker visits beside others, so each terminal's entries
+    // read apart. GravaLog puts "[origem] " before the message, GravaLogErro
+    // an "Origem" line.
+    class Origem {
+    public:
+        explicit Origem(QString origem);
+        ~Origem();
+        Origem(const Origem&) = delete;
+        Origem& operator=(const Origem&) = delete;
+
+    private:
+        QString anterior_;
+    };
+
 private:
     void grava(const QString& entrada, const QString& momento);
     QString salvaFoto(const QString& modulo, const QString& momento);

@@ -12,9 +12,10 @@ namespace qv {
 bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui, CaixasMudos* mudos) {
     bool completo = true;
     dm.QListaCaixa.Refresh();
-    Visita visita{dm.configuracoes(), dm.ConPDV};
+    // One terminal at a time: each run may show the schema window.
+    Visita visita{dm.configuracoes(), {dm.ConPDV}};
+    visita.proprio.ui = &ui;
     visita.log = &log;
-    visita.ui = &ui;
     visita.mudos = mudos;
     visita.status = QStringLiteral("Atualizando Banco de Dados");
     visitaCaixas(dm.QListaCaixa, visita, [&](const CaixaVisitado& visitado) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMutex>
 #include <QString>
 
 #include <chrono>
@@ -11,15 +12,16 @@ namespace qv {
 // The terminals that did not answer during one run (the start-up's schema
 // run, the import and the export that follow it): each is waited for once,
 // then skipped by the run's later steps. Owned by whoever runs the cycle and
-// dropped with the run, so the next run tries them all again. No lock: a run
-// visits its terminals one after the other on one thread.
+// dropped with the run, so the next run tries them all again. Terminals
+// visited side by side mark and read it from several threads.
 class CaixasMudos {
 public:
-    void marca(long long codcaixa, const QString& motivo) { motivos_[codcaixa] = motivo; }
+    void marca(long long codcaixa, const QString& motivo);
     // Why the terminal was marked; nothing when it was not.
     std::optional<QString> motivo(long long codcaixa) const;
 
 private:
+    mutable QMutex trava_;
     std::map<long long, QString> motivos_;
 };
 

@@ -11,6 +11,7 @@
 #include "schema/ConfereEsquema.h"
 #include "ui/UserInterface.h"
 #include "visita/CaixasMudos.h"
+#include "visita/VisitaLadoALado.h"
 
 #include <QElapsedTimer>
 
@@ -35,20 +36,21 @@ void registraErro(const Visita& visita, const TRegistroCaixa& caixa, const QStri
         visita.estadoCaixas->erroImportacao(caixa.codcaixa, tabela, mensagem);
 }
 
-void registraFim(const Visita& visita, const TRegistroCaixa& caixa, bool sucesso) {
+void registraFim(const Visita& visita, const Visitante& visitante, const TRegistroCaixa& caixa,
+                 bool sucesso) {
     if (!visita.estadoCaixas) return;
     if (visita.lado == LadoCiclo::Exportacao)
-        visita.estadoCaixas->fimExportacao(caixa.codcaixa, sucesso);
+        visita.estadoCaixas->fimExportacao(caixa.codcaixa, sucesso, visitante.central);
     else
-        visita.estadoCaixas->fimImportacao(caixa.codcaixa, sucesso);
+        visita.estadoCaixas->fimImportacao(caixa.codcaixa, sucesso, visitante.central);
 }
 
 // A terminal on a foreign or older schema gets no half-applied pass.
-bool esquemaCompleto(const Visita& visita, const TRegistroCaixa& caixa) {
+bool esquemaCompleto(const Visita& visita, db::Connection& terminal, const TRegistroCaixa& caixa) {
     if (visita.contextoEsquema.isEmpty()) return true;
     QString falta;
     try {
-        const EsquemaAusente ausente = ConfereEsquema(visita.terminal);
+        const EsquemaAusente ausente = ConfereEsquema(terminal);
         if (ausente.completo()) return true;
         falta = ausente.mensagem();
     } catch (const db::DbError& e) {
@@ -129,10 +131,10 @@ void registraInacessivel(const Visita& visita, const TRegistroCaixa& caixa,
 
 // Connected; otherwise the failure is logged and recorded, and a terminal
 // that did not answer is marked for the rest of the run.
-bool conectaVisitado(const Visita& visita, const TRegistroCaixa& caixa) {
+bool conectaVisitado(const Visita& visita, db::Connection& terminal, const TRegistroCaixa& caixa) {
     if (visita.mudos) {
         if (const std::optional<QString> motivo = visita.mudos->motivo(caixa.codcaixa)) {
-            visita.terminal.desconecta();
+            terminal.desconecta();
             registraInacessivel(
                 visita, caixa,
                 QStringLiteral("Sem resposta antes nesta rodada, não procurado de novo: ") +
@@ -141,7 +143,7 @@ bool conectaVisitado(const Visita& visita, const TRegistroCaixa& caixa) {
         }
     }
     const std::optional<FalhaConexao> falha =
-        conectaTerminal(visita.terminal, visita.configuracoes, caixa);
+        conectaTerminal(terminal, visita.configuracoes, caixa);
     if (!falha) return true;
     QString mensagem = falha->mensagem;
     if (falha->semResposta && visita.mudos) {
@@ -155,19 +157,19 @@ bool conectaVisitado(const Visita& visita, const TRegistroCaixa& caixa) {
     return false;
 }
 
-// One terminal; true when its pass reached its end.
-bool visitaCaixa(const Visita& visita, const TRegistroCaixa& caixa,
-                 const std::function<bool(const CaixaVisitado&)>& passagem) {
-    if (!conectaVisitado(visita, caixa)) return false;
-    if (visita.ui) visita.ui->MostraStatus(visita.status);
-    if (!esquemaCompleto(visita, caixa)) return false;
+// True when its pass reached its end.
+bool passaPeloCaixa(const Visita& visita, const Visitante& visitante, const TRegistroCaixa& caixa,
+                    const PassagemCaixa& passagem) {
+    if (!conectaVisitado(visita, visitante.terminal, caixa)) return false;
+    if (visitante.ui) visitante.ui->MostraStatus(visita.status);
+    if (!esquemaCompleto(visita, visitante.terminal, caixa)) return false;
     bool aoFim = false;
     {
-        const VigiaConexao vigia(visita.terminal);
-        aoFim =
-            passagem({caixa, vigia.perdida()}) && !*vigia.perdida() && visita.terminal.conectado();
+        const VigiaConexao vigia(visitante.terminal);
+        aoFim = passagem({caixa, vigia.perdida(), visitante}) && !*vigia.perdida() &&
+                visitante.terminal.conectado();
     }
-    if (aoFim && visita.concluida) visita.concluida(caixa);
+    if (aoFim && visita.concluida) visita.concluida(caixa, visitante.central);
     return aoFim;
 }
 
@@ -181,30 +183,41 @@ std::optional<QString> ConectaBancoPDV(db::Connection& terminal, const Configura
     return falha->mensagem;
 }
 
-Visita visitaDoCiclo(TDM1& dm, LogArquivo& log, UserInterface& ui, LadoCiclo lado,
-                     EstadoCaixas* estadoCaixas, const std::atomic<bool>* interrompe) {
-    Visita visita{dm.configuracoes(), dm.ConPDV};
+Visita visitaDoCiclo(TDM1& dm, LogArquivo& log, UserInterface& ui, const AvisoSemEspera& aviso,
+                     LadoCiclo lado, EstadoCaixas* estadoCaixas,
+                     const std::atomic<bool>* interrompe) {
+    Visita visita{dm.configuracoes(), {dm.ConPDV, &dm.ZConnection1, nullptr, &ui, aviso}};
     visita.log = &log;
-    visita.ui = &ui;
     visita.estadoCaixas = estadoCaixas;
     visita.lado = lado;
     visita.interrompe = interrompe;
-    visita.concluida = [&dm, lado](const TRegistroCaixa& caixa) {
+    visita.simultaneos = dm.configuracoes().terminaisSimultaneos;
+    visita.concluida = [lado](const TRegistroCaixa& caixa, db::Connection* central) {
         if (lado == LadoCiclo::Exportacao)
-            dm.AtualizaDataHoraExportacao(caixa.codcaixa);
+            TDM1::AtualizaDataHoraExportacao(*central, caixa.codcaixa);
         else
-            dm.AtualizaDataHoraImportacao(caixa.codcaixa);
+            TDM1::AtualizaDataHoraImportacao(*central, caixa.codcaixa);
     };
     return visita;
 }
 
-void visitaCaixas(TListaCaixa& lista, const Visita& visita,
-                  const std::function<bool(const CaixaVisitado&)>& passagem) {
+bool visitaCaixa(const Visita& visita, const Visitante& visitante, const TRegistroCaixa& caixa,
+                 const PassagemCaixa& passagem) {
+    registraInicio(visita, caixa);
+    const bool aoFim = passaPeloCaixa(visita, visitante, caixa, passagem);
+    registraFim(visita, visitante, caixa, aoFim);
+    return aoFim;
+}
+
+void visitaCaixas(TListaCaixa& lista, const Visita& visita, const PassagemCaixa& passagem) {
+    if (visita.simultaneos > 1) {
+        visitaLadoALado(lista, visita, passagem);
+        return;
+    }
     lista.First();
     while (!lista.Eof() && !interrompido(visita)) {
         const TRegistroCaixa caixa = lista.atual();
-        registraInicio(visita, caixa);
-        registraFim(visita, caixa, visitaCaixa(visita, caixa, passagem));
+        visitaCaixa(visita, visita.proprio, caixa, passagem);
         lista.Next();
     }
 }

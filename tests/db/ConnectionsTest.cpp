@@ -309,8 +309,8 @@ TEST_F(ConnectionsTest, TerminalThatDoesNotAnswerIsWaitedForOncePerRunAndARefuse
     EXPECT_FALSE(mudos.motivo(1));
 
     EstadoCaixas estado(relogio_);
-    Visita visita =
-        visitaDoCiclo(dm1_, log_, ui_, LadoCiclo::Importacao, &estado, /*interrompe=*/nullptr);
+    Visita visita = visitaDoCiclo(dm1_, log_, ui_, {}, LadoCiclo::Importacao, &estado,
+                                  /*interrompe=*/nullptr);
     visita.mudos = &mudos;
     int passagens = 0;
     dm1_.QListaCaixa.Refresh();

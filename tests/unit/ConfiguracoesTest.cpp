@@ -203,6 +203,26 @@ TEST_F(ConfiguracoesTest, CadaChaveVaiParaOSeuCampo) {
     EXPECT_EQ(c.tempoLimite, 25);
 }
 
+TEST_F(ConfiguracoesTest, TerminaisSimultaneosFicaEntreUmEOMaximo) {
+    ASSERT_TRUE(pasta.isValid());
+    const struct {
+        QByteArray valor;
+        int esperado;
+    } casos[] = {
+        {"", 4},  // absent: the default
+        {"1", 1}, // one after the other
+        {"6", 6}, {"0", 1}, {"-3", 1}, {"99", kMaximoTerminaisSimultaneos},
+        {"x", 4}, // not a number: the default
+    };
+    for (const auto& caso : casos) {
+        escreveIni(caso.valor.isEmpty()
+                       ? QByteArray()
+                       : "[Sincronizacao]\r\nTerminaisSimultaneos=" + caso.valor + "\r\n");
+        EXPECT_EQ(lerConfiguracoes(caminhos).terminaisSimultaneos, caso.esperado)
+            << caso.valor.constData();
+    }
+}
+
 TEST(Configuracoes, SoSIMExatoDesembaralhaASenha) {
     // "926825%" is the scrambled form of "segredo" with the key JWQ.
     const struct {
