@@ -16,11 +16,20 @@ QString dataHora(const QDateTime& momento) {
 
 const QString kEstiloPainel = QStringLiteral(
     "background: %1; color: black; padding-left: 6px; border-bottom: 1px solid #d0d0d0;");
+// A terminal being worked on: a blue bar at the left, the text where it was.
+const QString kEstiloEmCurso =
+    QStringLiteral("background: %1; color: black; padding-left: 2px; border-left: 4px solid "
+                   "#3a78b5; border-bottom: 1px solid #d0d0d0;");
 
-// Failed: light red; only late: light amber.
-QString fundo(const MarcaCaixa* marca) {
-    if (!marca) return QStringLiteral("white");
-    return marca->falhou ? QStringLiteral("#ffd0d0") : QStringLiteral("#ffe8b0");
+// Failed: light red; only late: light amber; the mark wins over the light
+// blue of a terminal in progress, which the bar still shows.
+QString fundo(const MarcaCaixa* marca, bool emCurso) {
+    if (marca) return marca->falhou ? QStringLiteral("#ffd0d0") : QStringLiteral("#ffe8b0");
+    return emCurso ? QStringLiteral("#e6f0fa") : QStringLiteral("white");
+}
+
+QString estilo(const MarcaCaixa* marca, bool emCurso) {
+    return (emCurso ? kEstiloEmCurso : kEstiloPainel).arg(fundo(marca, emCurso));
 }
 
 QString rotulo(const char* cor, const QString& texto) {
@@ -39,7 +48,7 @@ PainelCaixas::PainelCaixas(QWidget* pai) : QWidget(pai) {
         painel->setFixedHeight(kAlturaPainel);
         painel->setTextFormat(Qt::RichText);
         painel->setAutoFillBackground(true);
-        painel->setStyleSheet(kEstiloPainel.arg(fundo(nullptr)));
+        painel->setStyleSheet(estilo(nullptr, false));
         layout->addWidget(painel);
         paineis_ << painel;
     }
@@ -71,6 +80,13 @@ std::optional<MarcaCaixa> PainelCaixas::marcaNoPainel(int painel) const {
     return it->second;
 }
 
+bool PainelCaixas::emCursoNoPainel(int painel) const {
+    if (painel < 0 || painel >= kPaineisVisiveis) return false;
+    const size_t linha = primeiro_ + size_t(painel);
+    return linha < lista_.registros.size() &&
+           std::find(lista_.emCurso.begin(), lista_.emCurso.end(), linha) != lista_.emCurso.end();
+}
+
 long long PainelCaixas::codcaixaEm(const QPoint& ponto) const {
     if (ponto.x() < 0 || ponto.x() >= width() || ponto.y() < 0) return 0;
     const size_t linha = primeiro_ + size_t(ponto.y() / kAlturaPainel);
@@ -78,25 +94,44 @@ long long PainelCaixas::codcaixaEm(const QPoint& ponto) const {
     return lista_.registros[linha].codcaixa;
 }
 
+// Scroll just enough to keep the current row, or every row in progress,
+// visible, so the grid does not jump while the workers move on. Rows in
+// progress that cannot all be shown leave the lowest at the top.
+void PainelCaixas::rola() {
+    const auto& registros = lista_.registros;
+    size_t menor = lista_.posicao;
+    size_t maior = lista_.posicao;
+    bool algum = false;
+    for (size_t linha : lista_.emCurso) {
+        if (linha >= registros.size()) continue;
+        menor = algum ? std::min(menor, linha) : linha;
+        maior = algum ? std::max(maior, linha) : linha;
+        algum = true;
+    }
+    if (maior - menor >= size_t(kPaineisVisiveis)) {
+        primeiro_ = menor;
+        return;
+    }
+    if (menor < primeiro_) primeiro_ = menor;
+    if (maior >= primeiro_ + kPaineisVisiveis && maior < registros.size())
+        primeiro_ = maior - kPaineisVisiveis + 1;
+    if (primeiro_ > registros.size()) primeiro_ = 0;
+}
+
 void PainelCaixas::atualiza() {
     const auto& registros = lista_.registros;
-    const size_t atual = lista_.posicao;
-    // Scroll just enough to keep the current row visible.
-    if (atual < primeiro_) primeiro_ = atual;
-    if (atual >= primeiro_ + kPaineisVisiveis && atual < registros.size())
-        primeiro_ = atual - kPaineisVisiveis + 1;
-    if (primeiro_ > registros.size()) primeiro_ = 0;
+    rola();
     for (int i = 0; i < kPaineisVisiveis; ++i) {
         const size_t linha = primeiro_ + size_t(i);
         if (linha >= registros.size()) {
             paineis_[i]->clear();
-            paineis_[i]->setStyleSheet(kEstiloPainel.arg(fundo(nullptr)));
+            paineis_[i]->setStyleSheet(estilo(nullptr, false));
             continue;
         }
         const TRegistroCaixa& r = registros[linha];
         const auto marca = marcas_.find(r.codcaixa);
         const MarcaCaixa* m = marca == marcas_.end() ? nullptr : &marca->second;
-        paineis_[i]->setStyleSheet(kEstiloPainel.arg(fundo(m)));
+        paineis_[i]->setStyleSheet(estilo(m, emCursoNoPainel(i)));
         const QString aviso = m ? QStringLiteral("<br><span style=\"color:#900000\">%1</span>")
                                       .arg(m->texto.toHtmlEscaped())
                                 : QString();

@@ -12,8 +12,8 @@ class QLabel;
 namespace qv {
 
 // The terminal grid: six panels of one line each, following the list's
-// current row. It takes no input; the window finds the panel under a
-// double-click itself.
+// current row, or the rows worked on side by side when there are several.
+// It takes no input; the window finds the panel under a double-click itself.
 class PainelCaixas : public QWidget {
 public:
     static constexpr int kPaineisVisiveis = 6;
@@ -25,6 +25,8 @@ public:
     void marca(std::map<long long, MarcaCaixa> marcas);
     // The mark shown on a visible panel (0 the top one); none when unmarked.
     std::optional<MarcaCaixa> marcaNoPainel(int painel) const;
+    // Whether a visible panel's terminal is being worked on side by side.
+    bool emCursoNoPainel(int painel) const;
     // Text of the visible panels, top to bottom (for checks and screenshots).
     // A marked panel's second line follows a line break.
     QStringList textos() const;
@@ -32,6 +34,7 @@ public:
     long long codcaixaEm(const QPoint& ponto) const;
 
 private:
+    void rola();
     void atualiza();
 
     ListaCaixasTela lista_;
