@@ -24,7 +24,9 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
         ini.write(QStringLiteral("[BD]\nHost=%1\nnome=%2\n[dadosbanco]\nSenha=%3\nporta=%4\n[pdv]"
                                  "\nlogin=%5\nsenha=%3\n"
-                                 "porta=%4\n")
+                                 "porta=%4\n"
+                                 // One terminal after another: the order is checked.
+                                 "[sincronizacao]\nterminaisSimultaneos=1\n")
                       .arg(p.servidor, p.banco, p.senha, QString::number(p.porta), p.usuario)
                       .toUtf8());
         ini.close();

@@ -52,8 +52,10 @@ void ExportCenarioTest::SetUp() {
     const db::ConnectionParams p = parametros();
     QFile ini(caminhos_.arquivoIni());
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[pdv]\nlogin=%1\nsenha=%2\nporta=%3\n[conexao]\ntempolimite=%4\n")
-                  .arg(p.usuario, p.senha, QString::number(p.porta), QString::number(tempoLimite_))
+    ini.write(QStringLiteral("[pdv]\nlogin=%1\nsenha=%2\nporta=%3\n[conexao]\ntempolimite=%4\n"
+                             "[sincronizacao]\nterminaisSimultaneos=%5\n")
+                  .arg(p.usuario, p.senha, QString::number(p.porta), QString::number(tempoLimite_),
+                       QString::number(terminaisSimultaneos_))
                   .toUtf8());
     ini.close();
     log_ = std::make_unique<LogArquivo>(caminhos_, relogio_, &ui_);

@@ -71,6 +71,9 @@ protected:
     AjustesExportacao ajustes_{0, 0, 2000};
     // [conexao] tempolimite of arquivo.ini, seconds; set before SetUp.
     int tempoLimite_ = 5;
+    // [sincronizacao] terminaisSimultaneos; set before SetUp. These tests
+    // follow one terminal after another (status lines, log order, hooks).
+    int terminaisSimultaneos_ = 1;
     std::unique_ptr<TDM1> dm_;
     QString a_, b_;
 
