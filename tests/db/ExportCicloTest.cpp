@@ -1,7 +1,10 @@
 #include "support/ExportCenario.h"
 
+#include "connections/TDM1.h"
 #include "db/Connection.h"
 #include "export/TabelasExportacao.h"
+
+#include <algorithm>
 
 namespace qv::test {
 namespace {
@@ -20,12 +23,24 @@ struct CopiaEsperada {
 
 const QString kProduto = QStringLiteral("select %1 from produto");
 
-TEST_F(ExportCicloTest, AFreshTerminalReceivesEveryTableAndItsVersions) {
+// The terminals visited one after the other, and side by side, each worker
+// on its own connections.
+class ExportCopiaCompletaTest : public ExportCenarioTest,
+                                public ::testing::WithParamInterface<int> {
+protected:
+    ExportCopiaCompletaTest() { terminaisSimultaneos_ = GetParam(); }
+};
+
+TEST_P(ExportCopiaCompletaTest, AFreshTerminalReceivesEveryTableAndItsVersions) {
     const QString colunasProduto = colunasProdutoExportadas().join(QLatin1Char(','));
     const QString caixaPropria = QStringLiteral("select * from caixa where codcaixa = %1");
+    size_t maiorEmCurso = 0;
+    dm_->QListaCaixa.defineAoMudar(
+        [&] { maiorEmCurso = std::max(maiorEmCurso, dm_->QListaCaixa.emCurso().size()); });
     exporta();
     EXPECT_TRUE(avisos_.isEmpty()) << avisos_.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(textoLog(), QString());
+    EXPECT_EQ(maiorEmCurso, GetParam() > 1 ? 2u : 0u);
 
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -133,6 +148,11 @@ TEST_F(ExportCicloTest, AFreshTerminalReceivesEveryTableAndItsVersions) {
                   QStringLiteral("true"));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Visitas, ExportCopiaCompletaTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(i.param > 1 ? "side_by_side" : "one_by_one");
+                         });
 
 // The first terminal's status lines in order, each marked with whether a
 // progress bar was started under it: bulk loads never start one.
