@@ -35,19 +35,25 @@ void poeEmDia(LojaTerminais& loja) {
     loja.sincroniza(kSemEsperas);
 }
 
-// The sequential figure (returned) and, where the program has a pool, the pool's.
-double mede(LojaTerminais& loja, const QByteArray& rotulo, AjustesRodada a) {
-    const double sequencial = loja.sincroniza(a);
-    std::printf("  %-44s %7.1f s\n", rotulo.constData(), sequencial);
+struct Medida {
+    double sequencial = 0;
+    double pool = 0; // 0 when the program has no pool
+};
+
+// The sequential figure and, where the program has a pool, the pool's.
+Medida mede(LojaTerminais& loja, const QByteArray& rotulo, AjustesRodada a) {
+    Medida m;
+    m.sequencial = loja.sincroniza(a);
+    std::printf("  %-44s %7.1f s\n", rotulo.constData(), m.sequencial);
     std::fflush(stdout);
-    if (!bench::temPoolDeTerminais()) return sequencial;
+    if (!bench::temPoolDeTerminais()) return m;
     // The pool runs: measured only when the setting exists.
     a.terminaisSimultaneos = kPool;
-    const double pool = loja.sincroniza(a);
+    m.pool = loja.sincroniza(a);
     std::printf("  %-44s %7.1f s  (pool %d; %.2f of the sequential run)\n", rotulo.constData(),
-                pool, kPool, pool / sequencial);
+                m.pool, kPool, m.pool / m.sequencial);
     std::fflush(stdout);
-    return sequencial;
+    return m;
 }
 
 // 100 sales of three items each in a session of terminal i, over the same
@@ -208,15 +214,15 @@ int main() {
             a.terminaisSimultaneos = kPool;
             vendas = vendasNoMesmoEstoque(loja, a, 1) && vendas;
         }
-        double dezSemEsperas = 0;
+        Medida dezSemEsperas;
         for (int n : {10, 1}) {
             loja.ativa(n);
             poeEmDia(loja);
             const QByteArray rotulo =
                 QByteArray::number(n) + " current terminal" + (n > 1 ? "s" : "") + ", ";
             mede(loja, rotulo + "default waits", kEsperasPadrao);
-            const double s = mede(loja, rotulo + "waits 0", kSemEsperas);
-            if (n == 10) dezSemEsperas = s;
+            const Medida m = mede(loja, rotulo + "waits 0", kSemEsperas);
+            if (n == 10) dezSemEsperas = m;
         }
 
         // Terminal 10 accepts connections and never answers.
@@ -226,9 +232,14 @@ int main() {
         poeEmDia(loja);
         std::printf("  silent terminal at %s, [conexao] tempolimite=%d:\n", qPrintable(mudo.ip()),
                     kTempoLimite);
-        const double comMudo = mede(loja, "10 terminals, one silent, waits 0", kSemEsperas);
+        const Medida comMudo = mede(loja, "10 terminals, one silent, waits 0", kSemEsperas);
         std::printf("    the silent terminal adds %.1f s to the run, %.1f x tempolimite\n",
-                    comMudo - dezSemEsperas, (comMudo - dezSemEsperas) / kTempoLimite);
+                    comMudo.sequencial - dezSemEsperas.sequencial,
+                    (comMudo.sequencial - dezSemEsperas.sequencial) / kTempoLimite);
+        if (comMudo.pool > 0)
+            std::printf("    with the pool it adds %.1f s, %.1f x tempolimite\n",
+                        comMudo.pool - dezSemEsperas.pool,
+                        (comMudo.pool - dezSemEsperas.pool) / kTempoLimite);
 
         std::printf("benchmark's own run time %.0f s; %s\n", double(total.elapsed()) / 1e3,
                     bench::cargaDaMaquina().constData());

@@ -105,7 +105,7 @@ void GravaSituacaoCentral::escreve(db::Connection& central, const F& escrita) {
             }
             central.executaSimples(QStringLiteral("release savepoint situacao_caixa"));
         } else {
-            db::Transacao transacao(central_);
+            db::Transacao transacao(central);
             escrita();
             transacao.confirma();
         }

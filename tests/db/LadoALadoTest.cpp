@@ -1,6 +1,7 @@
 #include "ConcorrenciaImportacao.h"
 
 #include "connections/EstadoCaixas.h"
+#include "connections/SituacaoCentral.h"
 #include "connections/TDM1.h"
 #include "connections/TDMConexao.h"
 #include "db/Result.h"
@@ -169,8 +170,10 @@ TEST_F(LadoALadoTest, AStopRequestStopsEveryWorkerBetweenTwoSales) {
 
 // One worker: the terminals in the list's order, on the calling thread and
 // the data module's own connections, log entries as they always were.
-// Three: each terminal once, on the workers' own threads and connections,
-// each log entry naming its terminal.
+// Three: each terminal once, on the workers' own threads and connections
+// (the situation's writer and the time stamps included: the module's central
+// connection is not touched during the walk), each log entry naming its
+// terminal.
 TEST_F(LadoALadoTest, WorkersVisitEachTerminalOnceOnTheirOwnConnections) {
     constexpr int kCaixas = 5;
     prepara(kCaixas, 1);
@@ -182,9 +185,13 @@ TEST_F(LadoALadoTest, WorkersVisitEachTerminalOnceOnTheirOwnConnections) {
         std::set<QThread*> threads;
         bool conexoesDoModulo = false;
         bool outrasConexoes = false;
-        Visita visita = visitaDoCiclo(dm1_, log_, ui_, {}, LadoCiclo::Importacao, nullptr, nullptr);
+        EstadoCaixas estado(relogio_);
+        GravaSituacaoCentral gravador(dm1_.ZConnection1, log_);
+        estado.defineGravador(&gravador);
+        Visita visita = visitaDoCiclo(dm1_, log_, ui_, {}, LadoCiclo::Importacao, &estado, nullptr);
         visita.simultaneos = simultaneos;
         dm1_.QListaCaixa.Refresh();
+        const long long comandosAntes = dm1_.ZConnection1.contadores().comandos;
         visitaCaixas(dm1_.QListaCaixa, visita, [&](const CaixaVisitado& v) {
             log_.GravaLog(QStringLiteral("Teste"),
                           QStringLiteral("caixa ") + v.registro.numerocaixa);
@@ -198,8 +205,13 @@ TEST_F(LadoALadoTest, WorkersVisitEachTerminalOnceOnTheirOwnConnections) {
             (doModulo ? conexoesDoModulo : outrasConexoes) = true;
             return true;
         });
+        const long long comandosCentrais = dm1_.ZConnection1.contadores().comandos - comandosAntes;
         const QString log = textoLog();
+        EXPECT_EQ(numero(central(), QStringLiteral("select count(*) from situacao_caixa where "
+                                                   "ultimaimportacao is not null")),
+                  kCaixas);
         if (simultaneos == 1) {
+            EXPECT_GT(comandosCentrais, 0);
             EXPECT_EQ(ordem, (std::vector<long long>{1, 2, 3, 4, 5}));
             EXPECT_EQ(threads, std::set<QThread*>{QThread::currentThread()});
             EXPECT_FALSE(outrasConexoes);
@@ -211,6 +223,7 @@ TEST_F(LadoALadoTest, WorkersVisitEachTerminalOnceOnTheirOwnConnections) {
             EXPECT_GE(threads.size(), 2u);
             EXPECT_LE(threads.size(), 3u);
             EXPECT_FALSE(conexoesDoModulo);
+            EXPECT_EQ(comandosCentrais, 0);
             for (int c = 1; c <= kCaixas; ++c)
                 EXPECT_TRUE(log.contains(QStringLiteral(":[Caixa %1] caixa %1").arg(c)))
                     << log.toStdString();
@@ -218,6 +231,7 @@ TEST_F(LadoALadoTest, WorkersVisitEachTerminalOnceOnTheirOwnConnections) {
         for (int c = 1; c <= kCaixas; ++c)
             EXPECT_FALSE(importadoEm(c).isNull());
         executa(central(), QStringLiteral("update caixa set datahoraimportacao = null"));
+        executa(central(), QStringLiteral("delete from situacao_caixa"));
     }
 }
 
