@@ -34,12 +34,12 @@ bool TDM1::ConectaBanco() {
     }
 }
 
-bool TDM1::atualizaEsquema(const db::Connection& conexao) {
+bool TDM1::atualizaEsquema(const db::Connection& conexao, UserInterface& ui) {
     OpcoesAtualizacao opcoes;
     opcoes.gravaLog = [this](const QString& contexto, const QString& mensagem) {
         log_.GravaLog(contexto, mensagem);
     };
-    const ResultadoAtualizacao resultado = AtualizaBanco(conexao, ui_, opcoes);
+    const ResultadoAtualizacao resultado = AtualizaBanco(conexao, ui, opcoes);
     // A database left to another run has its log line already.
     if (!resultado.completo() && !resultado.ocupado)
         log_.GravaLog(TDMAtualizacao::contextoLog(),

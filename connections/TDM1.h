@@ -35,7 +35,9 @@ public:
     bool ConectaBanco();
     // One schema run on the database behind the connection; false (and one
     // log line) when it stopped before the last version.
-    bool atualizaEsquema(const db::Connection& conexao);
+    bool atualizaEsquema(const db::Connection& conexao) { return atualizaEsquema(conexao, ui_); }
+    // The same, showing its progress on `ui` (a worker's).
+    bool atualizaEsquema(const db::Connection& conexao, UserInterface& ui);
 
     void AtualizaDataHoraExportacao(long long codcaixa) {
         AtualizaDataHoraExportacao(ZConnection1, codcaixa);

@@ -7,14 +7,16 @@
 #include "ui/UserInterface.h"
 #include "visita/VisitaCaixas.h"
 
+#include <atomic>
+
 namespace qv {
 
 bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui, CaixasMudos* mudos) {
-    bool completo = true;
+    std::atomic<bool> completo = true;
     dm.QListaCaixa.Refresh();
-    // One terminal at a time: each run may show the schema window.
     Visita visita{dm.configuracoes(), {dm.ConPDV}};
     visita.proprio.ui = &ui;
+    visita.simultaneos = dm.configuracoes().terminaisSimultaneos;
     visita.log = &log;
     visita.mudos = mudos;
     visita.status = QStringLiteral("Atualizando Banco de Dados");
@@ -23,7 +25,8 @@ bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui, CaixasMudos
         // One terminal whose run cannot even start (its version unreadable,
         // say) is logged and skipped: the others and the start-up go on.
         try {
-            completo = dm.atualizaEsquema(dm.ConPDV) && completo;
+            if (!dm.atualizaEsquema(visitado.visitante.terminal, *visitado.visitante.ui))
+                completo = false;
         } catch (const std::exception& e) {
             log.GravaLog(
                 TDMAtualizacao::contextoLog(),

@@ -12,7 +12,8 @@ class UserInterface;
 // unreachable terminal is skipped with its log line and does not count
 // against it; a terminal whose run fails is skipped with its log line and
 // does. One that does not answer is marked in `mudos` (when given) for the
-// cycle of the same run.
+// cycle of the same run. Terminals side by side as the settings say
+// ([sincronizacao] terminaisSimultaneos).
 bool AtualizaBancosPDV(TDM1& dm, LogArquivo& log, UserInterface& ui, CaixasMudos* mudos = nullptr);
 
 } // namespace qv

@@ -54,9 +54,9 @@ protected:
         return t;
     }
     // The central schema, as ConectaBanco leaves it.
-    void preparaCentral() {
+    void preparaCentral(const QString& extra = {}) {
         AtualizaBanco(conexao(), ui_);
-        escreveIni(iniDoBanco());
+        escreveIni(iniDoBanco(extra));
         ASSERT_TRUE(dm1_.ConectaBanco()) << textosAlertas().join(QLatin1Char('|')).toStdString();
         ui_.alertas.clear();
     }
@@ -215,7 +215,7 @@ TEST_F(ConnectionsTest, DBPostgresErrorsAreLoggedWithScreenshotAndShown) {
 // Terminals "1", "10" and "2" on two loopback addresses, one switched off, one
 // not offline and one of another fiscal model.
 TEST_F(ConnectionsTest, AtualizaBancosPDVUpdatesEveryReachableListedTerminalInTextOrder) {
-    preparaCentral();
+    preparaCentral(QStringLiteral("[sincronizacao]\nterminaisSimultaneos=1\n"));
     const QString t1 = bancoExtra(QStringLiteral("pdv1")), t2 = bancoExtra(QStringLiteral("pdv2")),
                   t10 = bancoExtra(QStringLiteral("pdv10")),
                   fora = bancoExtra(QStringLiteral("pdvfora"));
