@@ -62,7 +62,8 @@ void TListaCaixa::Next() {
 
 void TListaCaixa::defineEmCurso(std::vector<size_t> posicoes) {
     emCurso_ = std::move(posicoes);
-    if (!emCurso_.empty()) posicao_ = *std::min_element(emCurso_.begin(), emCurso_.end());
+    posicao_ =
+        emCurso_.empty() ? registros_.size() : *std::min_element(emCurso_.begin(), emCurso_.end());
     avisa();
 }
 

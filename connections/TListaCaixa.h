@@ -48,7 +48,9 @@ public:
 
     // Rows being worked on side by side (positions, in the order they were
     // taken); empty on a walk one terminal at a time. The cursor moves to the
-    // lowest, so a grid that follows the cursor keeps them in view.
+    // lowest, so a grid that follows the cursor keeps them in view; given
+    // none, the walk has ended and the cursor goes past the last row, where a
+    // walk one by one leaves it.
     const std::vector<size_t>& emCurso() const { return emCurso_; }
     void defineEmCurso(std::vector<size_t> posicoes);
 

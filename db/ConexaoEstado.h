@@ -7,6 +7,7 @@
 #include "db/DescricaoTabela.h"
 #include "db/PgHandles.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <memory>
 
@@ -25,6 +26,8 @@ struct Connection::Impl {
     // transaction is ended or the owner connects again.
     bool transacaoPerdida = false;
     Contadores contadores;
+    // Since the current statement (the last one) went out.
+    QElapsedTimer desdeOComando;
 
     void esqueceSessao() {
         conn.reset();

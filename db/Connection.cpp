@@ -115,11 +115,17 @@ void Connection::conecta() {
     impl_->conn = std::move(conn);
 }
 
+std::chrono::milliseconds Connection::esperaDoComando() const {
+    const QElapsedTimer& t = impl_->desdeOComando;
+    return std::chrono::milliseconds(t.isValid() ? t.elapsed() : 0);
+}
+
 void Connection::garanteConexao() {
     concluiAntesDoUso();
     if (impl_->transacaoPerdida)
         falha(ConnectionError(
             QStringLiteral("A conexão caiu com uma transação aberta; a transação foi perdida")));
+    impl_->desdeOComando.start();
     if (impl_->conn && !caiuEnquantoOcioso(impl_->conn.get())) return;
     if (impl_->conn && impl_->emTransacao) {
         // Reopening here would run the rest of the transaction's statements

@@ -6,6 +6,7 @@
 #include "db/Result.h"
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,6 +90,10 @@ public:
         long long idas = 0;
     };
     Contadores contadores() const;
+    // How long the current statement (or the last one) has been waiting for
+    // the server; told with its failure, it says whether a peer went silent
+    // or refused at once.
+    std::chrono::milliseconds esperaDoComando() const;
 
 private:
     friend struct ConexaoInterna;

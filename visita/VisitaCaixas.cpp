@@ -68,13 +68,19 @@ bool interrompido(const Visita& visita) {
 }
 
 // Notes, for the length of one pass, every statement that loses the
-// terminal connection; the connection's own event goes on being told.
+// terminal connection, and whether one lost it by waiting out the time-out
+// (the terminal fell silent, rather than its session being ended); the
+// connection's own event goes on being told.
 class VigiaConexao {
 public:
-    explicit VigiaConexao(db::Connection& terminal)
+    VigiaConexao(db::Connection& terminal, int tempoLimite)
         : terminal_(terminal), anterior_(terminal.tratadorErro()) {
-        terminal_.defineTratadorErro([this](const db::DbError& erro) {
-            if (dynamic_cast<const db::ConnectionError*>(&erro)) perdida_ = true;
+        terminal_.defineTratadorErro([this, tempoLimite](const db::DbError& erro) {
+            if (dynamic_cast<const db::ConnectionError*>(&erro)) {
+                perdida_ = true;
+                if (esperouTempoLimite(terminal_.esperaDoComando(), tempoLimite))
+                    semResposta_ = erro.mensagem();
+            }
             if (anterior_) anterior_(erro);
         });
     }
@@ -83,11 +89,13 @@ public:
     VigiaConexao& operator=(const VigiaConexao&) = delete;
 
     const bool* perdida() const { return &perdida_; }
+    const std::optional<QString>& semResposta() const { return semResposta_; }
 
 private:
     db::Connection& terminal_;
     db::Connection::TratadorErro anterior_;
     bool perdida_ = false;
+    std::optional<QString> semResposta_;
 };
 
 struct FalhaConexao {
@@ -165,9 +173,12 @@ bool passaPeloCaixa(const Visita& visita, const Visitante& visitante, const TReg
     if (!esquemaCompleto(visita, visitante.terminal, caixa)) return false;
     bool aoFim = false;
     {
-        const VigiaConexao vigia(visitante.terminal);
+        const VigiaConexao vigia(visitante.terminal, visita.configuracoes.tempoLimite);
         aoFim = passagem({caixa, vigia.perdida(), visitante}) && !*vigia.perdida() &&
                 visitante.terminal.conectado();
+        // The step that lost it logged why; the run's later steps skip it.
+        if (vigia.semResposta() && visita.mudos)
+            visita.mudos->marca(caixa.codcaixa, *vigia.semResposta());
     }
     if (aoFim && visita.concluida) visita.concluida(caixa, visitante.central);
     return aoFim;

@@ -132,7 +132,8 @@ void acompanha(Rodada& rodada, TListaCaixa& lista) {
         const size_t concluidos = rodada.concluidos;
         const bool fim = rodada.trabalhando == 0;
         trava.unlock();
-        if (emCurso != emCursoMostrado) {
+        // Between two terminals of every worker the rows stay as they were.
+        if (emCurso != emCursoMostrado && !emCurso.empty()) {
             lista.defineEmCurso(emCurso);
             emCursoMostrado = emCurso;
         }

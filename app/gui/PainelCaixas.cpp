@@ -99,8 +99,12 @@ long long PainelCaixas::codcaixaEm(const QPoint& ponto) const {
 // progress that cannot all be shown leave the lowest at the top.
 void PainelCaixas::rola() {
     const auto& registros = lista_.registros;
-    size_t menor = lista_.posicao;
-    size_t maior = lista_.posicao;
+    // Past the last row: a walk has ended, and it ended on the last row.
+    const size_t atual = lista_.emCurso.empty() && !registros.empty()
+                             ? std::min(lista_.posicao, registros.size() - 1)
+                             : lista_.posicao;
+    size_t menor = atual;
+    size_t maior = atual;
     bool algum = false;
     for (size_t linha : lista_.emCurso) {
         if (linha >= registros.size()) continue;

@@ -3,6 +3,7 @@
 
 #include "connections/TDM1.h"
 #include "db/Connection.h"
+#include "visita/CaixasMudos.h"
 #include "visita/VisitaCaixas.h"
 
 #include <QElapsedTimer>
@@ -77,7 +78,11 @@ protected:
     ExportTerminalMudoTest() { tempoLimite_ = 2; }
 };
 
+// It is marked for the rest of the run: a later step of the run does not
+// try it again; the next run does.
 TEST_F(ExportTerminalMudoTest, ItsStatementFailsWithinTheTimeLimitAndTheNextTerminalIsExported) {
+    CaixasMudos mudos;
+    ajustes_.mudos = &mudos;
     const db::ConnectionParams p = parametros();
     RetransmissorTcp rede(p.porta, p.servidor, p.porta);
     central().executa(
@@ -120,6 +125,20 @@ TEST_F(ExportTerminalMudoTest, ItsStatementFailsWithinTheTimeLimitAndTheNextTerm
               QStringLiteral("select datahoraexportacao is null from caixa where codcaixa = %1")
                   .arg(caixa(1).codcaixa)),
         QStringLiteral("false"));
+
+    ASSERT_TRUE(mudos.motivo(caixa(0).codcaixa));
+    EXPECT_FALSE(mudos.motivo(caixa(1).codcaixa));
+    const int conexoes = rede.conexoes();
+    apagaLog();
+    exporta();
+    EXPECT_EQ(rede.conexoes(), conexoes) << "a later step of the run tried it again";
+    EXPECT_EQ(textoLog(), QString());
+    // The next run connects again (and, the cable still out, waits for it).
+    CaixasMudos outraRodada;
+    ajustes_.mudos = &outraRodada;
+    exporta();
+    EXPECT_TRUE(textoLog().startsWith(QStringLiteral("ConectaBancoPDV IP: ") + rede.endereco()))
+        << textoLog().toStdString();
 }
 
 } // namespace

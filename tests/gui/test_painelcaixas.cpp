@@ -94,6 +94,10 @@ private Q_SLOTS:
         QTest::newRow("de volta a um a um")
             << kLinhas << QList<Passo>{lado({7, 8, 9, 10}, 5), um(11, 6)};
         QTest::newRow("linha alem da lista ignorada") << kLinhas << QList<Passo>{lado({10, 40}, 5)};
+        // A walk side by side ends with the cursor past the last row, as one
+        // by one: the last rows stay in view.
+        QTest::newRow("fim da rodada lado a lado")
+            << kLinhas << QList<Passo>{lado({0, 1, 2, 3}, 0), lado({8, 9}, 4), um(kLinhas, 6)};
         QTest::newRow("lista curta") << 4 << QList<Passo>{lado({0, 3}, 0), lado({2, 3}, 0)};
     }
 
