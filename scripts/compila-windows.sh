@@ -35,7 +35,7 @@ FLAGS=(-std=c++20 -fsyntax-only -I. "${INCLUDES[@]}"
 # have a Windows side.
 fora=$(grep -rnE '#include <(unistd|poll|fcntl|pthread|dlfcn|signal|termios|pwd|grp|dirent|strings|cxxabi|execinfo|netdb|arpa/[a-z]+|netinet/[a-z]+|sys/[a-z_]+)\.h>' \
   --include='*.cpp' --include='*.h' \
-  app connections conferencia db dialogs export import logs persistence schema selfupdate ui || true)
+  app connections conferencia db dialogs export import logs persistence schema selfupdate ui visita || true)
 if [[ -n $fora ]]; then
   echo "compila-windows: POSIX-only headers outside platform/:" >&2
   echo "$fora" >&2
@@ -46,10 +46,11 @@ fi
 printf '#include <QtGlobal>\n#ifndef Q_OS_WIN\n#error Qt does not see Windows\n#endif\n#include <qt_windows.h>\n' |
   "$CXX" "${FLAGS[@]}" -x c++ -
 
-# Each source with Windows-only code; the command-line entry as the window
-# executable's console twin.
-mapfile -t FONTES < <(grep -rlE 'Q_OS_WIN|_WIN32|_MSC_VER' --include='*.cpp' \
-  app connections conferencia db dialogs export import logs persistence platform schema selfupdate ui | sort)
+# Each source with Windows-only code, and each that starts or waits on threads
+# (the MinGW thread models differ in what they offer: std::future, for one);
+# the command-line entry as the window executable's console twin.
+mapfile -t FONTES < <(grep -rlE 'Q_OS_WIN|_WIN32|_MSC_VER|QThread|std::thread|std::async|std::future' --include='*.cpp' \
+  app connections conferencia db dialogs export import logs persistence platform schema selfupdate ui visita | sort)
 UNIDADES=()
 for fonte in "${FONTES[@]}"; do
   if [[ $fonte == app/main.cpp ]]; then

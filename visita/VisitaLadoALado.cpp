@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,19 @@ struct Rodada {
     QRecursiveMutex travaUi;
 
     bool interrompido() const { return visita.interrompe && visita.interrompe->load(); }
+};
+
+// One worker's thread. Not QThread::create: it needs std::future, which
+// some MinGW thread models lack.
+class Trabalhador : public QThread {
+public:
+    explicit Trabalhador(std::function<void()> trabalho) : trabalho_(std::move(trabalho)) {}
+
+protected:
+    void run() override { trabalho_(); }
+
+private:
+    std::function<void()> trabalho_;
 };
 
 // A connection like `origem`: its name, parameters and error event, the event
@@ -155,10 +169,10 @@ void visitaLadoALado(TListaCaixa& lista, const Visita& visita, const PassagemCai
         int(std::min<size_t>(size_t(std::max(visita.simultaneos, 1)), rodada.caixas.size()));
     if (trabalhadores == 0) return;
     avisaProgresso(rodada, int(rodada.caixas.size()), 0);
-    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<std::unique_ptr<Trabalhador>> threads;
     rodada.trabalhando = trabalhadores;
     for (int i = 0; i < trabalhadores; ++i) {
-        threads.emplace_back(QThread::create([&rodada] {
+        threads.emplace_back(std::make_unique<Trabalhador>([&rodada] {
             std::exception_ptr erro;
             try {
                 trabalha(rodada);
