@@ -215,8 +215,10 @@ long long ImportacaoTeste::venda(db::Connection& t, long long codcaixa, int nume
               {QStringLiteral("codmovimentoacumulado"), sessao},
               {QStringLiteral("valortotal"), 10.0}};
     for (const auto& [nome, v] : extra) {
+        // A structured binding cannot be captured by every compiler we build with.
+        const QString& coluna = nome;
         auto igual =
-            std::find_if(p.begin(), p.end(), [&](const auto& c) { return c.first == nome; });
+            std::find_if(p.begin(), p.end(), [&](const auto& c) { return c.first == coluna; });
         if (igual != p.end())
             igual->second = v;
         else
