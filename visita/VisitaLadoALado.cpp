@@ -44,6 +44,13 @@ struct Rodada {
     QRecursiveMutex travaUi;
 
     bool interrompido() const { return visita.interrompe && visita.interrompe->load(); }
+    // With `trava` held: the first error is kept for the caller, and no
+    // worker takes another terminal.
+    void falhou(std::exception_ptr e) {
+        if (!e) return;
+        if (!erro) erro = e;
+        parar = true;
+    }
 };
 
 // One worker's thread. Not QThread::create: it needs std::future, which
@@ -89,10 +96,7 @@ void terminaCaixa(Rodada& rodada, size_t posicao, std::exception_ptr erro) {
     const QMutexLocker trava(&rodada.trava);
     std::erase(rodada.emCurso, posicao);
     ++rodada.concluidos;
-    if (erro) {
-        if (!rodada.erro) rodada.erro = erro;
-        rodada.parar = true;
-    }
+    rodada.falhou(erro);
     rodada.mudou.wakeAll();
 }
 
@@ -126,13 +130,12 @@ void trabalha(Rodada& rodada) {
     }
 }
 
-void avisaProgresso(Rodada& rodada, int maximo, int avancos) {
+// The walk's own interface, one call at a time with the workers'.
+void naInterface(Rodada& rodada, const std::function<void(UserInterface&)>& chamada) {
     UserInterface* ui = rodada.visita.proprio.ui;
     if (!ui) return;
     const QMutexLocker trava(&rodada.travaUi);
-    if (maximo >= 0) ui->IniciaProgresso(maximo);
-    for (int i = 0; i < avancos; ++i)
-        ui->AvancaProgresso();
+    chamada(*ui);
 }
 
 // The calling thread: keeps the list's rows in progress and the progress bar
@@ -151,7 +154,10 @@ void acompanha(Rodada& rodada, TListaCaixa& lista) {
             lista.defineEmCurso(emCurso);
             emCursoMostrado = emCurso;
         }
-        avisaProgresso(rodada, -1, int(concluidos - mostrados));
+        naInterface(rodada, [&](UserInterface& ui) {
+            for (size_t i = mostrados; i < concluidos; ++i)
+                ui.AvancaProgresso();
+        });
         mostrados = concluidos;
         trava.relock();
         if (fim) return;
@@ -168,7 +174,7 @@ void visitaLadoALado(TListaCaixa& lista, const Visita& visita, const PassagemCai
     const int trabalhadores =
         int(std::min<size_t>(size_t(std::max(visita.simultaneos, 1)), rodada.caixas.size()));
     if (trabalhadores == 0) return;
-    avisaProgresso(rodada, int(rodada.caixas.size()), 0);
+    naInterface(rodada, [&](UserInterface& ui) { ui.IniciaProgresso(int(rodada.caixas.size())); });
     std::vector<std::unique_ptr<Trabalhador>> threads;
     rodada.trabalhando = trabalhadores;
     for (int i = 0; i < trabalhadores; ++i) {
@@ -180,8 +186,7 @@ void visitaLadoALado(TListaCaixa& lista, const Visita& visita, const PassagemCai
                 erro = std::current_exception();
             }
             const QMutexLocker trava(&rodada.trava);
-            if (erro && !rodada.erro) rodada.erro = erro;
-            if (erro) rodada.parar = true;
+            rodada.falhou(erro);
             --rodada.trabalhando;
             rodada.mudou.wakeAll();
         }));

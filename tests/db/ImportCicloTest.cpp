@@ -7,7 +7,6 @@
 #include "db/Result.h"
 #include "import/RecebeCaixas.h"
 
-#include <QFile>
 #include <atomic>
 
 namespace qv::test {
@@ -19,17 +18,8 @@ protected:
     void SetUp() override {
         ImportacaoTeste::SetUp();
         if (IsSkipped()) return;
-        const auto p = parametros();
-        QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[BD]\nHost=%1\nnome=%2\n[dadosbanco]\nSenha=%3\nporta=%4\n[pdv]"
-                                 "\nlogin=%5\nsenha=%3\n"
-                                 "porta=%4\n"
-                                 // One terminal after another: the order is checked.
-                                 "[sincronizacao]\nterminaisSimultaneos=1\n")
-                      .arg(p.servidor, p.banco, p.senha, QString::number(p.porta), p.usuario)
-                      .toUtf8());
-        ini.close();
+        // One terminal after another: the order is checked.
+        escreveIni(QStringLiteral("[sincronizacao]\nterminaisSimultaneos=1\n"));
         ASSERT_TRUE(dm1_.ConectaBanco());
         ui_.status.clear();
     }

@@ -26,16 +26,7 @@ protected:
     void prepara(int caixas, int simultaneos) {
         for (long long c = 2; c <= caixas; ++c)
             outros_.push_back(novoTerminal(c));
-        const auto p = parametros();
-        QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[BD]\nHost=%1\nnome=%2\n[dadosbanco]\nSenha=%3\nporta=%4\n[pdv]"
-                                 "\nlogin=%5\nsenha=%3\nporta=%4\n"
-                                 "[sincronizacao]\nterminaisSimultaneos=%6\n")
-                      .arg(p.servidor, p.banco, p.senha, QString::number(p.porta), p.usuario)
-                      .arg(simultaneos)
-                      .toUtf8());
-        ini.close();
+        escreveIni(QStringLiteral("[sincronizacao]\nterminaisSimultaneos=%1\n").arg(simultaneos));
         ASSERT_TRUE(dm1_.ConectaBanco());
         ui_ = RecordingUserInterface();
         dm1_.QListaCaixa.defineAoMudar(

@@ -32,15 +32,7 @@ protected:
     void SetUp() override {
         ImportacaoTeste::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        const auto p = parametros();
-        QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[bd]\nhost=%1\nnome=%2\n[dadosbanco]\nlogin=%5\nsenha=%3\n"
-                                 "porta=%4\n[pdv]\nlogin=%5\nsenha=%3\nporta=%4\n[conexao]\n"
-                                 "tempolimite=3\n[exportacao]\nesperaInicialMs=0\n")
-                      .arg(p.servidor, p.banco, p.senha, QString::number(p.porta), p.usuario)
-                      .toUtf8());
-        ini.close();
+        escreveIni(QStringLiteral("[conexao]\ntempolimite=3\n[exportacao]\nesperaInicialMs=0\n"));
         ASSERT_TRUE(dm1_.ConectaBanco());
         estado_.defineGravador(&gravador_);
     }

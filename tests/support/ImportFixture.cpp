@@ -52,6 +52,17 @@ void ImportacaoTeste::afastaSequencias(db::Connection& t) {
                    "s.sequence_name); END LOOP; END $$"));
 }
 
+void ImportacaoTeste::escreveIni(const QString& extra) {
+    const auto p = parametros();
+    QFile ini(pasta_.filePath(QStringLiteral("arquivo.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write((QStringLiteral("[bd]\nhost=%1\nnome=%2\n[dadosbanco]\nlogin=%5\nsenha=%3\n"
+                              "porta=%4\n[pdv]\nlogin=%5\nsenha=%3\nporta=%4\n")
+                   .arg(p.servidor, p.banco, p.senha, QString::number(p.porta), p.usuario) +
+               extra)
+                  .toUtf8());
+}
+
 void ImportacaoTeste::TearDown() {
     outros_.clear();
     terminal_.reset();

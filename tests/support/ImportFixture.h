@@ -64,6 +64,10 @@ protected:
     double estoque(long long codproduto, const QString& coluna = QStringLiteral("quantidade"));
     bool sincronizada(long long vendaTerminal);
 
+    // arquivo.ini in the test's folder: the central database and the
+    // terminals on this test's server, then `extra` (more sections).
+    void escreveIni(const QString& extra = {});
+
     // The log file's text; the contexts it holds, one per entry.
     QString textoLog() const;
     QStringList contextosLog() const;
